@@ -1,0 +1,3 @@
+#include "component/ComponentIterator.h"
+
+ComponentIterator::~ComponentIterator() = default;

@@ -1,0 +1,14 @@
+#include "compositebase/CompositeBase.h"
+
+#include "component/CompositeIteratorBase.h"
+#include "host/ShapeHierarchy.h"
+
+CompositeBase::CompositeBase() = default;
+
+CompositeBase::~CompositeBase() { delete curveHierarchy; }
+
+void CompositeBase::DeleteThis() { delete this; }
+
+void CompositeBase::LockComponent() { SetAFlag(A_COMPONENT_LOCK); }
+void CompositeBase::UnlockComponent() { ClearAFlag(A_COMPONENT_LOCK); }
+bool CompositeBase::IsComponentLocked() const { return TestAFlag(A_COMPONENT_LOCK); }

@@ -1,0 +1,38 @@
+// NameTab: a table of wide names, each one the table's own copy. An entry may
+// be null. Indexing is checked like Tab's.
+#pragma once
+
+#include "host/HostExport.h"
+#include "host/Tab.h"
+
+#include <memory>
+
+class HOST_API NameTab {
+public:
+    NameTab() = default;
+    NameTab(const NameTab& o) { *this = o; }
+    NameTab& operator=(const NameTab& o);
+    ~NameTab();
+
+    int Count() const { return names_.Count(); }
+    // The name at i, null for a null entry; throws TabOutOfRangeException for a bad i.
+    const wchar_t* operator[](int i) const { return names_[i]; }
+
+    // Appends a copy of name (or a null entry); answers its index.
+    int AddName(const wchar_t* name);
+    // Replaces entry i with a copy of name (null allowed). An index outside
+    // the table changes nothing and answers false.
+    bool SetName(int i, const wchar_t* name);
+    // Index of the first entry equal to name, or -1. A null name finds nothing.
+    int FindName(const wchar_t* name) const;
+    // Grows or shrinks to n entries; new entries are null.
+    void SetSize(int n);
+    // Removes num entries from start on; answers the new count.
+    int Delete(int start, int num);
+
+private:
+    static wchar_t* Copy(const wchar_t* name);
+    void FreeAll();
+
+    Tab<wchar_t*> names_;
+};

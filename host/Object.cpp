@@ -1,0 +1,69 @@
+#include "host/Object.h"
+
+#include "host/RemapDir.h"
+
+Object::Object() = default;
+Object::~Object() = default;
+
+RefResult Object::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {
+    return REF_SUCCEED;
+}
+
+Object* Object::FindBaseObject() { return this; }
+BOOL Object::IsShapeObject() { return 0; }
+const wchar_t* Object::GetObjectName() { return L"Object"; }
+void Object::InitNodeName(WStr& s) { s = GetObjectName(); }
+INode* Object::GetBranchINode(TimeValue, INode* node, int, bool) { return node; }
+int Object::HasUVW() { return 0; }
+int Object::HasUVW(int mapChannel) { return mapChannel == 1 ? HasUVW() : 0; }
+void Object::SetGenUVW(BOOL) {}
+void Object::SetGenUVW(int mapChannel, BOOL sw) {
+    if (mapChannel == 1) SetGenUVW(sw);
+}
+int Object::IsMappable() { return 0; }
+int Object::NumMapChannels() { return IsMappable(); }
+int Object::NumMapsUsed() { return NumMapChannels(); }
+
+SClass_ID GeomObject::SuperClassID() { return GEOMOBJECT_CLASS_ID; }
+
+RefResult ShapeRenderParams::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {
+    return REF_SUCCEED;
+}
+
+ReferenceTarget* ShapeRenderParams::Clone(RemapDir& remap) {
+    auto* p = new ShapeRenderParams();
+    p->renderable = renderable;
+    p->thickness = thickness;
+    p->sides = sides;
+    BaseClone(this, p, remap);
+    return p;
+}
+
+Class_ID ShapeRenderParams::ClassID() { return Class_ID(0x5ab1e001, 0); }
+
+ShapeObject::ShapeObject() = default;
+
+ShapeObject::~ShapeObject() {
+    // Runs as a ShapeObject: drops reference 0 if a derived class left it.
+    DeleteAllRefsFromMe();
+}
+
+SClass_ID ShapeObject::SuperClassID() { return SHAPE_CLASS_ID; }
+BOOL ShapeObject::IsShapeObject() { return 1; }
+int ShapeObject::NumRefs() { return 1; }
+ReferenceTarget* ShapeObject::GetReference(int i) { return i == 0 ? renderParams_ : nullptr; }
+
+void ShapeObject::SetReference(int i, RefTargetHandle target) {
+    if (i == 0) renderParams_ = dynamic_cast<ShapeRenderParams*>(target);
+}
+
+int ShapeObject::NumSubs() { return 1; }
+Animatable* ShapeObject::SubAnim(int i) { return i == 0 ? renderParams_ : nullptr; }
+WStr ShapeObject::SubAnimName(int i) { return i == 0 ? WStr(L"Rendering") : WStr(); }
+
+ShapeRenderParams* ShapeObject::MakeRenderParams() {
+    if (!renderParams_) ReplaceReference(0, new ShapeRenderParams());
+    return renderParams_;
+}
+
+void ShapeObject::CopyBaseData(ShapeObject& from) { genUVs_ = from.genUVs_; }

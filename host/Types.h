@@ -1,0 +1,48 @@
+// Basic value types shared by every host service.
+#pragma once
+
+#include <cstdint>
+
+using TimeValue = int;                // host time, ticks
+using SClass_ID = unsigned long;      // super class identifier
+using PartID = unsigned long long;    // which parts of an object changed (a mask)
+using RefMessage = unsigned int;      // reference message code
+using BOOL = int;
+using ULONG = unsigned long;
+using DWORD = unsigned long;
+using MtlID = unsigned short;
+
+constexpr TimeValue TIME_NegInfinity = -2147483647 - 1;
+constexpr TimeValue TIME_PosInfinity = 2147483647;
+
+// Super class identifiers.
+constexpr SClass_ID NODE_SUPER_CLASS_ID = 0x1;
+constexpr SClass_ID GEN_DERIVOB_CLASS_ID = 0x2;
+constexpr SClass_ID GEOMOBJECT_CLASS_ID = 0x10;
+constexpr SClass_ID SHAPE_CLASS_ID = 0x40;
+constexpr SClass_ID REF_TARGET_CLASS_ID = 0x900;
+constexpr SClass_ID CTRL_MATRIX3_CLASS_ID = 0x9008;
+
+// Result of a reference operation or of a notification.
+enum RefResult : int {
+    REF_FAIL = 0,
+    REF_SUCCEED = 1,
+    REF_DONTCARE = 2,
+    REF_STOP = 3,
+    REF_INVALID = 4,
+};
+
+class Class_ID {
+public:
+    constexpr Class_ID() = default;
+    constexpr Class_ID(ULONG a, ULONG b) : a_(a), b_(b) {}
+    constexpr ULONG PartA() const { return a_; }
+    constexpr ULONG PartB() const { return b_; }
+    constexpr bool operator==(const Class_ID& o) const { return a_ == o.a_ && b_ == o.b_; }
+    constexpr bool operator!=(const Class_ID& o) const { return !(*this == o); }
+    constexpr bool operator<(const Class_ID& o) const { return a_ < o.a_ || (a_ == o.a_ && b_ < o.b_); }
+
+private:
+    ULONG a_ = 0;
+    ULONG b_ = 0;
+};

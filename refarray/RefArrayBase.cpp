@@ -1,0 +1,145 @@
+#include "refarray/RefArrayBase.h"
+
+#include "host/RemapDir.h"
+
+RefArrayBase::RefArrayBase() = default;
+RefArrayBase::~RefArrayBase() = default;
+
+int RefArrayBase::NumRefCols() const {
+    const Tab<ReferenceTarget*>& row = RefRow(0);
+    return row.HasTable() ? row.Count() : 0;
+}
+
+int RefArrayBase::TotalRefs() const { return NumRefRows() * NumRefCols() + ArrayOffset(); }
+IRefArray* RefArrayBase::InnerArray() const { return nullptr; }
+int RefArrayBase::InnerArrayStart() const { return 0; }
+
+int RefArrayBase::InnerArrays() const {
+    IRefArray* inner = InnerArray();
+    return inner ? inner->NumRefRows() : 0;
+}
+
+int RefArrayBase::Remap(int, int column) const { return InnerArrays() * column; }
+int RefArrayBase::ArrayOffset() const { return 1; }
+bool RefArrayBase::IsSubArrayIndex(int i) { return i < ArrayOffset(); }
+ReferenceTarget* RefArrayBase::GetSubArrayReference(int i) { return ShapeObject::GetReference(i); }
+void RefArrayBase::SetSubArrayReference(int i, ReferenceTarget* target) { ShapeObject::SetReference(i, target); }
+
+bool RefArrayBase::RowColumnIndex(int i, int& row, int& column) {
+    if (IsSubArrayIndex(i)) return false;
+    const int rows = NumRefRows();
+    row = (i - ArrayOffset()) % rows;
+    column = (i - ArrayOffset()) / rows;
+    return true;
+}
+
+ReferenceTarget* RefArrayBase::GetReference(int row, int column) { return RefRow(row)[column]; }
+
+void RefArrayBase::SetReference(int row, int column, ReferenceTarget* target) {
+    EnlargeAndInitializeArrays(column + 1);
+    RefRow(row)[column] = target;
+}
+
+RefResult RefArrayBase::MakeRefByID(Interval, int row, int column, ReferenceTarget* target) {
+    return ReferenceMaker::ReplaceReference(ArrayOffset() + column * NumRefRows() + row, target, 1);
+}
+
+RefResult RefArrayBase::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
+    if (GetReference(row, column) == target) return REF_SUCCEED;
+    if (deleteOld) {
+        // The lock bit keeps target alive should dropping the old reference
+        // take its last link away.
+        if (target && !target->TestAFlag(A_LOCK_TARGET)) {
+            target->SetAFlag(A_LOCK_TARGET);
+            DeleteReference(row, column);
+            target->ClearAFlag(A_LOCK_TARGET);
+        } else {
+            DeleteReference(row, column);
+        }
+    }
+    if (target) return MakeRefByID(FOREVER, row, column, target);
+    return REF_SUCCEED;
+}
+
+RefResult RefArrayBase::DeleteReference(int row, int column) {
+    return ReferenceMaker::DeleteReference(ArrayOffset() + column * NumRefRows() + row);
+}
+
+int RefArrayBase::CanTransferReference(int, int) { return 1; }
+
+bool RefArrayBase::FindRef(ReferenceTarget* target, int& row, int& column) {
+    const int rows = NumRefRows();
+    const int columns = NumRefCols();
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (GetReference(r, c) == target) {
+                row = r;
+                column = c;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void RefArrayBase::CloneRefs(ReferenceMaker* to, RemapDir& remap) {
+    if (!to) return;
+    const int n = NumRefs();
+    to->ReplaceReference(n - 1, nullptr, 1);
+    for (int i = 0; i < n; ++i) to->ReplaceReference(i, remap.CloneRef(GetReference(i)), 1);
+}
+
+SClass_ID RefArrayBase::SuperClassID() { return SHAPE_CLASS_ID; }
+
+void* RefArrayBase::GetInterface(ULONG id) {
+    if (id == I_REFARRAY) return static_cast<IRefArray*>(this);
+    return ShapeObject::GetInterface(id);
+}
+
+int RefArrayBase::NumSubs() { return NumRefRows() * NumRefCols() + 1; }
+
+Animatable* RefArrayBase::SubAnim(int i) {
+    if (i < 1) return ShapeObject::SubAnim(i);
+    return GetReference(i);
+}
+
+WStr RefArrayBase::SubAnimName(int i) {
+    if (i < 1) return ShapeObject::SubAnimName(i);
+    int row = -1, column = -1;
+    RowColumnIndex(i, row, column);
+    WStr name;
+    name.printf(L"Row %d, Column %d", row, column);
+    return name;
+}
+
+int RefArrayBase::NumRefs() { return TotalRefs(); }
+
+ReferenceTarget* RefArrayBase::GetReference(int i) {
+    if (IsSubArrayIndex(i)) return GetSubArrayReference(i);
+    int row = 0, column = 0;
+    RowColumnIndex(i, row, column);
+    return RefRow(row)[column];
+}
+
+void RefArrayBase::SetReference(int i, ReferenceTarget* target) {
+    if (IsSubArrayIndex(i)) {
+        SetSubArrayReference(i, target);
+        return;
+    }
+    int row = 0, column = 0;
+    RowColumnIndex(i, row, column);
+    static_cast<IRefArray*>(this)->SetReference(row, column, target);
+}
+
+const wchar_t* RefArrayBase::GetObjectName() { return L"Object"; }
+void RefArrayBase::InitNodeName(WStr& s) { s = L"Shape"; }
+INode* RefArrayBase::GetBranchINode(TimeValue, INode* node, int, bool) { return node; }
+int RefArrayBase::HasUVW(int mapChannel) { return mapChannel == 1 ? HasUVW() : 0; }
+int RefArrayBase::HasUVW() { return ShapeObject::GetGenUVs() ? 1 : 0; }
+
+void RefArrayBase::SetGenUVW(int mapChannel, BOOL sw) {
+    if (mapChannel == 1) SetGenUVW(sw);
+}
+
+void RefArrayBase::SetGenUVW(BOOL sw) { ShapeObject::SetGenUVs(sw != 0); }
+int RefArrayBase::NumMapsUsed() { return NumMapChannels(); }

@@ -1,0 +1,10 @@
+// The composite library's string table, handed to the loader when the
+// library is mapped.
+#pragma once
+
+#include "host/Loader.h"
+
+#include <cstddef>
+
+extern const StringResource kCompositeStrings[];
+extern const std::size_t kCompositeStringCount;

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds and runs the example plug-in (needs only cmake, a C++17 compiler, make).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+scripts/check-prereqs.sh --example
+cmake -S . -B build/example -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTC_BUILD_TESTS=OFF -DTC_BUILD_BENCHMARKS=OFF
+cmake --build build/example --target composite_example -j"$(nproc)"
+echo "---- running build/example/examples/composite_example ----"
+build/example/examples/composite_example

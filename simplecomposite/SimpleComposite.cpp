@@ -1,0 +1,143 @@
+#include "simplecomposite/SimpleComposite.h"
+
+#include "component/SimpleCompositeIterator.h"
+#include "component/SimpleCompositeReverseIterator.h"
+#include "host/Control.h"
+#include "host/RemapDir.h"
+#include "resources/resource.h"
+#include "ui/GetString.h"
+
+#include <new>
+
+namespace {
+constexpr int kFlagGrowth = 64;  // the flag arrays grow in whole steps of this many bits
+
+void GrowFlags(BitArray& bits, int columns) {
+    if (bits.GetSize() >= columns) return;
+    const int missing = columns - bits.GetSize();
+    const int steps = (missing + kFlagGrowth - 1) / kFlagGrowth;
+    bits.SetSize(bits.GetSize() + steps * kFlagGrowth, true);
+}
+}  // namespace
+
+SimpleComposite::SimpleComposite() = default;
+
+SimpleComposite::~SimpleComposite() { DeleteAllRefsFromMe(); }
+
+void SimpleComposite::GetClassName(WStr& s) const { s = L"SimpleComposite"; }
+
+void SimpleComposite::FreeCaches() {
+    ComponentIterator* it = MakeIterator();
+    if (!it) return;
+    for (it->First(); !it->IsDone(); it->Next()) {
+        Object* object = it->GetComponentObject();
+        if (Object* base = object ? object->FindBaseObject() : nullptr) base->FreeCaches();
+    }
+    it->DeleteThis();
+}
+
+void* SimpleComposite::GetInterface(ULONG id) {
+    if (id == I_COMPONENT) return static_cast<IComponent*>(this);
+    return RefArrayBase::GetInterface(id);
+}
+
+WStr SimpleComposite::SubAnimName(int i) {
+    if (IsSubArrayIndex(i)) return RefArrayBase::SubAnimName(i);
+    int row = 0, column = 0;
+    RowColumnIndex(i, row, column);
+    if (row > 1) return RefArrayBase::SubAnimName(i);
+    // Columns grown by the reference system alone have no name yet; the host
+    // asks for track names at any time, so they show unnamed.
+    WStr name = column < componentNames.Count() ? GetOpName(column) : WStr();
+    if (row == 1) name += WStr(L" (controller)");
+    return name;
+}
+
+const wchar_t* SimpleComposite::GetObjectName() { return GetString(IDS_BLOCK); }
+
+void SimpleComposite::InitNodeName(WStr& s) { s = GetString(IDS_BLOCK); }
+
+int SimpleComposite::NumRefRows() const { return 2; }
+
+const Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) const {
+    return row == 1 ? componentControls : componentObjects;
+}
+
+Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) { return row == 1 ? componentControls : componentObjects; }
+
+void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
+    while (NumRefCols() < columns) {
+        for (int r = 0; r < NumRefRows(); ++r) {
+            ReferenceTarget* none = nullptr;
+            RefRow(r).Append(1, &none);
+        }
+    }
+    GrowFlags(selBits, columns);
+    GrowFlags(hiddenBits, columns);
+}
+
+void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {
+    dest.componentNames = componentNames;
+    dest.selBits.SetSize(selBits.GetSize());
+    dest.selBits = selBits;
+    dest.hiddenBits.SetSize(hiddenBits.GetSize());
+    dest.hiddenBits = hiddenBits;
+}
+
+ReferenceTarget* SimpleComposite::Clone(RemapDir& remap) {
+    auto* clone = new (std::nothrow) SimpleComposite();
+    if (!clone) return nullptr;
+    clone->CopyBaseData(*this);
+    static_cast<IRefArray*>(this)->CloneRefs(clone, remap);
+    CopyComponentState(*clone);
+    return clone;
+}
+
+void SimpleComposite::Clone(SimpleComposite* dest, RemapDir& remap) {
+    if (!dest) return;
+    // Notifications sent while the references are copied must not empty the
+    // destination's caches half-way.
+    dest->classifying = true;
+    dest->CopyBaseData(*this);
+    static_cast<IRefArray*>(this)->CloneRefs(dest, remap);
+    CopyComponentState(*dest);
+    dest->classifying = false;
+    dest->Invalidate(PART_ALL);
+}
+
+void SimpleComposite::DisposeTemporary() {}
+
+ComponentIterator* SimpleComposite::MakeIterator() {
+    return SimpleCompositeIterator::CreateSimpleCompositeIterator(this);
+}
+
+ComponentIterator* SimpleComposite::MakeReverseIterator() {
+    return new (std::nothrow) SimpleCompositeReverseIterator(this);
+}
+
+bool SimpleComposite::IsLeaf() { return false; }
+
+void SimpleComposite::GetOpTM(TimeValue t, int i, Matrix3& tm, Interval* valid) const {
+    auto* control = static_cast<Control*>(componentControls[i]);
+    Interval local;
+    control->GetValue(t, &tm, valid ? *valid : local, CTRL_RELATIVE);
+}
+
+void SimpleComposite::Invalidate(const PartID& partID) {
+    if (classifying) return;
+    objValid.SetEmpty();
+    meshValid.SetEmpty();
+    shapeValid.SetEmpty();
+    operandFlags = 0;
+    if (static_cast<unsigned int>(partID) & 0x1002u) bboxCache.Init();
+}
+
+bool SimpleComposite::IsSubObjSelected(int i) { return selBits[i]; }
+
+bool SimpleComposite::IsSubObjHidden(int i) { return hiddenBits[i]; }
+
+void SimpleComposite::RenameOp(int i, const wchar_t* name) { SetOpName(i, name); }
+
+void SimpleComposite::SetOpName(int i, const wchar_t* name) { componentNames.SetName(i, name); }
+
+WStr SimpleComposite::GetOpName(int i) { return WStr(componentNames[i]); }
