@@ -311,6 +311,9 @@ void ReferenceTarget::DeleteMe() {
     DeleteThis();
 }
 
+void HoldPin(ReferenceTarget* target) { ReferenceSystem::Pin(target); }
+void HoldUnpin(ReferenceTarget* target) { ReferenceSystem::Unpin(target); }
+
 // ---- DependentIterator ----------------------------------------------------
 
 DependentIterator::DependentIterator(ReferenceTarget* target) {
