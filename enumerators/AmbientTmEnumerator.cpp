@@ -12,6 +12,27 @@ AmbientTmEnumerator::AmbientTmEnumerator(ReferenceTarget* t, INode* n) : target(
 AmbientTmEnumerator::~AmbientTmEnumerator() = default;
 
 int AmbientTmEnumerator::proc(ReferenceMaker* rmaker) {
+    LeaveFinishedBranches(rmaker);
+    const int chainBefore = chain.Count();
+    const int tmsBefore = tms.Count();
+    const int answer = Accept(rmaker);
+    // Only a maker whose dependents the walk visits next starts a branch.
+    if (answer == DEP_ENUM_CONTINUE)
+        branch.push_back({rmaker, chain.Count() - chainBefore, tms.Count() - tmsBefore});
+    return answer;
+}
+
+void AmbientTmEnumerator::LeaveFinishedBranches(ReferenceMaker* rmaker) {
+    while (!branch.empty()) {
+        const Climbed& last = branch.back();
+        if (last.maker->IsRefTarget() && rmaker->LinkCount(static_cast<ReferenceTarget*>(last.maker)) > 0) return;
+        if (last.chainAdded > 0) chain.Delete(chain.Count() - last.chainAdded, last.chainAdded);
+        if (last.tmsAdded > 0) tms.Delete(tms.Count() - last.tmsAdded, last.tmsAdded);
+        branch.pop_back();
+    }
+}
+
+int AmbientTmEnumerator::Accept(ReferenceMaker* rmaker) {
     if (rmaker == target) {
         chain.Append(1, &rmaker);
         return DEP_ENUM_CONTINUE;
@@ -33,10 +54,10 @@ int AmbientTmEnumerator::proc(ReferenceMaker* rmaker) {
         chain.Append(1, &rmaker);  // a leaf wrapper adds no transform
         return DEP_ENUM_CONTINUE;
     }
-    return ProcComposite(rmaker, container);
+    return AcceptComposite(rmaker, container);
 }
 
-int AmbientTmEnumerator::ProcComposite(ReferenceMaker* rmaker, IComponent* container) {
+int AmbientTmEnumerator::AcceptComposite(ReferenceMaker* rmaker, IComponent* container) {
     ComponentIterator* it = container->MakeIterator();
     if (!it) return DEP_ENUM_SKIP;
     it->First();
@@ -44,7 +65,7 @@ int AmbientTmEnumerator::ProcComposite(ReferenceMaker* rmaker, IComponent* conta
         it->DeleteThis();
         return DEP_ENUM_SKIP;
     }
-    // The climbed object is the last maker accepted, as the chain now stands.
+    // The climbed object is the last maker accepted on this branch.
     ReferenceMaker* climbed = chain.Count() > 0 ? chain[chain.Count() - 1] : nullptr;
     for (; !it->IsDone(); it->Next()) {
         if (!it->Selected()) continue;

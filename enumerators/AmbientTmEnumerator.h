@@ -5,14 +5,17 @@
 // component (collecting that component's transform), up to a scene node:
 // the one given, or the first selected node met when none is given. A
 // composite that does not hold the climbed object as a selected component,
-// and any other node, cut their branch off. It holds no reference on what it
-// points to.
+// and any other node, cut their branch off; what a branch cut off had
+// collected is dropped again, so only the path that reached the node counts.
+// It holds no reference on what it points to.
 #pragma once
 
 #include "host/Matrix3.h"
 #include "host/Reference.h"
 #include "host/Tab.h"
 #include "refarray/CompositeExport.h"
+
+#include <vector>
 
 class IComponent;
 class INode;
@@ -31,11 +34,22 @@ public:
     const Tab<ReferenceMaker*>& Chain() const { return chain; }
 
 private:
-    int ProcComposite(ReferenceMaker* rmaker, IComponent* container);
+    // A maker on the walk's current branch, with what it added.
+    struct Climbed {
+        ReferenceMaker* maker;
+        int chainAdded;
+        int tmsAdded;
+    };
+    int Accept(ReferenceMaker* rmaker);
+    int AcceptComposite(ReferenceMaker* rmaker, IComponent* container);
+    // Drops the branches the walk is done with: rmaker refers to the maker
+    // the walk reached it from.
+    void LeaveFinishedBranches(ReferenceMaker* rmaker);
 
     Tab<ReferenceMaker*> chain;
     Tab<Matrix3> tms;
     ReferenceTarget* target;
     INode* node;
     bool tmValid = false;
+    std::vector<Climbed> branch;
 };
