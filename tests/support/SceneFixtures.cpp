@@ -84,9 +84,9 @@ bool Column::operator==(const Column& o) const {
            selected == o.selected && hidden == o.hidden && tm.Equals(o.tm, 1e-4f);
 }
 
-CompositeState CompositeState::WithHole() const {
+CompositeState CompositeState::WithHoles(int count) const {
     CompositeState s = *this;
-    s.columns.emplace_back();
+    for (int i = 0; i < count; ++i) s.columns.emplace_back();
     return s;
 }
 
