@@ -13,20 +13,22 @@ class UniqueNameMaker final : public INameMaker {
 public:
     void MakeUniqueName(WStr& name) override {
         if (known_.insert(name.str()).second) return;
-        // The name without its trailing digits.
-        std::wstring base = name.str();
-        while (!base.empty() && std::iswdigit(static_cast<wint_t>(base.back()))) base.pop_back();
-        // Numbers below the one kept per base were handed out or seen
+        // The name without its trailing digits, then a number.
+        std::size_t stem = name.str().size();
+        while (stem > 0 && std::iswdigit(static_cast<wint_t>(name.str()[stem - 1]))) --stem;
+        std::wstring candidate(name.str(), 0, stem);
+        // Numbers below the one kept per stem were handed out or seen
         // already, so the search resumes there instead of at 1.
-        int& next = next_[base];
+        int& next = next_[candidate];
         if (next < 1) next = 1;
-        WStr candidate;
+        candidate.reserve(stem + 8);
         for (;; ++next) {
-            candidate.printf(L"%ls%03d", base.c_str(), next);
-            if (known_.insert(candidate.str()).second) break;
+            candidate.resize(stem);
+            AppendNumber(candidate, next);
+            if (known_.insert(candidate).second) break;
         }
         ++next;
-        name = candidate;
+        name = WStr(std::move(candidate));
     }
 
     void AddName(WStr& name) override { known_.insert(name.str()); }
@@ -34,6 +36,16 @@ public:
     BOOL NameExists(const wchar_t* name) override { return name && known_.count(name) ? 1 : 0; }
 
 private:
+    // At least three digits: 7 -> "007", 1234 -> "1234". By hand: the
+    // library's wide conversions go through a formatted print.
+    static void AppendNumber(std::wstring& s, int n) {
+        wchar_t digits[16];
+        int count = 0;
+        for (unsigned v = static_cast<unsigned>(n); v > 0 || count < 3; v /= 10)
+            digits[count++] = static_cast<wchar_t>(L'0' + v % 10);
+        while (count > 0) s += digits[--count];
+    }
+
     std::unordered_set<std::wstring> known_;
     std::unordered_map<std::wstring, int> next_;
 };

@@ -263,7 +263,8 @@ int ReferenceTarget::EnumDependents(DependentEnumProc* proc) {
 
 bool ReferenceTarget::DependsOn(ReferenceMaker* maker) {
     if (static_cast<ReferenceMaker*>(this) == maker) return true;
-    if (!maker->IsRefTarget()) return false;
+    // A target that refers to nothing sits above nothing.
+    if (!maker->IsRefTarget() || links_.empty()) return false;
     // A loop closes when this target already sits above maker.
     struct Finder : DependentEnumProc {
         ReferenceMaker* wanted;

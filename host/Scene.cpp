@@ -37,8 +37,10 @@ private:
     // among the parent's children, and its own children.
     void Capture() {
         if (!node_) return;
-        const auto at = std::find(scene_->nodes_.begin(), scene_->nodes_.end(), node_);
-        index_ = static_cast<int>(at - scene_->nodes_.begin());
+        // From the back: a new node is the last, and recent ones go first.
+        const auto& nodes = scene_->nodes_;
+        const auto at = std::find(nodes.rbegin(), nodes.rend(), node_);
+        index_ = static_cast<int>(nodes.rend() - at) - 1;
         parent_ = node_->GetParentNode();
         position_ = -1;
         if (parent_)
@@ -109,8 +111,10 @@ bool Scene::Release(INode* node) {
 }
 
 int Scene::Unlink(INode* node) {
-    auto it = std::find(nodes_.begin(), nodes_.end(), node);
-    if (it == nodes_.end()) return -1;
+    // Newer nodes are the likelier to go, so the search starts at the back.
+    auto found = std::find(nodes_.rbegin(), nodes_.rend(), node);
+    if (found == nodes_.rend()) return -1;
+    auto it = std::next(found).base();
     const int index = static_cast<int>(it - nodes_.begin());
     nodes_.erase(it);
     INode* parent = node->GetParentNode();
@@ -146,7 +150,7 @@ INode* Scene::GetNode(int i) const {
 }
 
 bool Scene::Contains(const INode* node) const {
-    return std::find(nodes_.begin(), nodes_.end(), node) != nodes_.end();
+    return std::find(nodes_.rbegin(), nodes_.rend(), node) != nodes_.rend();
 }
 
 INode* Scene::FindNode(const wchar_t* name) const {
