@@ -5,6 +5,7 @@
 #include "host/Reference.h"
 #include "host/RemapDir.h"
 #include "host/SetXFormPacket.h"
+#include "host/ValueRestore.h"
 
 #include <vector>
 
@@ -15,33 +16,6 @@ RefResult Control::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, R
 }
 
 BOOL Control::ChangeParents(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&) { return 0; }
-
-// Undo record of one value change of a FixedMatrix3Control.
-class FixedMatrix3Control::ValueRestore : public RestoreObj {
-public:
-    ValueRestore(FixedMatrix3Control* control, const Matrix3& before, const Matrix3& after)
-        : control_(control), before_(before), after_(after) {
-        HoldPin(control_);
-    }
-    ~ValueRestore() override { HoldUnpin(control_); }
-    void Restore(int) override { Put(before_); }
-    void Redo() override { Put(after_); }
-    WStr Description() override { return WStr(L"Transform value"); }
-    void TargetDestroyed(ReferenceTarget* t) override {
-        if (t == control_) control_ = nullptr;
-    }
-
-private:
-    void Put(const Matrix3& tm) {
-        if (!control_) return;
-        control_->tm_ = tm;
-        control_->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
-    }
-
-    FixedMatrix3Control* control_;
-    Matrix3 before_;
-    Matrix3 after_;
-};
 
 Class_ID FixedMatrix3Control::ClassID() { return Class_ID(0x5ab1e002, 0); }
 
@@ -60,7 +34,11 @@ void FixedMatrix3Control::SetValue(TimeValue, void* val, int, GetSetMethod) {
 }
 
 void FixedMatrix3Control::ChangeValue(const Matrix3& tm) {
-    if (theHold.Holding()) theHold.Put(new ValueRestore(this, tm_, tm));
+    if (theHold.Holding()) theHold.Put(new ValueRestore<FixedMatrix3Control, Matrix3>(this, tm_, tm));
+    RestoreValue(tm);
+}
+
+void FixedMatrix3Control::RestoreValue(const Matrix3& tm) {
     tm_ = tm;
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }

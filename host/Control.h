@@ -12,6 +12,9 @@
 #include "host/Matrix3.h"
 #include "host/Reference.h"
 
+template <class Controller, class Value>
+class ValueRestore;
+
 enum GetSetMethod { CTRL_RELATIVE = 0, CTRL_ABSOLUTE = 1 };
 
 class HOST_API Control : public ReferenceTarget {
@@ -50,7 +53,10 @@ protected:
     void ChangeValue(const Matrix3& tm);
 
 private:
-    class ValueRestore;
+    friend class ValueRestore<FixedMatrix3Control, Matrix3>;
+    // Undo and redo: the value without a new record.
+    void RestoreValue(const Matrix3& tm);
+
     Matrix3 tm_;
 };
 

@@ -4,6 +4,7 @@
 #include "host/Quat.h"
 #include "host/RemapDir.h"
 #include "host/SetXFormPacket.h"
+#include "host/ValueRestore.h"
 
 #include <algorithm>
 
@@ -30,33 +31,6 @@ Matrix3 Interpolate(const Matrix3& a, const Matrix3& b, float f) {
 }
 
 }  // namespace
-
-// Undo record of one change of the keys.
-class KeyedMatrix3Control::KeysRestore : public RestoreObj {
-public:
-    KeysRestore(KeyedMatrix3Control* control, std::vector<Key> before, std::vector<Key> after)
-        : control_(control), before_(std::move(before)), after_(std::move(after)) {
-        HoldPin(control_);
-    }
-    ~KeysRestore() override { HoldUnpin(control_); }
-    void Restore(int) override { Put(before_); }
-    void Redo() override { Put(after_); }
-    WStr Description() override { return WStr(L"Transform keys"); }
-    void TargetDestroyed(ReferenceTarget* t) override {
-        if (t == control_) control_ = nullptr;
-    }
-
-private:
-    void Put(const std::vector<Key>& keys) {
-        if (!control_) return;
-        control_->keys_ = keys;
-        control_->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
-    }
-
-    KeyedMatrix3Control* control_;
-    std::vector<Key> before_;
-    std::vector<Key> after_;
-};
 
 Class_ID KeyedMatrix3Control::ClassID() { return Class_ID(0x5ab1e004, 0); }
 
@@ -115,8 +89,12 @@ void KeyedMatrix3Control::SetKey(TimeValue t, const Matrix3& tm) {
 }
 
 void KeyedMatrix3Control::ChangeKeys(std::vector<Key> keys) {
-    if (theHold.Holding()) theHold.Put(new KeysRestore(this, keys_, keys));
-    keys_ = std::move(keys);
+    if (theHold.Holding()) theHold.Put(new ValueRestore<KeyedMatrix3Control, std::vector<Key>>(this, keys_, keys));
+    RestoreValue(keys);
+}
+
+void KeyedMatrix3Control::RestoreValue(const std::vector<Key>& keys) {
+    keys_ = keys;
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
 

@@ -32,9 +32,11 @@ public:
     const std::vector<Key>& Keys() const { return keys_; }
 
 private:
-    class KeysRestore;
+    friend class ValueRestore<KeyedMatrix3Control, std::vector<Key>>;
     Matrix3 ValueAt(TimeValue t) const;
     void ChangeKeys(std::vector<Key> keys);
+    // Undo and redo: the keys without a new record.
+    void RestoreValue(const std::vector<Key>& keys);
 
     std::vector<Key> keys_;
 };

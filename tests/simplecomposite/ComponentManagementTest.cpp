@@ -26,16 +26,10 @@ using scenetest::Watcher;
 constexpr float kQuarter = 1.57079632679f;
 
 // Looks at the composite's components whenever the composite announces a change.
-class LockProbe : public ReferenceMaker {
+class LockProbe : public scenetest::OneSlot<ReferenceMaker> {
 public:
     explicit LockProbe(SimpleComposite* composite) : composite_(composite) { ReplaceReference(0, composite, 0); }
-    ~LockProbe() override {
-        theHold.Suspend();
-        ReplaceReference(0, nullptr, 0);
-        theHold.Resume();
-    }
-    int NumRefs() override { return 1; }
-    ReferenceTarget* GetReference(int i) override { return i == 0 ? target_ : nullptr; }
+    ~LockProbe() override { LetGo(); }
     RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage message, BOOL) override {
         if (message != REFMSG_CHANGE) return REF_SUCCEED;
         ComponentIterator* it = composite_->MakeIterator();
@@ -46,36 +40,16 @@ public:
     }
     std::vector<bool> sawEmpty;
 
-protected:
-    void SetReference(int i, RefTargetHandle target) override {
-        if (i == 0) target_ = target;
-    }
-
 private:
     SimpleComposite* composite_;
-    ReferenceTarget* target_ = nullptr;
 };
 
 // A transform controller that refers to another target (as an expression
 // controller may refer to the object it follows).
-class FollowingControl : public FixedMatrix3Control {
+class FollowingControl : public scenetest::OneSlot<FixedMatrix3Control> {
 public:
     explicit FollowingControl(ReferenceTarget* followed) { ReplaceReference(0, followed, 0); }
-    ~FollowingControl() override {
-        theHold.Suspend();
-        ReplaceReference(0, nullptr, 0);
-        theHold.Resume();
-    }
-    int NumRefs() override { return 1; }
-    ReferenceTarget* GetReference(int i) override { return i == 0 ? followed_ : nullptr; }
-
-protected:
-    void SetReference(int i, RefTargetHandle target) override {
-        if (i == 0) followed_ = target;
-    }
-
-private:
-    ReferenceTarget* followed_ = nullptr;
+    ~FollowingControl() override { LetGo(); }
 };
 
 class ComponentManagementTest : public scenetest::SceneTest {
@@ -339,8 +313,10 @@ TEST_F(ComponentManagementTest, AttachingAPlainObjectIsAnAdd) {
 // other instance, cloned when it has. Undo and redo restore both composites
 // and the scene.
 TEST_F(ComponentManagementTest, AttachingACompositeTakesItsVisibleComponents) {
-    for (bool instanced : {false, true}) {
-        SCOPED_TRACE(instanced ? "instanced" : "single");
+    enum { kSingle, kThroughPipeline, kThroughComposite };
+    for (int mode : {kSingle, kThroughPipeline, kThroughComposite}) {
+        SCOPED_TRACE(mode);
+        const bool instanced = mode != kSingle;
         INode* blockNode = nullptr;
         EditableComposite* composite = MakeComposite(&blockNode, L"Block", TransMatrix(Point3(0, 5, 0)));
         AddPart(*composite, new Solid(), L"Wheel");
@@ -353,10 +329,10 @@ TEST_F(ComponentManagementTest, AttachingACompositeTakesItsVisibleComponents) {
         AddPart(*other, hiddenOne, L"Hidden");
         AddPart(*other, seat, L"Seat", RotateZMatrix(kQuarter));
         other->HideOp(1, 1);
-        if (instanced) {
-            // A second node shows the attached composite through a pipeline.
-            MakeNode(new Pipeline(other), L"Second view");
-        }
+        // A second node shows the attached composite through a pipeline, or
+        // through a composite that holds it.
+        if (mode == kThroughPipeline) MakeNode(new Pipeline(other), L"Second view");
+        if (mode == kThroughComposite) AddPart(*MakeComposite(nullptr, L"Holder"), other, L"Held");
         const CompositeState before = Capture(*composite);
         const CompositeState otherBefore = Capture(*other);
         const SceneState sceneBefore = CaptureScene();
@@ -403,9 +379,13 @@ TEST_F(ComponentManagementTest, AttachingWithConsumeDeletesTheNode) {
     theHold.Accept(L"Outer");
     EXPECT_FALSE(TheScene().Contains(otherNode));
     EXPECT_EQ(composite->NumRefCols(), 1);
+    const SceneState sceneAfter = CaptureScene();
     ASSERT_TRUE(theHold.Undo());
     EXPECT_EQ(CaptureScene(), sceneBefore);
     EXPECT_EQ(other->NumRefCols(), 1);
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(CaptureScene(), sceneAfter);
+    EXPECT_EQ(Walk(*composite), std::vector<int>{0});
 }
 
 // ---- Remove ----------------------------------------------------------------

@@ -46,18 +46,14 @@ Pipeline::Pipeline(Object* below) { ReplaceReference(0, below); }
 
 Pipeline::~Pipeline() { DeleteAllRefsFromMe(); }
 
-void Pipeline::SetReference(int i, RefTargetHandle target) {
-    if (i == 0) below_ = dynamic_cast<Object*>(target);
+Object* Pipeline::FindBaseObject() {
+    auto* below = dynamic_cast<Object*>(slot_);
+    return below ? below->FindBaseObject() : this;
 }
 
 Watcher::Watcher(ReferenceTarget* target) { ReplaceReference(0, target, 0); }
 
-Watcher::~Watcher() {
-    // Watching is not owning: let go without delete intent, unrecorded.
-    theHold.Suspend();
-    ReplaceReference(0, nullptr, 0);
-    theHold.Resume();
-}
+Watcher::~Watcher() { LetGo(); }
 
 RefResult Watcher::NotifyRefChanged(const Interval&, RefTargetHandle, PartID& part, RefMessage message, BOOL) {
     messages.push_back({message, part});
@@ -68,10 +64,6 @@ int Watcher::Count(RefMessage message, PartID part) const {
     int n = 0;
     for (const Message& m : messages) n += m.message == message && m.part == part ? 1 : 0;
     return n;
-}
-
-void Watcher::SetReference(int i, RefTargetHandle target) {
-    if (i == 0) target_ = target;
 }
 
 void EditableComposite::SetupUI2() {

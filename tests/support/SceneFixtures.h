@@ -34,26 +34,39 @@ private:
     int* destroyed_;
 };
 
+// One reference slot for a test maker.
+template <class Base>
+class OneSlot : public Base {
+public:
+    int NumRefs() override { return 1; }
+    ReferenceTarget* GetReference(int i) override { return i == 0 ? slot_ : nullptr; }
+
+protected:
+    void SetReference(int i, RefTargetHandle target) override {
+        if (i == 0) slot_ = target;
+    }
+    // Lets the slot go without delete intent and unrecorded: watching is not owning.
+    void LetGo() {
+        theHold.Suspend();
+        this->ReplaceReference(0, nullptr, 0);
+        theHold.Resume();
+    }
+
+    ReferenceTarget* slot_ = nullptr;
+};
+
 // A modifier pipeline over a base object: it refers to the object below it
-// (slot 0) and answers that object's base as its own.
-class Pipeline : public Object {
+// and answers that object's base as its own.
+class Pipeline : public OneSlot<Object> {
 public:
     explicit Pipeline(Object* below);
     ~Pipeline() override;
     SClass_ID SuperClassID() override { return GEN_DERIVOB_CLASS_ID; }
-    int NumRefs() override { return 1; }
-    ReferenceTarget* GetReference(int i) override { return i == 0 ? below_ : nullptr; }
-    Object* FindBaseObject() override { return below_ ? below_->FindBaseObject() : this; }
-
-protected:
-    void SetReference(int i, RefTargetHandle target) override;
-
-private:
-    Object* below_ = nullptr;
+    Object* FindBaseObject() override;
 };
 
 // A maker referring to one target and logging the messages it receives.
-class Watcher : public ReferenceMaker {
+class Watcher : public OneSlot<ReferenceMaker> {
 public:
     struct Message {
         RefMessage message;
@@ -61,18 +74,10 @@ public:
     };
     explicit Watcher(ReferenceTarget* target);
     ~Watcher() override;
-    int NumRefs() override { return 1; }
-    ReferenceTarget* GetReference(int i) override { return i == 0 ? target_ : nullptr; }
     RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID& part, RefMessage message, BOOL) override;
     int Count(RefMessage message, PartID part) const;
 
     std::vector<Message> messages;
-
-protected:
-    void SetReference(int i, RefTargetHandle target) override;
-
-private:
-    ReferenceTarget* target_ = nullptr;
 };
 
 // A composite whose component state tests may read, and which counts the
