@@ -18,7 +18,7 @@ class IComponent {
 public:
     // Drops temporary data; a temporary container deletes itself here.
     virtual void DisposeTemporary() = 0;
-    // Removes the component at it's position: it becomes a hole and the
+    // Removes the component at the iterator's position: it becomes a hole and the
     // other components keep their numbers.
     virtual void Remove(ComponentIterator& it) = 0;
     // Adds the object of a scene node; tm is the container's own node
