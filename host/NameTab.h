@@ -1,11 +1,15 @@
 // NameTab: a table of wide names, each one the table's own copy. An entry may
-// be null. Indexing is checked like Tab's.
+// be null. Indexing is checked like Tab's. FindName uses an index of the
+// names, built at its first use and kept up to date from then on, so a look
+// up costs about the same whatever the table's size.
 #pragma once
 
 #include "host/HostExport.h"
 #include "host/Tab.h"
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 class HOST_API NameTab {
 public:
@@ -33,6 +37,15 @@ public:
 private:
     static wchar_t* Copy(const wchar_t* name);
     void FreeAll();
+    // Index upkeep; a change that moves entries drops the index instead.
+    void Indexed(int i);
+    void Unindexed(int i);
+    void DropIndex() const;
 
+    // Every change of names_ goes through the members above, so that the
+    // index always matches the entries.
     Tab<wchar_t*> names_;
+    // Name (a view of the table's own copy) -> entry; built by FindName.
+    mutable std::unordered_multimap<std::wstring_view, int> index_;
+    mutable bool indexed_ = false;
 };
