@@ -9,7 +9,12 @@ namespace {
 
 class SplineShapeClassDesc : public ClassDesc {
 public:
-    void* Create(BOOL) override { return new SplineShape(); }
+    // A new shape gets its rendering settings; one being loaded gets them from the file.
+    void* Create(BOOL loading) override {
+        auto* shape = new SplineShape();
+        if (!loading) shape->MakeRenderParams();
+        return shape;
+    }
     const wchar_t* ClassName() override { return L"Spline Shape"; }
     SClass_ID SuperClassID() override { return SHAPE_CLASS_ID; }
     Class_ID ClassID() override { return splineShapeClassID; }
