@@ -3,6 +3,11 @@
 // with one texture face per face. The mesh caches its face normals and its
 // bounding box; every change made through the mesh drops what it spoils.
 //
+// A mesh is a value, but copies share their storage until one of them is
+// changed, which then copies it first: a copy costs nothing, the first
+// change after it costs the mesh. References handed out by the accessors
+// hold until the mesh is next changed.
+//
 // Indices are checked: an index outside the mesh throws OutOfRangeException.
 // A face may name a vertex the mesh does not have (a caller can set faces
 // before vertices); such a face has no normal and is never hit.
@@ -16,7 +21,7 @@
 #include "host/Types.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class HOST_API Face {
 public:
@@ -67,8 +72,8 @@ public:
     Mesh& operator=(Mesh&& o) noexcept;
     ~Mesh();
 
-    int getNumVerts() const { return static_cast<int>(verts_.size()); }
-    int getNumFaces() const { return static_cast<int>(faces_.size()); }
+    int getNumVerts() const;
+    int getNumFaces() const;
     // Resize; entries below the new count stay, new vertices sit at the
     // origin and new faces name vertex 0 three times with material 0. A
     // negative count changes nothing and answers false.
@@ -106,9 +111,9 @@ public:
     int IntersectRay(const Ray& ray, float& at, Point3& norm) const;
 
     // Mapping channel 1. While it is on, every face has a texture face.
-    bool mapSupport() const { return mapSupport_; }
+    bool mapSupport() const;
     void setMapSupport(bool on);
-    int getNumTVerts() const { return static_cast<int>(tVerts_.size()); }
+    int getNumTVerts() const;
     // Turns the channel on.
     bool setNumTVerts(int n);
     const UVVert& getTVert(int i) const;
@@ -136,18 +141,14 @@ public:
     bool operator!=(const Mesh& o) const { return !(*this == o); }
 
 private:
-    void BuildNormals() const;
+    struct Storage;
+    // The storage to read; an empty one for a mesh without storage.
+    const Storage& Data() const;
+    // The storage to change, this mesh's own: a shared one is copied first
+    // (or, with keep false, replaced by an empty one).
+    Storage& Edit(bool keep = true);
 
-    std::vector<Point3> verts_;
-    std::vector<Face> faces_;
-    std::vector<UVVert> tVerts_;
-    std::vector<TVFace> tvFaces_;
-    bool mapSupport_ = false;
-
-    mutable std::vector<Point3> faceNormals_;
-    mutable bool normalsValid_ = false;
-    mutable Box3 bbox_;
-    mutable bool bboxValid_ = false;
+    std::shared_ptr<Storage> data_;
 };
 
 // mesh = mesh1 followed by mesh2: mesh1's vertices (transformed by tm1 when

@@ -109,7 +109,11 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     // The cache is known again only once it is whole.
     meshValid.SetEmpty();
     Interval valid = FOREVER;
-    // Emptied, not freed: a rebuild of the same size allocates nothing.
+    // The caller's mesh is overwritten below. Letting go of it first leaves
+    // the cache its own storage when the two still share it, so the cache is
+    // rebuilt in place: emptied, not freed, a rebuild of the same size
+    // allocates nothing.
+    mesh.FreeAll();
     meshCache.Clear();
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
         if (walk->Hidden()) continue;

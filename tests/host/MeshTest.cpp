@@ -192,3 +192,38 @@ TEST(MeshTest, PlanarMappingTilesFlipsAndSwaps) {
     m.ApplyUVWMap(MAP_PLANAR, 1, 1, 1, 0, 0, 0, 1, Matrix3());
     EXPECT_TRUE(m.getTVert(1).Equals(Point3(0.5f, 1.5f, 0)));
 }
+
+TEST(MeshTest, CopiesAreIndependentValues) {
+    Mesh a = Triangle(0.0f, 1);
+    EXPECT_TRUE(a.getFaceNormal(0).Equals(Point3(0, 0, 1)));  // a cache in the shared storage
+    struct Change {
+        const char* what;
+        void (*apply)(Mesh&);
+    };
+    const Change changes[] = {
+        {"setVert", [](Mesh& m) { m.setVert(1, Point3(0, -1, 0)); }},
+        {"setFaceVerts", [](Mesh& m) { m.setFaceVerts(0, 0, 2, 1); }},
+        {"setFaceMtlIndex", [](Mesh& m) { m.setFaceMtlIndex(0, 5); }},
+        {"setNumVerts", [](Mesh& m) { m.setNumVerts(1); }},
+        {"Append", [](Mesh& m) { m.Append(m, nullptr, true); }},
+        {"ApplyUVWMap", [](Mesh& m) { m.ApplyUVWMap(MAP_PLANAR, 1, 1, 1, 0, 0, 0, 0, Matrix3()); }},
+        {"Clear", [](Mesh& m) { m.Clear(); }},
+        {"FreeAll", [](Mesh& m) { m.FreeAll(); }},
+    };
+    const Mesh original = a;
+    for (const Change& c : changes) {
+        Mesh b = a;
+        c.apply(b);
+        EXPECT_NE(b, a) << c.what;
+        EXPECT_EQ(a, original) << c.what;
+        EXPECT_TRUE(a.getFaceNormal(0).Equals(Point3(0, 0, 1))) << c.what;
+        EXPECT_FALSE(a.mapSupport()) << c.what;
+    }
+    Mesh reversed = a;
+    reversed.setFaceVerts(0, 0, 2, 1);
+    EXPECT_TRUE(reversed.getFaceNormal(0).Equals(Point3(0, 0, -1)));
+    Mesh moved = std::move(reversed);
+    EXPECT_EQ(moved.getNumFaces(), 1);
+    reversed = a;  // a moved-from mesh takes a new value
+    EXPECT_EQ(reversed, a);
+}

@@ -243,3 +243,20 @@ TEST_F(CombinedGeometryTest, RenderMeshTakesWhatEachComponentRendersAs) {
     triangle->DeleteMe();
     c->DeleteThis();
 }
+
+TEST_F(CombinedGeometryTest, AMeshHandedOutStaysAsItWasWhenTheCacheIsRebuilt) {
+    auto* c = new GeometryTestComposite();
+    TriObject* box = CreateBoxObject(1, 1, 1);
+    c->AddComponent(box);
+    Mesh out;
+    c->CombineComponentMeshes(0, out);
+    const Mesh kept = out;
+    const Mesh before = PairwiseCombination({&box->mesh}, {Matrix3()});
+    box->mesh.setVert(0, Point3(-9, -9, -9));
+    box->NotifyDependents(FOREVER, PART_GEOM, REFMSG_CHANGE);
+    c->CombineComponentMeshes(0, out);  // the same mesh again, rebuilt in place
+    EXPECT_EQ(out.getVert(0), Point3(-9, -9, -9));
+    EXPECT_EQ(kept, before);
+    EXPECT_EQ(c->MeshCache(), out);
+    c->DeleteThis();
+}
