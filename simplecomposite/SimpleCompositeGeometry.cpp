@@ -99,6 +99,23 @@ private:
     bool done_ = false;
 };
 
+// Treats each visible component that evaluates to an object, in component
+// order: treat(evaluated object, step).
+template <class Treat>
+void ForEachVisible(SimpleComposite& composite, TimeValue t, Treat treat) {
+    for (ComponentWalk walk(composite); !walk.Done(); walk.Next()) {
+        if (walk->Hidden()) continue;
+        const ComponentStep step(composite, t, *walk);
+        if (Object* evaluated = step.Evaluated()) treat(*evaluated, step);
+    }
+}
+
+// Appends the triangle-mesh conversion of evaluated, placed by tm, to mesh.
+void AppendConverted(Mesh& mesh, Object& evaluated, TimeValue t, const Matrix3& tm) {
+    const Converted tri(&evaluated, evaluated.ConvertToType(t, triObjectClassID));
+    if (auto* triObject = dynamic_cast<TriObject*>(tri.get())) mesh.Append(triObject->GetMesh(), &tm);
+}
+
 }  // namespace
 
 void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
@@ -115,16 +132,10 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     // allocates nothing.
     mesh.FreeAll();
     meshCache.Clear();
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
-        ComponentStep step(*this, t, *walk);
-        Object* evaluated = step.Evaluated();
-        if (!evaluated) continue;
-        valid &= evaluated->ObjectValidity(t);
-        const Matrix3 tm = step.Placement();
-        const Converted tri(evaluated, evaluated->ConvertToType(t, triObjectClassID));
-        if (auto* triObject = dynamic_cast<TriObject*>(tri.get())) meshCache.Append(triObject->GetMesh(), &tm);
-    }
+    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
+        valid &= evaluated.ObjectValidity(t);
+        AppendConverted(meshCache, evaluated, t, step.Placement());
+    });
     meshValid = valid;
     mesh = meshCache;
 }
@@ -138,24 +149,20 @@ void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
     Interval valid = FOREVER;
     shape.NewShape();
     shapeCache.NewShape();
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
-        ComponentStep step(*this, t, *walk);
-        Object* evaluated = step.Evaluated();
-        if (!evaluated) continue;
+    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
         const Matrix3 tm = step.Placement();
-        const Converted spline(evaluated, evaluated->ConvertToType(t, splineShapeClassID));
-        if (!spline.get()) continue;
-        valid &= evaluated->ObjectValidity(t);
+        const Converted spline(&evaluated, evaluated.ConvertToType(t, splineShapeClassID));
+        if (!spline.get()) return;
+        valid &= evaluated.ObjectValidity(t);
         auto* splineShape = dynamic_cast<SplineShape*>(spline.get());
-        if (!splineShape) continue;
+        if (!splineShape) return;
         BezierShape copy(splineShape->GetShape());
         copy.Transform(tm);
         if (shapeCache.SplineCount() > 0)
             shapeCache += copy;
         else
             shapeCache = std::move(copy);
-    }
+    });
     // Sizing the selections after each component would end in this same
     // state: sized to the whole shape, nothing selected.
     shapeCache.UpdateSels(false);
@@ -167,25 +174,20 @@ void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
 void SimpleComposite::CombineRenderMeshes(TimeValue t, INode* inode, View& view, Mesh& mesh) {
     Interval valid = FOREVER;
     mesh.FreeAll();
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
-        ComponentStep step(*this, t, *walk);
-        Object* evaluated = step.Evaluated();
-        if (!evaluated) continue;
-        valid &= evaluated->ObjectValidity(t);
+    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
+        valid &= evaluated.ObjectValidity(t);
         const Matrix3 tm = step.Placement();
-        const SClass_ID superClass = evaluated->SuperClassID();
+        const SClass_ID superClass = evaluated.SuperClassID();
         if (superClass == GEOMOBJECT_CLASS_ID || superClass == SHAPE_CLASS_ID) {
-            auto* geometry = dynamic_cast<GeomObject*>(evaluated);
+            auto* geometry = dynamic_cast<GeomObject*>(&evaluated);
             BOOL needDelete = 0;
             Mesh* rendered = geometry ? geometry->GetRenderMesh(t, inode, view, needDelete) : nullptr;
             const std::unique_ptr<Mesh> owned(needDelete ? rendered : nullptr);
             if (rendered) mesh.Append(*rendered, &tm);
-        } else if (evaluated->CanConvertToType(triObjectClassID)) {
-            const Converted tri(evaluated, evaluated->ConvertToType(t, triObjectClassID));
-            if (auto* triObject = dynamic_cast<TriObject*>(tri.get())) mesh.Append(triObject->GetMesh(), &tm);
+        } else if (evaluated.CanConvertToType(triObjectClassID)) {
+            AppendConverted(mesh, evaluated, t, tm);
         }
-    }
+    });
     objValid = valid;
 }
 

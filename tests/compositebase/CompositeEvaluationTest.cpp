@@ -17,13 +17,6 @@ namespace {
 
 constexpr Class_ID kNurbs(0x76A11646, 0x12A822FB);
 
-Ray Down(float x, float y, float z = 10.0f) {
-    Ray r;
-    r.p = Point3(x, y, z);
-    r.dir = Point3(0, 0, -1);
-    return r;
-}
-
 class CompositeEvaluationTest : public GeometryTest {
 protected:
     // A circle and a rectangle beside it.
@@ -194,7 +187,7 @@ TEST_F(CompositeEvaluationTest, RayCountsOnlyHitsNearerThanTheGivenDistance) {
         float at;
     };
     for (const Case& k : {Case{100.0f, 1, 8.0f}, Case{8.5f, 1, 8.0f}, Case{8.0f, 0, 8.0f}, Case{3.0f, 0, 3.0f}}) {
-        Ray ray = Down(0.1f, 0.1f);
+        Ray ray = RayDown(Point3(0.1f, 0.1f, 10.0f));
         float at = k.limit;
         Point3 n(9, 9, 9);
         EXPECT_EQ(c->CompositeBase::IntersectRay(0, ray, at, n), k.result) << k.limit;
@@ -203,7 +196,7 @@ TEST_F(CompositeEvaluationTest, RayCountsOnlyHitsNearerThanTheGivenDistance) {
     }
     // Hidden components are not hit.
     c->SetHidden(1);
-    Ray ray = Down(0.1f, 0.1f);
+    Ray ray = RayDown(Point3(0.1f, 0.1f, 10.0f));
     float at = 100.0f;
     Point3 n;
     EXPECT_EQ(c->CompositeBase::IntersectRay(0, ray, at, n), 1);
@@ -222,7 +215,7 @@ TEST_F(CompositeEvaluationTest, RayTieKeepsTheEarlierComponent) {
     }
     c->AddComponent(down);
     c->AddComponent(up);
-    Ray ray = Down(0.1f, 0.1f);
+    Ray ray = RayDown(Point3(0.1f, 0.1f, 10.0f));
     float at = 100.0f;
     Point3 n;
     ASSERT_EQ(c->CompositeBase::IntersectRay(0, ray, at, n), 1);

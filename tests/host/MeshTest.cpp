@@ -22,13 +22,6 @@ Mesh Triangle(float height = 0.0f, MtlID mat = 0) {
     return m;
 }
 
-Ray Down(float x, float y, float z = 10.0f) {
-    Ray r;
-    r.p = Point3(x, y, z);
-    r.dir = Point3(0, 0, -1);
-    return r;
-}
-
 }  // namespace
 
 TEST(MeshTest, AccessOutsideTheMeshThrowsAndNegativeCountsChangeNothing) {
@@ -85,11 +78,11 @@ TEST(MeshTest, RayHitsTheNearestFaceFromEitherSide) {
     m.Append(Triangle(4.0f));
     float at = -1.0f;
     Point3 n;
-    ASSERT_EQ(m.IntersectRay(Down(0.25f, 0.25f), at, n), 1);
+    ASSERT_EQ(m.IntersectRay(RayDown(Point3(0.25f, 0.25f, 10.0f)), at, n), 1);
     EXPECT_FLOAT_EQ(at, 6.0f);  // the face at z = 4 comes first
     EXPECT_TRUE(n.Equals(Point3(0, 0, 1)));
 
-    Ray up = Down(0.25f, 0.25f, -3.0f);
+    Ray up = RayDown(Point3(0.25f, 0.25f, -3.0f));
     up.dir = Point3(0, 0, 1);
     ASSERT_EQ(m.IntersectRay(up, at, n), 1);  // the back of the face at z = 0
     EXPECT_FLOAT_EQ(at, 3.0f);
@@ -100,8 +93,8 @@ TEST(MeshTest, RayMissLeavesDistanceAndNormalAlone) {
     Mesh m = Triangle();
     float at = 42.0f;
     Point3 n(1, 2, 3);
-    EXPECT_EQ(m.IntersectRay(Down(0.9f, 0.9f), at, n), 0);  // beside the triangle
-    Ray away = Down(0.25f, 0.25f);
+    EXPECT_EQ(m.IntersectRay(RayDown(Point3(0.9f, 0.9f, 10.0f)), at, n), 0);  // beside the triangle
+    Ray away = RayDown(Point3(0.25f, 0.25f, 10.0f));
     away.dir = Point3(0, 0, 1);  // the face lies behind the ray
     EXPECT_EQ(m.IntersectRay(away, at, n), 0);
     EXPECT_EQ(at, 42.0f);
@@ -113,7 +106,7 @@ TEST(MeshTest, RayIgnoresFacesNamingMissingVertices) {
     m.setFaceVerts(0, 0, 1, 9);
     float at = 0.0f;
     Point3 n;
-    EXPECT_EQ(m.IntersectRay(Down(0.1f, 0.1f), at, n), 0);
+    EXPECT_EQ(m.IntersectRay(RayDown(Point3(0.1f, 0.1f, 10.0f)), at, n), 0);
     EXPECT_EQ(m.getFaceNormal(0), Point3());
 }
 

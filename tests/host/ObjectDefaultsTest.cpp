@@ -131,9 +131,7 @@ TEST_F(ObjectDefaultsTest, ATriangleMeshObjectIsItsMesh) {
     EXPECT_EQ(box->GetRenderMesh(0, nullptr, view, needDelete), &box->mesh);
     EXPECT_EQ(needDelete, 0);
 
-    Ray ray;
-    ray.p = Point3(0, 0, 10);
-    ray.dir = Point3(0, 0, -1);
+    Ray ray = RayDown(Point3(0, 0, 10));
     float at = 0;
     Point3 n;
     ASSERT_EQ(box->IntersectRay(0, ray, at, n), 1);

@@ -127,9 +127,7 @@ TEST_F(CombinedGeometryTest, HiddenComponentsAreLeftOutOfEveryResult) {
     EXPECT_FALSE(c->IsShapeObject());
     EXPECT_EQ(c->OperandFlags(), 0x0Bu);  // the hidden renderable shape counts for nothing
 
-    Ray ray;
-    ray.p = Point3(0, 0, 30);
-    ray.dir = Point3(0, 0, -1);
+    Ray ray = RayDown(Point3(0, 0, 30));
     float at = 0;
     Point3 n;
     ASSERT_EQ(c->IntersectRay(0, ray, at, n), 1);
@@ -141,9 +139,7 @@ TEST_F(CombinedGeometryTest, RayHitsTheCombinedMeshWithTheComponentsPlaced) {
     auto* c = new GeometryTestComposite();
     c->AddComponent(CreateBoxObject(1, 1, 1), TransMatrix(Point3(10, 0, 0)));
     c->AddComponent(CreateBoxObject(1, 1, 1), TransMatrix(Point3(0, 0, 5)));
-    Ray ray;
-    ray.p = Point3(10, 0, 50);
-    ray.dir = Point3(0, 0, -1);
+    Ray ray = RayDown(Point3(10, 0, 50));
     float at = 0;
     Point3 n;
     ASSERT_EQ(c->IntersectRay(0, ray, at, n), 1);

@@ -53,6 +53,13 @@ Mesh PairwiseCombination(const std::vector<const Mesh*>& meshes, const std::vect
     return result;
 }
 
+Ray RayDown(const Point3& p) {
+    Ray r;
+    r.p = p;
+    r.dir = Point3(0, 0, -1);
+    return r;
+}
+
 Point3 FaceCentre(const Mesh& mesh, int f) {
     const Face& face = mesh.getFace(f);
     return (mesh.getVert(static_cast<int>(face.v[0])) + mesh.getVert(static_cast<int>(face.v[1])) +

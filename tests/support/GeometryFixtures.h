@@ -8,6 +8,7 @@
 #include "host/Matrix3.h"
 #include "host/Mesh.h"
 #include "host/Object.h"
+#include "host/Ray.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,8 @@ std::vector<int> WalkOrder(SimpleComposite& composite);
 // What combining the meshes in turn, each with its transform, gives: the
 // host's pairwise CombineMeshes, the reference for the composite's result.
 Mesh PairwiseCombination(const std::vector<const Mesh*>& meshes, const std::vector<Matrix3>& tms);
+// A ray from p straight down (along -z).
+Ray RayDown(const Point3& p);
 // The centre of face f.
 Point3 FaceCentre(const Mesh& mesh, int f);
 // The sum of the faces' areas.
