@@ -20,6 +20,8 @@ void GrowFlags(BitArray& bits, int columns) {
 }
 }  // namespace
 
+bool SimpleComposite::loadInProgress = false;
+
 SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() { DeleteAllRefsFromMe(); }
