@@ -24,7 +24,10 @@ bool SimpleComposite::loadInProgress = false;
 
 SimpleComposite::SimpleComposite() = default;
 
-SimpleComposite::~SimpleComposite() { DeleteAllRefsFromMe(); }
+SimpleComposite::~SimpleComposite() {
+    ClearDisplayItems();
+    DeleteAllRefsFromMe();
+}
 
 void SimpleComposite::GetClassName(WStr& s) const { s = L"SimpleComposite"; }
 
