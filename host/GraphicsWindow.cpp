@@ -13,7 +13,7 @@ constexpr DWORD kNoHitDistance = std::numeric_limits<DWORD>::max();
 
 GraphicsWindow::GraphicsWindow(int width, int height) {
     setViewportSize(width, height);
-    view_ = TransMatrix(Point3(0.0f, 0.0f, -100.0f));
+    setView(TransMatrix(Point3(0.0f, 0.0f, -100.0f)));
     clearHitCode();
 }
 
@@ -46,7 +46,7 @@ Point3 GraphicsWindow::ToPixels(const Point3& v) const {
 }
 
 bool GraphicsWindow::transPoint(const Point3& in, Point3& out) const {
-    const Point3 v = (in * transform_) * view_;
+    const Point3 v = in * objectToView_;
     if (perspective_ && -v.z < kNearPlane) return false;
     out = ToPixels(v);
     return true;
@@ -70,9 +70,12 @@ void GraphicsWindow::clearHitCode() {
     hitDistance_ = kNoHitDistance;
 }
 
-bool GraphicsWindow::ProjectLine(const Point3& worldA, const Point3& worldB, Point3& pa, Point3& pb,
-                                 bool& clipped) const {
-    Point3 va = worldA * view_, vb = worldB * view_;
+GraphicsWindow::Placed GraphicsWindow::Place(const Point3& p) const {
+    // Hit testing needs no world points.
+    return Placed{Picking() ? Point3() : p * transform_, p * objectToView_};
+}
+
+bool GraphicsWindow::ProjectLine(Point3 va, Point3 vb, Point3& pa, Point3& pb, bool& clipped) const {
     clipped = false;
     if (perspective_) {
         const float da = -va.z, db = -vb.z;
@@ -89,13 +92,12 @@ bool GraphicsWindow::ProjectLine(const Point3& worldA, const Point3& worldB, Poi
     return true;
 }
 
-void GraphicsWindow::Line(const Point3& a, const Point3& b, const Point3& color, int primitive, PickState& pick) {
-    const Point3 wa = a * transform_, wb = b * transform_;
+void GraphicsWindow::Line(const Placed& a, const Placed& b, const Point3& color, int primitive, PickState& pick) {
     Point3 pa, pb;
     bool clipped = false;
-    const bool seen = ProjectLine(wa, wb, pa, pb, clipped);
+    const bool seen = ProjectLine(a.view, b.view, pa, pb, clipped);
     if (!Picking()) {
-        if (seen) lines_.push_back(DrawnLine{wa, wb, pa, pb, color, primitive});
+        if (seen) lines_.push_back(DrawnLine{a.world, b.world, pa, pb, color, primitive});
         return;
     }
     float dist = 0.0f;
@@ -119,10 +121,13 @@ void GraphicsWindow::polyline(int ct, const Point3* xyz, const Point3* rgb, int 
     if (!xyz || ct < 2) return;
     const int primitive = Picking() ? -1 : primitives_++;
     const int edges = closed ? ct : ct - 1;
+    placed_.resize(static_cast<std::size_t>(ct));
+    for (int i = 0; i < ct; ++i) placed_[static_cast<std::size_t>(i)] = Place(xyz[i]);
     PickState pick;
     for (int i = 0; i < edges; ++i) {
         if (es && !es[i]) continue;
-        Line(xyz[i], xyz[(i + 1) % ct], rgb ? rgb[i] : lineColor_, primitive, pick);
+        Line(placed_[static_cast<std::size_t>(i)], placed_[static_cast<std::size_t>((i + 1) % ct)],
+             rgb ? rgb[i] : lineColor_, primitive, pick);
     }
     if (Picking()) EndPick(pick);
 }
@@ -135,17 +140,18 @@ void GraphicsWindow::startSegments() {
 void GraphicsWindow::segment(const Point3* xyz, int vis) {
     if (!xyz || !vis) return;
     PickState pick;
+    const Placed a = Place(xyz[0]), b = Place(xyz[1]);
     if (Picking()) {
-        Line(xyz[0], xyz[1], lineColor_, -1, pick);
+        Line(a, b, lineColor_, -1, pick);
         EndPick(pick);
         return;
     }
     if (!inBatch_) {
-        Line(xyz[0], xyz[1], lineColor_, primitives_++, pick);
+        Line(a, b, lineColor_, primitives_++, pick);
         return;
     }
     if (batch_ < 0) batch_ = primitives_++;
-    Line(xyz[0], xyz[1], lineColor_, batch_, pick);
+    Line(a, b, lineColor_, batch_, pick);
 }
 
 void GraphicsWindow::endSegments() {

@@ -43,7 +43,10 @@ public:
     int getWinSizeX() const { return width_; }
     int getWinSizeY() const { return height_; }
     // World to view; the camera looks down the view's -Z axis, +Y up.
-    void setView(const Matrix3& worldToView) { view_ = worldToView; }
+    void setView(const Matrix3& worldToView) {
+        view_ = worldToView;
+        objectToView_ = transform_ * view_;
+    }
     const Matrix3& getView() const { return view_; }
     // Horizontal field of view in radians, strictly between 0 and pi;
     // answers false and changes nothing for any other value.
@@ -56,7 +59,10 @@ public:
     bool transPoint(const Point3& in, Point3& out) const;
 
     // Object to world for what is drawn next.
-    void setTransform(const Matrix3& m) { transform_ = m; }
+    void setTransform(const Matrix3& m) {
+        transform_ = m;
+        objectToView_ = transform_ * view_;
+    }
     const Matrix3& getTransform() const { return transform_; }
     void setColor(ColorType t, const Point3& c);
     void setColor(ColorType t, float r, float g, float b) { setColor(t, Point3(r, g, b)); }
@@ -101,12 +107,18 @@ private:
         float distance = 0.0f;
     };
     bool Picking() const { return (limits_ & GW_PICK) != 0; }
-    // Projects one line, clipped to the camera's near plane; false when
-    // nothing of it lies in front of the camera. clipped tells whether part
-    // of it was cut away.
-    bool ProjectLine(const Point3& worldA, const Point3& worldB, Point3& pa, Point3& pb, bool& clipped) const;
+    // An object-space point, where the current transform puts it in the
+    // world (only while drawing) and in view space.
+    struct Placed {
+        Point3 world, view;
+    };
+    Placed Place(const Point3& p) const;
+    // Projects one line from view space, clipped to the camera's near plane;
+    // false when nothing of it lies in front of the camera. clipped tells
+    // whether part of it was cut away.
+    bool ProjectLine(Point3 va, Point3 vb, Point3& pa, Point3& pb, bool& clipped) const;
     Point3 ToPixels(const Point3& viewPoint) const;
-    void Line(const Point3& a, const Point3& b, const Point3& color, int primitive, PickState& pick);
+    void Line(const Placed& a, const Placed& b, const Point3& color, int primitive, PickState& pick);
     void EndPick(const PickState& pick);
 
     int width_ = 640, height_ = 480;
@@ -116,6 +128,8 @@ private:
     float pixelsPerUnit_ = 1.0f;
 
     Matrix3 transform_;
+    Matrix3 objectToView_;  // transform_ * view_
+    std::vector<Placed> placed_;  // scratch of polyline
     Point3 lineColor_{1.0f, 1.0f, 1.0f};
     Material material_;
     int materialIndex_ = 0;

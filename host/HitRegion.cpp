@@ -17,7 +17,8 @@ float DistanceToSegment(P2 p, P2 a, P2 b) {
     const float len2 = dx * dx + dy * dy;
     float t = len2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0f;
     t = std::clamp(t, 0.0f, 1.0f);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    const float ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
 }
 
 bool OnSegment(P2 a, P2 b, P2 p) {
@@ -73,8 +74,15 @@ bool HitRegion::HitsLine(float ax, float ay, float bx, float by, float& dist) co
     dist = 0.0f;
     const P2 a{ax, ay}, b{bx, by};
     if (type == POINT_RGN) {
+        // Most lines of a scene lie far from the point: their bounds tell.
+        const float e = static_cast<float>(epsilon), px = static_cast<float>(pt.x), py = static_cast<float>(pt.y);
+        if (std::min(ax, bx) - px > e || px - std::max(ax, bx) > e || std::min(ay, by) - py > e ||
+            py - std::max(ay, by) > e) {
+            dist = std::max({std::min(ax, bx) - px, px - std::max(ax, bx), std::min(ay, by) - py, py - std::max(ay, by)});
+            return false;
+        }
         dist = DistanceToSegment(ToP2(pt), a, b);
-        return dist <= static_cast<float>(epsilon);
+        return dist <= e;
     }
     if (type == NO_RGN) return false;
     const bool inA = Contains(ax, ay), inB = Contains(bx, by);

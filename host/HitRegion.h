@@ -37,8 +37,9 @@ public:
     // Whether the line from a to b (pixels) counts as hit by this region:
     // for a point region when it passes within the pick box, for a crossing
     // selection when some part of it lies inside, for a window selection when
-    // all of it does. dist gets the line's distance from the point of a point
-    // region, 0 for the others.
+    // all of it does. For a point region dist gets the line's distance from
+    // the point when it is hit, and something above the pick box when not;
+    // 0 for the other regions.
     bool HitsLine(float ax, float ay, float bx, float by, float& dist) const;
 };
 
