@@ -9,6 +9,7 @@
 #include "host/Matrix44.h"
 #include "host/Primitives.h"
 #include "host/SetXFormPacket.h"
+#include "host/SvgWriter.h"
 #include "host/RenderItemHandleArray.h"
 #include "host/UIColors.h"
 #include "host/UpdateDisplayContext.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+#include <string>
 
 using namespace TavloSDK::Graphics;
 
@@ -118,6 +121,32 @@ TEST_F(SimpleCompositeDisplayTest, HitTestsOfTheEditedCompositeAreMarkedOthersPa
     EXPECT_EQ(c->HitTest(0, &node, POINT_RGN, 0, filters, &p, &vpt, nullptr), 1);
     EXPECT_EQ(probe->hitFlags, HIT_ABORTONHIT);
     EXPECT_EQ(vpt.GetSubObjHitList().Count(), 1);
+}
+
+TEST_F(SimpleCompositeDisplayTest, ThePictureShowsTheSelectedComponentsInTheSelectionColour) {
+    c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(-5, 0, 0)));
+    c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(5, 0, 0)));
+    c->SetSelected(1);
+    c->SetSubObjLevel(1);
+    c->Display(0, &node, &vpt, DISP_SUBOBJECT);
+
+    const std::string svg = SvgWriter().ToString(*vpt.getGW());
+    const std::string selected = SvgWriter::HexColor(GetUIColor(COLOR_SUBSELECTION));
+    const std::string other = SvgWriter::HexColor(GetUIColor(COLOR_SELECTION));
+    int selectedLines = 0, otherLines = 0;
+    float selectedLeft = 1e9f;
+    static const std::regex line(R"re(<line x1="([-0-9.]+)" y1="[-0-9.]+" x2="[-0-9.]+" y2="[-0-9.]+" stroke="(#[0-9a-f]{6})"/>)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator(); ++it) {
+        if ((*it)[2] == selected) {
+            ++selectedLines;
+            selectedLeft = std::min(selectedLeft, std::stof((*it)[1]));
+        } else if ((*it)[2] == other) {
+            ++otherLines;
+        }
+    }
+    EXPECT_EQ(selectedLines, 36);  // 12 faces of 3 edges
+    EXPECT_EQ(otherLines, 36);
+    EXPECT_GE(selectedLeft, 140.0f);  // the selected box is the one on the right
 }
 
 // ---- The newer graphics ---------------------------------------------------
