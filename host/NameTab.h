@@ -1,11 +1,17 @@
 // NameTab: a table of wide names, each one the table's own copy. An entry may
-// be null. Indexing is checked like Tab's.
+// be null. Indexing is checked like Tab's. In a file the table is its count
+// followed by each name as a length in UTF-16 units (-1 for a null entry) and
+// the UTF-16 text.
 #pragma once
 
 #include "host/HostExport.h"
+#include "host/IOResult.h"
 #include "host/Tab.h"
 
 #include <memory>
+
+class ILoad;
+class ISave;
 
 class HOST_API NameTab {
 public:
@@ -29,6 +35,13 @@ public:
     void SetSize(int n);
     // Removes num entries from start on; answers the new count.
     int Delete(int start, int num);
+
+    // Writes the table into the current chunk.
+    IOResult Save(ISave* isave) const;
+    // Replaces the table with the one in the current chunk. A count or a
+    // length that the chunk cannot hold fails before anything is allocated
+    // for it, and a failed load leaves the table as it was.
+    IOResult Load(ILoad* iload);
 
 private:
     static wchar_t* Copy(const wchar_t* name);

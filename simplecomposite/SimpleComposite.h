@@ -12,6 +12,8 @@
 #include "host/Matrix3.h"
 #include "host/NameTab.h"
 
+struct NotifyInfo;
+
 class COMPOSITE_API SimpleComposite : public CompositeBase {
 public:
     SimpleComposite();
@@ -24,6 +26,11 @@ public:
     // A component's object track is its name; its controller track is the
     // name followed by " (controller)".
     WStr SubAnimName(int i) override;
+    // The composite's own chunks: version, base data, column count, names,
+    // hidden flags, classification and material ID. The references are
+    // saved and restored by the host.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
     // A new composite with cloned (or, through remap, shared) components,
     // the same names and flags; null when out of memory.
     ReferenceTarget* Clone(RemapDir& remap) override;
@@ -35,6 +42,9 @@ public:
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;
+    // Row 1 takes only controllers and the other rows only objects; a target
+    // of the wrong kind (as a damaged file can bring) leaves the slot null.
+    void SetReference(int row, int column, ReferenceTarget* target) override;
 
     // IComponent
     void DisposeTemporary() override;
@@ -60,6 +70,10 @@ public:
     virtual WStr GetOpName(int i);
 
 protected:
+    // True from the first composite Load of a file operation until the host
+    // announces that the operation has ended.
+    static bool loadInProgress;
+
     // Copies this object's state into dest, for classes that derive from this
     // one and make their own instance.
     void Clone(SimpleComposite* dest, RemapDir& remap);
@@ -81,4 +95,9 @@ protected:
 
 private:
     void CopyComponentState(SimpleComposite& dest) const;
+    // Registered for the end of a file operation by the first Load of it.
+    static void EndOfLoad(void* param, NotifyInfo* info);
+    // The host's flat form; it goes through the row/column form, which checks
+    // the kind of the target.
+    void SetReference(int i, ReferenceTarget* target) override;
 };

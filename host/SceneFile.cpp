@@ -1,0 +1,582 @@
+#include "host/SceneFile.h"
+
+#include "host/ClassDesc.h"
+#include "host/Control.h"
+#include "host/Hold.h"
+#include "host/ILoad.h"
+#include "host/INode.h"
+#include "host/ISave.h"
+#include "host/NameTab.h"
+#include "host/Notify.h"
+#include "host/Object.h"
+#include "host/Scene.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Stored chunk ids: never renumber.
+constexpr USHORT kSceneChunk = 0x5C00;
+constexpr USHORT kVersionChunk = 0x5C01;
+constexpr USHORT kObjectChunk = 0x5C02;
+constexpr USHORT kClassChunk = 0x5C10;
+constexpr USHORT kDataChunk = 0x5C11;
+constexpr USHORT kRefsChunk = 0x5C12;
+constexpr USHORT kNodeNameChunk = 0x0100;
+constexpr USHORT kNodeOffsetChunk = 0x0110;
+constexpr USHORT kNodeFlagsChunk = 0x0120;
+constexpr USHORT kNodeParentChunk = 0x0130;
+constexpr USHORT kMatrixValueChunk = 0x0200;
+constexpr USHORT kRenderParamsChunk = 0x0300;
+
+constexpr std::int32_t kVersion = 1;
+constexpr std::int32_t kNone = -1;
+
+// The host's own classes that have no descriptor: the scene file makes,
+// saves and loads them itself.
+enum class Builtin { None, Node, FixedMatrix, RenderParams };
+
+constexpr Class_ID kNodeClass(1, 0);
+constexpr Class_ID kFixedMatrixClass(0x5ab1e002, 0);
+constexpr Class_ID kRenderParamsClass(0x5ab1e001, 0);
+
+Builtin BuiltinOf(ReferenceTarget* t) {
+    if (dynamic_cast<INode*>(t) && t->ClassID() == kNodeClass) return Builtin::Node;
+    if (dynamic_cast<FixedMatrix3Control*>(t) && t->ClassID() == kFixedMatrixClass) return Builtin::FixedMatrix;
+    if (dynamic_cast<ShapeRenderParams*>(t) && t->ClassID() == kRenderParamsClass) return Builtin::RenderParams;
+    return Builtin::None;
+}
+
+Builtin BuiltinOf(SClass_ID super, const Class_ID& id) {
+    if (super == NODE_SUPER_CLASS_ID && id == kNodeClass) return Builtin::Node;
+    if (super == CTRL_MATRIX3_CLASS_ID && id == kFixedMatrixClass) return Builtin::FixedMatrix;
+    if (super == 0 && id == kRenderParamsClass) return Builtin::RenderParams;
+    return Builtin::None;
+}
+
+template <class... Args>
+WStr Printf(const wchar_t* format, Args... args) {
+    WStr s;
+    s.printf(format, args...);
+    return s;
+}
+
+WStr ClassText(SClass_ID super, const Class_ID& id) {
+    WStr s;
+    s.printf(L"class (0x%08lX, 0x%08lX) of super class 0x%lX", id.PartA(), id.PartB(), super);
+    return s;
+}
+
+WStr ObjectText(int index) {
+    WStr s;
+    s.printf(L"object %d", index);
+    return s;
+}
+
+// ---- writing ----------------------------------------------------------------
+
+template <class T>
+IOResult Put(ISave& isave, const T& value) {
+    unsigned long written = 0;
+    return isave.Write(&value, sizeof value, &written);
+}
+
+IOResult PutChunk(ISave& isave, USHORT id, const void* data, unsigned long size) {
+    unsigned long written = 0;
+    isave.BeginChunk(id);
+    const IOResult res = isave.Write(data, size, &written);
+    const IOResult closed = isave.EndChunk();
+    return res != IO_OK ? res : closed;
+}
+
+IOResult PutMatrix(ISave& isave, USHORT id, const Matrix3& m) {
+    float f[12];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) f[r * 3 + c] = m.GetRow(r)[c];
+    return PutChunk(isave, id, f, sizeof f);
+}
+
+class Writer {
+public:
+    Writer(Scene& scene, ISave& isave) : scene_(scene), isave_(isave) {}
+
+    IOResult Run() {
+        Collect();
+        isave_.BeginChunk(kSceneChunk);
+        IOResult res = PutChunk(isave_, kVersionChunk, &kVersion, sizeof kVersion);
+        for (std::size_t i = 0; i < order_.size() && res == IO_OK; ++i) res = WriteObject(static_cast<int>(i));
+        const IOResult closed = isave_.EndChunk();
+        return res != IO_OK ? res : closed;
+    }
+
+private:
+    // Nodes first, in the scene's order, then whatever they reach, each once.
+    void Collect() {
+        for (int i = 0; i < scene_.NodeCount(); ++i) Visit(scene_.GetNode(i));
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            ReferenceTarget* t = order_[k];
+            for (int s = 0; s < t->NumRefs(); ++s) Visit(t->GetReference(s));
+        }
+    }
+
+    void Visit(ReferenceTarget* t) {
+        if (!t || index_.count(t)) return;
+        index_[t] = static_cast<int>(order_.size());
+        order_.push_back(t);
+    }
+
+    int IndexOf(ReferenceTarget* t) const {
+        auto found = t ? index_.find(t) : index_.end();
+        return found == index_.end() ? kNone : found->second;
+    }
+
+    IOResult WriteObject(int i) {
+        ReferenceTarget* t = order_[static_cast<std::size_t>(i)];
+        const Builtin kind = BuiltinOf(t);
+        SClass_ID super = t->SuperClassID();
+        if (kind == Builtin::None) {
+            ClassDesc* desc = ClassDirectory::Get().Find(super, t->ClassID());
+            if (!desc) desc = ClassDirectory::Get().Find(t->ClassID());
+            if (!desc)
+                return isave_.Fail(ObjectText(i) + WStr(L" cannot be saved: no class descriptor makes its ") +
+                                   ClassText(super, t->ClassID()));
+            super = desc->SuperClassID();
+        }
+        isave_.BeginChunk(kObjectChunk);
+        const std::uint32_t cls[3] = {static_cast<std::uint32_t>(super),
+                                      static_cast<std::uint32_t>(t->ClassID().PartA()),
+                                      static_cast<std::uint32_t>(t->ClassID().PartB())};
+        IOResult res = PutChunk(isave_, kClassChunk, cls, sizeof cls);
+        if (res == IO_OK) {
+            isave_.BeginChunk(kDataChunk);
+            res = WriteData(t, kind);
+            const IOResult closed = isave_.EndChunk();
+            if (res == IO_OK) res = closed;
+        }
+        if (res == IO_OK) res = WriteRefs(t);
+        const IOResult closed = isave_.EndChunk();
+        return res != IO_OK ? res : closed;
+    }
+
+    IOResult WriteData(ReferenceTarget* t, Builtin kind) {
+        switch (kind) {
+            case Builtin::Node: return WriteNode(static_cast<INode*>(t));
+            case Builtin::FixedMatrix:
+                return PutMatrix(isave_, kMatrixValueChunk, static_cast<FixedMatrix3Control*>(t)->Value());
+            case Builtin::RenderParams: {
+                auto* p = static_cast<ShapeRenderParams*>(t);
+                const std::int32_t values[3] = {p->renderable ? 1 : 0, 0, p->sides};
+                float thickness = p->thickness;
+                isave_.BeginChunk(kRenderParamsChunk);
+                IOResult res = Put(isave_, values[0]);
+                if (res == IO_OK) res = Put(isave_, thickness);
+                if (res == IO_OK) res = Put(isave_, values[2]);
+                const IOResult closed = isave_.EndChunk();
+                return res != IO_OK ? res : closed;
+            }
+            case Builtin::None: break;
+        }
+        return t->Save(&isave_);
+    }
+
+    IOResult WriteNode(INode* node) {
+        NameTab name;
+        name.AddName(node->GetName());
+        isave_.BeginChunk(kNodeNameChunk);
+        IOResult res = name.Save(&isave_);
+        const IOResult closed = isave_.EndChunk();
+        if (res == IO_OK) res = closed;
+        if (res == IO_OK) res = PutMatrix(isave_, kNodeOffsetChunk, node->GetObjOffsetTM());
+        if (res == IO_OK) {
+            const std::uint32_t flags[2] = {node->Selected() ? 1u : 0u, static_cast<std::uint32_t>(node->GetWireColor())};
+            res = PutChunk(isave_, kNodeFlagsChunk, flags, sizeof flags);
+        }
+        if (res == IO_OK) {
+            const std::int32_t parent = IndexOf(node->GetParentNode());
+            res = PutChunk(isave_, kNodeParentChunk, &parent, sizeof parent);
+        }
+        return res;
+    }
+
+    IOResult WriteRefs(ReferenceTarget* t) {
+        std::vector<std::int32_t> slots(static_cast<std::size_t>(t->NumRefs() > 0 ? t->NumRefs() : 0));
+        for (std::size_t s = 0; s < slots.size(); ++s) slots[s] = IndexOf(t->GetReference(static_cast<int>(s)));
+        isave_.BeginChunk(kRefsChunk);
+        const std::int32_t count = static_cast<std::int32_t>(slots.size());
+        unsigned long written = 0;
+        IOResult res = Put(isave_, count);
+        if (res == IO_OK && count > 0)
+            res = isave_.Write(slots.data(), static_cast<unsigned long>(slots.size() * sizeof(std::int32_t)), &written);
+        const IOResult closed = isave_.EndChunk();
+        return res != IO_OK ? res : closed;
+    }
+
+    Scene& scene_;
+    ISave& isave_;
+    std::unordered_map<ReferenceTarget*, int> index_;
+    std::vector<ReferenceTarget*> order_;
+};
+
+// ---- reading ----------------------------------------------------------------
+
+struct Loaded {
+    ReferenceTarget* object = nullptr;
+    Builtin kind = Builtin::None;
+    std::vector<std::int32_t> refs;
+    std::int32_t parent = kNone;
+    bool hasRefs = false;
+};
+
+class Reader {
+public:
+    explicit Reader(ILoad& iload) : iload_(iload) {}
+    ~Reader() { Discard(); }
+
+    IOResult Run(Scene& scene) {
+        // Nothing the load does is an undoable change.
+        theHold.Suspend();
+        IOResult res = IO_OK;
+        try {
+            res = ReadScene();
+            if (res == IO_OK) res = Restore();
+        } catch (const std::exception& e) {
+            WStr what;
+            what.printf(L"loading stopped: %s", e.what());
+            res = Fail(what);
+        }
+        theHold.Resume();
+        if (res != IO_OK) return res;
+        Commit(scene);
+        return IO_OK;
+    }
+
+    const WStr& Message() const { return message_; }
+
+private:
+    IOResult Fail(const WStr& message) {
+        if (message_.isNull()) message_ = message;
+        return IO_ERROR;
+    }
+    // The stream's own reason when it has one, else message.
+    IOResult FailFrom(IOResult res, const WStr& context) {
+        if (res == IO_OK || res == IO_END) res = IO_ERROR;
+        const WStr& inner = iload_.ErrorMessage();
+        Fail(inner.isNull() ? context : context + WStr(L": ") + inner);
+        return res;
+    }
+
+    IOResult ReadScene() {
+        if (iload_.OpenChunk() != IO_OK || iload_.CurChunkID() != kSceneChunk)
+            return FailFrom(IO_ERROR, WStr(L"this is not a scene file"));
+        bool versionSeen = false;
+        IOResult res;
+        while ((res = iload_.OpenChunk()) == IO_OK) {
+            if (iload_.CurChunkID() == kVersionChunk) {
+                std::int32_t version = 0;
+                unsigned long read = 0;
+                if ((res = iload_.Read(&version, sizeof version, &read)) != IO_OK)
+                    return FailFrom(res, WStr(L"the scene's version"));
+                if (version < 1 || version > kVersion)
+                    return Fail(Printf(L"the scene file has version %d; this host reads version %d", version, kVersion));
+                versionSeen = true;
+            } else if (iload_.CurChunkID() == kObjectChunk) {
+                if (!versionSeen) return Fail(WStr(L"the scene's objects come before its version"));
+                if ((res = ReadObject()) != IO_OK) return res;
+            }
+            if ((res = iload_.CloseChunk()) != IO_OK) return FailFrom(res, WStr(L"the scene"));
+        }
+        if (res != IO_END) return FailFrom(res, WStr(L"the scene"));
+        if (!versionSeen) return Fail(WStr(L"the scene has no version"));
+        if ((res = iload_.CloseChunk()) != IO_OK) return FailFrom(res, WStr(L"the scene"));
+        if (iload_.RemainingInChunk() != 0) return Fail(WStr(L"the file holds data after its scene"));
+        return IO_OK;
+    }
+
+    IOResult ReadObject() {
+        const int index = static_cast<int>(loaded_.size());
+        loaded_.emplace_back();
+        const WStr who = ObjectText(index);
+        IOResult res;
+        while ((res = iload_.OpenChunk()) == IO_OK) {
+            Loaded& entry = loaded_.back();
+            switch (iload_.CurChunkID()) {
+                case kClassChunk: res = ReadClass(entry, who); break;
+                case kDataChunk:
+                    if (!entry.object) return Fail(who + WStr(L" has data before its class"));
+                    res = ReadData(entry, who);
+                    break;
+                case kRefsChunk: res = ReadRefs(entry, who); break;
+                default: break;
+            }
+            if (res != IO_OK) return res;
+            if ((res = iload_.CloseChunk()) != IO_OK) return FailFrom(res, who);
+        }
+        if (res != IO_END) return FailFrom(res, who);
+        if (!loaded_.back().object) return Fail(who + WStr(L" has no class"));
+        return IO_OK;
+    }
+
+    IOResult ReadClass(Loaded& entry, const WStr& who) {
+        if (entry.object) return Fail(who + WStr(L" has two classes"));
+        std::uint32_t cls[3] = {0, 0, 0};
+        unsigned long read = 0;
+        const IOResult res = iload_.Read(cls, sizeof cls, &read);
+        if (res != IO_OK) return FailFrom(res, who + WStr(L"'s class"));
+        const SClass_ID super = cls[0];
+        const Class_ID id(cls[1], cls[2]);
+        entry.kind = BuiltinOf(super, id);
+        switch (entry.kind) {
+            case Builtin::Node: entry.object = new INode(); break;
+            case Builtin::FixedMatrix: entry.object = new FixedMatrix3Control(); break;
+            case Builtin::RenderParams: entry.object = new ShapeRenderParams(); break;
+            case Builtin::None: {
+                ClassDesc* desc = ClassDirectory::Get().Find(super, id);
+                if (!desc) return Fail(who + WStr(L" is of an unknown ") + ClassText(super, id));
+                // A descriptor answers its new object as a ReferenceTarget.
+                entry.object = static_cast<ReferenceTarget*>(desc->Create(1));
+                if (!entry.object) return Fail(who + WStr(L" could not be made: its ") + ClassText(super, id));
+                break;
+            }
+        }
+        // Kept from deletion while the references are put back and, after a
+        // failure, taken away again.
+        entry.object->SetAFlag(A_LOCK_TARGET);
+        return IO_OK;
+    }
+
+    IOResult ReadData(Loaded& entry, const WStr& who) {
+        const int depth = iload_.OpenChunks();
+        IOResult res = IO_OK;
+        switch (entry.kind) {
+            case Builtin::Node: res = ReadNode(entry); break;
+            case Builtin::FixedMatrix: res = ReadFixedMatrix(static_cast<FixedMatrix3Control*>(entry.object)); break;
+            case Builtin::RenderParams: res = ReadRenderParams(static_cast<ShapeRenderParams*>(entry.object)); break;
+            case Builtin::None: res = entry.object->Load(&iload_); break;
+        }
+        if (res != IO_OK) return FailFrom(res, who + WStr(L" failed to load its data"));
+        if (iload_.OpenChunks() != depth) return Fail(who + WStr(L" left its chunks unbalanced"));
+        return IO_OK;
+    }
+
+    IOResult ReadRefs(Loaded& entry, const WStr& who) {
+        if (entry.hasRefs) return Fail(who + WStr(L" has two reference lists"));
+        entry.hasRefs = true;
+        std::int32_t count = 0;
+        unsigned long read = 0;
+        IOResult res = iload_.Read(&count, sizeof count, &read);
+        if (res != IO_OK) return FailFrom(res, who + WStr(L"'s references"));
+        if (count < 0 || static_cast<std::size_t>(count) > iload_.RemainingInChunk() / sizeof(std::int32_t))
+            return Fail(who + Printf(L" claims %d reference slots, more than its chunk holds", count));
+        entry.refs.resize(static_cast<std::size_t>(count));
+        if (count > 0) res = iload_.Read(entry.refs.data(), static_cast<unsigned long>(count) * 4, &read);
+        return res == IO_OK ? IO_OK : FailFrom(res, who + WStr(L"'s references"));
+    }
+
+    // Reads the chunks of a host object's data; unknown chunks are skipped.
+    template <class Handle>
+    IOResult ReadChunks(Handle handle) {
+        IOResult res;
+        while ((res = iload_.OpenChunk()) == IO_OK) {
+            if ((res = handle(iload_.CurChunkID())) != IO_OK) return res;
+            if ((res = iload_.CloseChunk()) != IO_OK) return res;
+        }
+        return res == IO_END ? IO_OK : res;
+    }
+
+    IOResult ReadMatrix(Matrix3& m) {
+        float f[12];
+        unsigned long read = 0;
+        const IOResult res = iload_.Read(f, sizeof f, &read);
+        if (res != IO_OK) return res;
+        for (int r = 0; r < 4; ++r) m.SetRow(r, Point3(f[r * 3], f[r * 3 + 1], f[r * 3 + 2]));
+        return IO_OK;
+    }
+
+    IOResult ReadNode(Loaded& entry) {
+        auto* node = static_cast<INode*>(entry.object);
+        return ReadChunks([&](USHORT id) -> IOResult {
+            unsigned long read = 0;
+            switch (id) {
+                case kNodeNameChunk: {
+                    NameTab name;
+                    IOResult res = name.Load(&iload_);
+                    if (res != IO_OK) return res;
+                    if (name.Count() != 1) return iload_.Fail(WStr(L"a node's name table does not hold one name"));
+                    node->SetName(name[0]);
+                    return IO_OK;
+                }
+                case kNodeOffsetChunk: {
+                    Matrix3 m;
+                    IOResult res = ReadMatrix(m);
+                    if (res == IO_OK) node->SetObjOffsetTM(m);
+                    return res;
+                }
+                case kNodeFlagsChunk: {
+                    std::uint32_t flags[2] = {0, 0};
+                    IOResult res = iload_.Read(flags, sizeof flags, &read);
+                    if (res != IO_OK) return res;
+                    node->SetSelected((flags[0] & 1u) != 0);
+                    node->SetWireColor(flags[1]);
+                    return IO_OK;
+                }
+                case kNodeParentChunk: return iload_.Read(&entry.parent, sizeof entry.parent, &read);
+                default: return IO_OK;
+            }
+        });
+    }
+
+    IOResult ReadFixedMatrix(FixedMatrix3Control* control) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kMatrixValueChunk) return IO_OK;
+            Matrix3 m;
+            IOResult res = ReadMatrix(m);
+            if (res == IO_OK) control->SetValue(0, &m, 1, CTRL_ABSOLUTE);
+            return res;
+        });
+    }
+
+    IOResult ReadRenderParams(ShapeRenderParams* params) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kRenderParamsChunk) return IO_OK;
+            std::int32_t renderable = 0, sides = 0;
+            float thickness = 0.0f;
+            unsigned long read = 0;
+            IOResult res = iload_.Read(&renderable, sizeof renderable, &read);
+            if (res == IO_OK) res = iload_.Read(&thickness, sizeof thickness, &read);
+            if (res == IO_OK) res = iload_.Read(&sides, sizeof sides, &read);
+            if (res != IO_OK) return res;
+            params->renderable = renderable != 0;
+            params->thickness = thickness;
+            params->sides = sides;
+            return IO_OK;
+        });
+    }
+
+    // Puts every reference back, then the node hierarchy, and checks that
+    // everything hangs off a node.
+    IOResult Restore() {
+        const auto count = static_cast<std::int32_t>(loaded_.size());
+        for (std::int32_t i = 0; i < count; ++i) {
+            Loaded& entry = loaded_[static_cast<std::size_t>(i)];
+            const WStr who = ObjectText(i);
+            for (std::size_t s = 0; s < entry.refs.size(); ++s) {
+                const std::int32_t target = entry.refs[s];
+                if (target == kNone) continue;
+                if (target < 0 || target >= count)
+                    return Fail(who + Printf(L" refers to object %d, which is not in the file", target));
+                const int slot = static_cast<int>(s);
+                if (slot >= entry.object->NumRefs())
+                    return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", slot,
+                                             entry.object->NumRefs()));
+                ReferenceTarget* t = loaded_[static_cast<std::size_t>(target)].object;
+                if (entry.object->ReplaceReference(slot, t, 1) != REF_SUCCEED)
+                    return Fail(who + Printf(L" cannot refer to object %d: the reference would close a loop", target));
+                restored_.push_back({entry.object, slot});
+                if (entry.object->GetReference(slot) != t)
+                    return Fail(who + Printf(L" cannot hold object %d in its slot %d", target, slot));
+            }
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            Loaded& entry = loaded_[static_cast<std::size_t>(i)];
+            if (entry.parent == kNone) continue;
+            const WStr who = ObjectText(i);
+            if (entry.kind != Builtin::Node) return Fail(who + WStr(L" is not a node but has a parent"));
+            if (entry.parent < 0 || entry.parent >= count ||
+                loaded_[static_cast<std::size_t>(entry.parent)].kind != Builtin::Node)
+                return Fail(who + Printf(L" has a parent (%d) that is not a node of the file", entry.parent));
+            auto* node = static_cast<INode*>(entry.object);
+            auto* parent = static_cast<INode*>(loaded_[static_cast<std::size_t>(entry.parent)].object);
+            parent->AttachChild(node);
+            if (node->GetParentNode() != parent) return Fail(who + WStr(L" would be its own ancestor"));
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            const Loaded& entry = loaded_[static_cast<std::size_t>(i)];
+            if (entry.kind != Builtin::Node && !entry.object->HasDependents())
+                return Fail(ObjectText(i) + WStr(L" is used by nothing in the scene"));
+        }
+        return IO_OK;
+    }
+
+    void Commit(Scene& scene) {
+        scene.Clear();
+        for (Loaded& entry : loaded_) {
+            entry.object->ClearAFlag(A_LOCK_TARGET);
+            if (entry.kind == Builtin::Node) scene.Adopt(static_cast<INode*>(entry.object));
+        }
+        loaded_.clear();
+        restored_.clear();
+    }
+
+    // After a failure: takes the references between loaded objects away
+    // again, then frees every loaded object (and with it what each made for
+    // itself).
+    void Discard() {
+        if (loaded_.empty()) return;
+        theHold.Suspend();
+        for (auto it = restored_.rbegin(); it != restored_.rend(); ++it) it->first->ReplaceReference(it->second, nullptr, 0);
+        for (Loaded& entry : loaded_) {
+            if (entry.object && entry.kind == Builtin::Node) static_cast<INode*>(entry.object)->Detach();
+        }
+        for (Loaded& entry : loaded_) {
+            if (!entry.object) continue;
+            entry.object->ClearAFlag(A_LOCK_TARGET);
+            entry.object->DeleteMe();
+        }
+        loaded_.clear();
+        restored_.clear();
+        theHold.Resume();
+    }
+
+    ILoad& iload_;
+    std::vector<Loaded> loaded_;
+    std::vector<std::pair<ReferenceTarget*, int>> restored_;
+    WStr message_;
+};
+
+}  // namespace
+
+IOResult SceneFile::Save(Scene& scene, ISave& isave) { return Writer(scene, isave).Run(); }
+
+IOResult SceneFile::Load(ILoad& iload, Scene& scene, WStr* message) {
+    IOResult res;
+    {
+        Reader reader(iload);
+        res = reader.Run(scene);
+        if (message) *message = reader.Message();
+    }
+    // The file operation has ended, whether it succeeded or not.
+    BroadcastNotification(NOTIFY_FILE_POST_OPEN);
+    return res;
+}
+
+IOResult SceneFile::SaveFile(Scene& scene, const char* path, WStr* message) {
+    ISave isave;
+    IOResult res = Save(scene, isave);
+    if (res == IO_OK) res = isave.WriteFile(path);
+    if (message) *message = isave.ErrorMessage();
+    return res;
+}
+
+IOResult SceneFile::LoadFile(const char* path, Scene& scene, WStr* message) {
+    std::vector<unsigned char> bytes;
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) {
+        if (message) *message = WStr(L"the file cannot be opened");
+        return IO_ERROR;
+    }
+    unsigned char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        if (message) *message = WStr(L"the file cannot be read");
+        return IO_ERROR;
+    }
+    ILoad iload(bytes);
+    return Load(iload, scene, message);
+}
