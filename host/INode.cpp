@@ -1,6 +1,7 @@
 #include "host/INode.h"
 
 #include "host/Control.h"
+#include "host/Hold.h"
 #include "host/Object.h"
 
 #include <algorithm>
@@ -16,7 +17,10 @@ INode::~INode() {
     Detach();
     for (INode* child : children_) child->parent_ = nullptr;
     children_.clear();
+    // The node goes for good, so the drops are not recorded for undo.
+    theHold.Suspend();
     DeleteAllRefsFromMe();
+    theHold.Resume();
 }
 
 SClass_ID INode::SuperClassID() { return NODE_SUPER_CLASS_ID; }
@@ -95,7 +99,8 @@ void INode::SetWireColor(DWORD color) { wireColor_ = color; }
 
 INodeTransformed::INodeTransformed(INode* n, const Matrix3& tm, BOOL dm) : node(n), tm_(tm), deleteMe(dm) {}
 
-INode* INodeTransformed::GetActualINode() { return node; }
+// A stand-in for a stand-in still answers the real node.
+INode* INodeTransformed::GetActualINode() { return node ? node->GetActualINode() : nullptr; }
 const wchar_t* INodeTransformed::GetName() { return node ? node->GetName() : L""; }
 Object* INodeTransformed::GetObjectRef() { return node ? node->GetObjectRef() : nullptr; }
 bool INodeTransformed::Selected() { return node && node->Selected(); }

@@ -66,7 +66,7 @@ void NameTab::SetSize(int n) {
 
 int NameTab::Delete(int start, int num) {
     if (start < 0 || start >= Count() || num <= 0) return Count();
-    const int end = start + num < Count() ? start + num : Count();
+    const int end = num >= Count() - start ? Count() : start + num;
     for (int i = start; i < end; ++i) delete[] names_[i];
     return names_.Delete(start, end - start);
 }

@@ -1,5 +1,6 @@
 #include "host/Object.h"
 
+#include "host/Hold.h"
 #include "host/ILoad.h"
 #include "host/ISave.h"
 #include "host/RemapDir.h"
@@ -47,7 +48,10 @@ ShapeObject::ShapeObject() = default;
 
 ShapeObject::~ShapeObject() {
     // Runs as a ShapeObject: drops reference 0 if a derived class left it.
+    // The shape goes for good, so the drop is not recorded for undo.
+    theHold.Suspend();
     DeleteAllRefsFromMe();
+    theHold.Resume();
 }
 
 SClass_ID ShapeObject::SuperClassID() { return SHAPE_CLASS_ID; }

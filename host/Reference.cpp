@@ -4,6 +4,8 @@
 #include "host/RemapDir.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <unordered_set>
 
 // The bookkeeping behind references: links both ways, undo pins and the
@@ -59,6 +61,13 @@ public:
         if (old) Unlink(maker, old);
     }
 
+    // Undo records of reference changes made by makers that are not targets
+    // (targets are pinned instead, and tell the hold when they go).
+    static void NameMaker(ReferenceMaker* maker) { ++maker->undoRecords_; }
+    static void UnnameMaker(ReferenceMaker* maker) { --maker->undoRecords_; }
+    static bool Named(const ReferenceMaker* maker) { return maker->undoRecords_ > 0; }
+    static void MakerDestroyed(ReferenceMaker* maker);
+
     static void ClearSlotsTo(ReferenceMaker* maker, ReferenceTarget* target) {
         int remaining = maker->LinkCount(target);
         const int n = maker->NumRefs();
@@ -74,54 +83,95 @@ public:
 
 namespace {
 
+class RefChangeRestore;
+
+// The live records naming makers that are not targets, so that such a maker
+// can be forgotten when it is destroyed.
+std::vector<RefChangeRestore*>& PlainMakerRecords() {
+    static std::vector<RefChangeRestore*> records;
+    return records;
+}
+
 // Undo record of one reference change: slot i of maker went from old to now.
 class RefChangeRestore : public RestoreObj {
 public:
-    RefChangeRestore(ReferenceMaker* maker, int i, ReferenceTarget* old, ReferenceTarget* now)
-        : maker_(maker), index_(i), old_(old), now_(now) {
+    RefChangeRestore(ReferenceMaker* maker, int i, ReferenceTarget* old, ReferenceTarget* now, bool deleteOld)
+        : maker_(maker),
+          makerTarget_(maker->IsRefTarget() ? static_cast<ReferenceTarget*>(maker) : nullptr),
+          index_(i),
+          old_(old),
+          now_(now),
+          deleteOld_(deleteOld) {
+        if (!makerTarget_) PlainMakerRecords().push_back(this);  // may throw: nothing pinned yet
         ReferenceSystem::Pin(old_);
         ReferenceSystem::Pin(now_);
-        if (maker_->IsRefTarget()) ReferenceSystem::Pin(static_cast<ReferenceTarget*>(maker_));
+        if (makerTarget_) {
+            ReferenceSystem::Pin(makerTarget_);
+        } else {
+            ReferenceSystem::NameMaker(maker_);
+        }
     }
     ~RefChangeRestore() override {
-        ReferenceTarget* makerTarget = maker_ && maker_->IsRefTarget() ? static_cast<ReferenceTarget*>(maker_) : nullptr;
+        if (!makerTarget_) {
+            auto& records = PlainMakerRecords();
+            auto it = std::find(records.rbegin(), records.rend(), this);
+            if (it != records.rend()) records.erase(std::next(it).base());
+            if (maker_) ReferenceSystem::UnnameMaker(maker_);
+        }
         ReferenceSystem::Unpin(old_);
         ReferenceSystem::Unpin(now_);
-        ReferenceSystem::Unpin(makerTarget);
+        ReferenceSystem::Unpin(makerTarget_);
     }
-    void Restore(int) override { Swap(old_); }
-    void Redo() override { Swap(now_); }
+    // The target the change brought in goes with the undo like any dropped
+    // reference; the one it replaced is dropped again by the redo only if the
+    // change itself dropped it with delete intent.
+    void Restore(int) override { Swap(old_, true); }
+    void Redo() override { Swap(now_, deleteOld_); }
     WStr Description() override { return WStr(L"Reference change"); }
     void TargetDestroyed(ReferenceTarget* t) override {
         if (t == old_) old_ = nullptr;
         if (t == now_) now_ = nullptr;
-        if (maker_ && static_cast<ReferenceMaker*>(t) == maker_) maker_ = nullptr;
+        if (makerTarget_ && t == makerTarget_) {
+            maker_ = nullptr;
+            makerTarget_ = nullptr;
+        }
+    }
+    void MakerDestroyed(ReferenceMaker* m) {
+        if (m == maker_) maker_ = nullptr;
     }
 
 private:
     // Puts slot index_ back to target; the slot is taken as it is now, so an
     // unrecorded change since is overwritten too.
-    void Swap(ReferenceTarget* target) {
+    void Swap(ReferenceTarget* target, bool orphanCurrent) {
         if (!maker_) return;
         ReferenceTarget* current = index_ < maker_->NumRefs() ? maker_->GetReference(index_) : nullptr;
         if (current == target) return;
         ReferenceSystem::Relink(maker_, index_, current, target);
-        if (current) ReferenceSystem::MarkOrphan(current);
+        if (current && orphanCurrent) ReferenceSystem::MarkOrphan(current);
     }
 
     ReferenceMaker* maker_;
+    ReferenceTarget* makerTarget_;  // maker_ when it is a target
     int index_;
     ReferenceTarget* old_;
     ReferenceTarget* now_;
+    bool deleteOld_;
 };
 
 }  // namespace
+
+void ReferenceSystem::MakerDestroyed(ReferenceMaker* maker) {
+    for (RefChangeRestore* r : PlainMakerRecords()) r->MakerDestroyed(maker);
+    maker->undoRecords_ = 0;
+}
 
 // ---- ReferenceMaker -------------------------------------------------------
 
 ReferenceMaker::ReferenceMaker() = default;
 
 ReferenceMaker::~ReferenceMaker() {
+    if (ReferenceSystem::Named(this)) ReferenceSystem::MakerDestroyed(this);
     // Release what a derived destructor left; the targets may go with it.
     std::vector<ReferenceTarget*> targets;
     targets.reserve(links_.size());
@@ -151,11 +201,19 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
     if (old == target && inTable) return REF_SUCCEED;
     if (target && target->DependsOn(this)) return REF_FAIL;
 
+    // The record is made first: should that allocation fail, nothing has changed.
+    // Setting a slot past the table only sizes it; with no target there is nothing to undo.
+    std::unique_ptr<RestoreObj> record;
+    if ((old || target) && theHold.Holding()) record.reset(new RefChangeRestore(this, i, old, target, deleteOld != 0));
+
     SetReference(i, target);  // may throw for a bad slot; nothing is linked yet
+    if (target && (i >= NumRefs() || GetReference(i) != target)) {
+        SetReference(i, old);  // the maker did not take it: no slot i, or not its kind of target
+        return REF_FAIL;
+    }
     if (target) ReferenceSystem::Link(this, target);
     if (old) ReferenceSystem::Unlink(this, old);
-    // Setting a slot past the table only sizes it; with no target there is nothing to undo.
-    if ((old || target) && theHold.Holding()) theHold.Put(new RefChangeRestore(this, i, old, target));
+    if (record) theHold.Put(record.release());
     if (old && deleteOld) ReferenceSystem::MarkOrphan(old);
     return REF_SUCCEED;
 }
@@ -244,6 +302,7 @@ RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID pa
 
 int ReferenceTarget::DoEnumDependents(DependentEnumProc* proc) {
     if (!proc) return 0;
+    proc->ResetVisited();  // a proc may be used for several walks
     proc->Visited(this);
     return EnumDependents(proc);
 }

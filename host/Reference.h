@@ -71,8 +71,9 @@ public:
     // Makes reference i point at target. With deleteOld the previous target
     // is deleted once nothing refers to it any more. A slot past the end of
     // the table is still set (even to null), which lets a maker size its
-    // table. Answers REF_FAIL for a negative index or a reference that would
-    // close a loop.
+    // table. Answers REF_FAIL, changing nothing, for a negative index, a
+    // reference that would close a loop, or a target the maker did not take
+    // (it has no slot i, or slot i does not hold that kind of target).
     RefResult ReplaceReference(int i, RefTargetHandle target, BOOL deleteOld = 1);
     RefResult MakeRefByID(Interval refInterval, int i, RefTargetHandle target);
     RefResult DeleteReference(int i);
@@ -91,6 +92,7 @@ private:
     friend class ReferenceTarget;
     friend class ReferenceSystem;
     std::unordered_map<ReferenceTarget*, int> links_;
+    int undoRecords_ = 0;  // undo records naming this maker, when it is not a target
 };
 
 // Walks the dependents of a target upward. proc answers one of these.
@@ -104,6 +106,7 @@ public:
     virtual int proc(ReferenceMaker* rmaker) = 0;
     // True when rmaker was already visited in this walk; marks it otherwise.
     bool Visited(ReferenceMaker* rmaker);
+    void ResetVisited() { visited_.clear(); }
 
 private:
     std::vector<ReferenceMaker*> visited_;

@@ -10,8 +10,11 @@ Scene::Scene() = default;
 
 Scene::~Scene() { Clear(); }
 
+// The scene's nodes carry A_LOCK_TARGET: they are the scene's, so a maker
+// dropping its last reference to one must not delete it.
 INode* Scene::CreateNode(Object* object, const wchar_t* name) {
     auto* node = new INode();
+    node->SetAFlag(A_LOCK_TARGET);
     node->SetTMController(new FixedMatrix3Control());
     if (object) node->SetObjectRef(object);
     if (name) node->SetName(name);
@@ -20,13 +23,16 @@ INode* Scene::CreateNode(Object* object, const wchar_t* name) {
 }
 
 void Scene::Adopt(INode* node) {
-    if (node && !Contains(node)) nodes_.push_back(node);
+    if (!node || Contains(node)) return;
+    node->SetAFlag(A_LOCK_TARGET);
+    nodes_.push_back(node);
 }
 
 bool Scene::Release(INode* node) {
     auto it = std::find(nodes_.begin(), nodes_.end(), node);
     if (it == nodes_.end()) return false;
     nodes_.erase(it);
+    node->ClearAFlag(A_LOCK_TARGET);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Scene: owns the scene's nodes. A node made by the scene (or given to it)
-// lives until the scene deletes it or is destroyed.
+// lives until the scene deletes it or is destroyed, even when references to
+// it are dropped; a released node follows the ordinary ownership rules again.
 #pragma once
 
 #include "host/HostExport.h"

@@ -7,6 +7,7 @@
 #include "host/Exceptions.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 template <class T>
@@ -40,6 +41,10 @@ public:
     int Append(int num, const T* el, int allocExtra = 0) {
         const int at = Count();
         if (num <= 0) return at;
+        if (Inside(el)) {  // from this table, whose storage may move
+            const std::vector<T> copy(el, el + num);
+            return Append(num, copy.data(), allocExtra);
+        }
         Reserve(at + num + std::max(allocExtra, 0));
         if (el)
             items_.insert(items_.end(), el, el + num);
@@ -50,6 +55,10 @@ public:
     int Insert(int at, int num, const T* el) {
         if (at < 0 || at > Count()) throw TabOutOfRangeException();
         if (num <= 0) return at;
+        if (Inside(el)) {
+            const std::vector<T> copy(el, el + num);
+            return Insert(at, num, copy.data());
+        }
         Reserve(Count() + num);
         if (el)
             items_.insert(items_.begin() + at, el, el + num);
@@ -60,7 +69,7 @@ public:
     // Deletes num items from start on; answers the new count.
     int Delete(int start, int num) {
         if (start < 0 || start >= Count() || num <= 0) return Count();
-        const int end = std::min(Count(), start + num);
+        const int end = num >= Count() - start ? Count() : start + num;
         items_.erase(items_.begin() + start, items_.begin() + end);
         return Count();
     }
@@ -74,6 +83,10 @@ private:
     std::size_t Check(int i) const {
         if (!HasTable() || i < 0 || i >= Count()) throw TabOutOfRangeException();
         return static_cast<std::size_t>(i);
+    }
+    bool Inside(const T* p) const {
+        std::less<const T*> before;
+        return p && !items_.empty() && !before(p, items_.data()) && before(p, items_.data() + items_.size());
     }
     void Reserve(int n) {
         const std::size_t need = static_cast<std::size_t>(n);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace TavloSDK {
@@ -25,15 +26,26 @@ public:
     T& operator[](std::size_t i) { return items_[Check(i)]; }
     const T& operator[](std::size_t i) const { return items_[Check(i)]; }
 
+    // value and fill may be elements of this array: copied before the storage moves.
     Array& append(const T& value) {
+        if (items_.size() < items_.capacity()) {
+            items_.push_back(value);
+            return *this;
+        }
+        T copy(value);
         Grow(items_.size() + 1);
-        items_.push_back(value);
+        items_.push_back(std::move(copy));
         return *this;
     }
     // Sets the used length; new entries are copies of fill.
     void setLengthUsed(std::size_t n, const T& fill = T()) {
+        if (n <= items_.capacity()) {
+            items_.resize(n, fill);
+            return;
+        }
+        T copy(fill);
         Grow(n);
-        items_.resize(n, fill);
+        items_.resize(n, copy);
     }
     bool removeAt(std::size_t i) {
         if (i >= items_.size()) return false;

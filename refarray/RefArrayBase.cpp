@@ -57,8 +57,11 @@ RefResult RefArrayBase::ReplaceReference(int row, int column, ReferenceTarget* t
             DeleteReference(row, column);
         }
     }
-    if (target) return MakeRefByID(FOREVER, row, column, target);
-    return REF_SUCCEED;
+    if (!target) return REF_SUCCEED;
+    if (deleteOld) return MakeRefByID(FOREVER, row, column, target);
+    // MakeRefByID replaces with delete intent; without deleteOld the old
+    // target is handed back to the caller instead.
+    return ReferenceMaker::ReplaceReference(ArrayOffset() + column * NumRefRows() + row, target, 0);
 }
 
 RefResult RefArrayBase::DeleteReference(int row, int column) {

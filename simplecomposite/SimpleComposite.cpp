@@ -133,6 +133,8 @@ bool SimpleComposite::IsLeaf() { return false; }
 
 void SimpleComposite::GetOpTM(TimeValue t, int i, Matrix3& tm, Interval* valid) const {
     auto* control = static_cast<Control*>(componentControls[i]);
+    // A hole has no transform of its own: tm stays as given.
+    if (!control) return;
     Interval local;
     control->GetValue(t, &tm, valid ? *valid : local, CTRL_RELATIVE);
 }
@@ -152,6 +154,10 @@ bool SimpleComposite::IsSubObjHidden(int i) { return hiddenBits[i]; }
 
 void SimpleComposite::RenameOp(int i, const wchar_t* name) { SetOpName(i, name); }
 
-void SimpleComposite::SetOpName(int i, const wchar_t* name) { componentNames.SetName(i, name); }
+void SimpleComposite::SetOpName(int i, const wchar_t* name) {
+    // Columns grown through the reference system have no name entry yet.
+    if (i >= componentNames.Count() && i < NumRefCols()) componentNames.SetSize(i + 1);
+    componentNames.SetName(i, name);
+}
 
 WStr SimpleComposite::GetOpName(int i) { return WStr(componentNames[i]); }
