@@ -473,10 +473,11 @@ private:
                     return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", slot,
                                              entry.object->NumRefs()));
                 ReferenceTarget* t = loaded_[static_cast<std::size_t>(target)].object;
-                if (entry.object->ReplaceReference(slot, t, 1) != REF_SUCCEED)
+                if (t->DependsOn(entry.object))
                     return Fail(who + Printf(L" cannot refer to object %d: the reference would close a loop", target));
-                restored_.push_back({entry.object, slot});
-                if (entry.object->GetReference(slot) != t)
+                const RefResult r = entry.object->ReplaceReference(slot, t, 1);
+                if (r == REF_SUCCEED) restored_.push_back({entry.object, slot});
+                if (r != REF_SUCCEED || entry.object->GetReference(slot) != t)
                     return Fail(who + Printf(L" cannot hold object %d in its slot %d", target, slot));
             }
         }

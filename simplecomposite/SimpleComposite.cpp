@@ -22,7 +22,10 @@ void GrowFlags(BitArray& bits, int columns) {
 
 SimpleComposite::SimpleComposite() = default;
 
-SimpleComposite::~SimpleComposite() { DeleteAllRefsFromMe(); }
+SimpleComposite::~SimpleComposite() {
+    ForgetLoaded(this);
+    DeleteAllRefsFromMe();
+}
 
 void SimpleComposite::GetClassName(WStr& s) const { s = L"SimpleComposite"; }
 
@@ -64,20 +67,6 @@ const Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) const {
 }
 
 Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) { return row == 1 ? componentControls : componentObjects; }
-
-void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {
-    const bool fits = !target || (row == 1 ? dynamic_cast<Control*>(target) != nullptr
-                                           : dynamic_cast<Object*>(target) != nullptr);
-    RefArrayBase::SetReference(row, column, fits ? target : nullptr);
-}
-
-void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
-    int row = 0, column = 0;
-    if (RowColumnIndex(i, row, column))
-        SetReference(row, column, target);
-    else
-        SetSubArrayReference(i, target);
-}
 
 void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
     while (NumRefCols() < columns) {

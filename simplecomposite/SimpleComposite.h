@@ -42,9 +42,6 @@ public:
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;
-    // Row 1 takes only controllers and the other rows only objects; a target
-    // of the wrong kind (as a damaged file can bring) leaves the slot null.
-    void SetReference(int row, int column, ReferenceTarget* target) override;
 
     // IComponent
     void DisposeTemporary() override;
@@ -97,7 +94,7 @@ private:
     void CopyComponentState(SimpleComposite& dest) const;
     // Registered for the end of a file operation by the first Load of it.
     static void EndOfLoad(void* param, NotifyInfo* info);
-    // The host's flat form; it goes through the row/column form, which checks
-    // the kind of the target.
-    void SetReference(int i, ReferenceTarget* target) override;
+    // Takes composite off the list of those loaded in the current file
+    // operation, whose restored references the end-of-load fix-up checks.
+    static void ForgetLoaded(SimpleComposite* composite);
 };

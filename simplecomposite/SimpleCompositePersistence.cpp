@@ -3,11 +3,15 @@
 // renumber them.
 #include "simplecomposite/SimpleComposite.h"
 
+#include "host/Control.h"
+#include "host/Hold.h"
 #include "host/ILoad.h"
 #include "host/ISave.h"
 #include "host/Notify.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 constexpr USHORT kCountChunk = 1000;     // int32: the number of columns, holes included
@@ -38,6 +42,12 @@ IOResult WriteNested(ISave* isave, USHORT id, Body body) {
     const IOResult res = body();
     const IOResult closed = isave->EndChunk();
     return res != IO_OK ? res : closed;
+}
+
+// The composites loaded since the file operation began.
+std::vector<SimpleComposite*>& LoadedComposites() {
+    static std::vector<SimpleComposite*> loaded;
+    return loaded;
 }
 
 template <class T>
@@ -125,6 +135,7 @@ IOResult SimpleComposite::Load(ILoad* iload) {
     }
     // One name per column, so that every component number has its entry.
     if (columns >= 0 && componentNames.Count() != columns) componentNames.SetSize(columns);
+    LoadedComposites().push_back(this);
     if (!loadInProgress) {
         loadInProgress = true;
         for (int code : kEndCodes) RegisterNotification(EndOfLoad, nullptr, code);
@@ -132,7 +143,28 @@ IOResult SimpleComposite::Load(ILoad* iload) {
     return IO_OK;
 }
 
+// The host restored the references of the composites by now. A damaged file
+// can have put a target of the wrong kind into a row (a controller where an
+// object belongs, or a node); such a slot becomes a hole, since the walks
+// take row 0 as objects and row 1 as controllers.
 void SimpleComposite::EndOfLoad(void* param, NotifyInfo*) {
     loadInProgress = false;
     for (int code : kEndCodes) UnRegisterNotification(EndOfLoad, param, code);
+    std::vector<SimpleComposite*> loaded;
+    loaded.swap(LoadedComposites());
+    theHold.Suspend();
+    for (SimpleComposite* c : loaded) {
+        for (int i = 0; i < c->NumRefCols(); ++i) {
+            ReferenceTarget* object = c->GetReference(0, i);
+            ReferenceTarget* control = c->GetReference(1, i);
+            if (object && !dynamic_cast<Object*>(object)) c->DeleteReference(0, i);
+            if (control && !dynamic_cast<Control*>(control)) c->DeleteReference(1, i);
+        }
+    }
+    theHold.Resume();
+}
+
+void SimpleComposite::ForgetLoaded(SimpleComposite* composite) {
+    auto& loaded = LoadedComposites();
+    loaded.erase(std::remove(loaded.begin(), loaded.end(), composite), loaded.end());
 }

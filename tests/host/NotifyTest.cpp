@@ -16,13 +16,13 @@ void Once(void* param, NotifyInfo* info) {
     UnRegisterNotification(Once, param, info->intcode);
 }
 
-class NotifyTest : public ::testing::Test {
+class BroadcastNotifyTest : public ::testing::Test {
 protected:
     void SetUp() override { calls.clear(); }
 };
 }  // namespace
 
-TEST_F(NotifyTest, BroadcastReachesTheRegisteredCodeInOrder) {
+TEST_F(BroadcastNotifyTest, BroadcastReachesTheRegisteredCodeInOrder) {
     int a = 1, b = 2;
     EXPECT_TRUE(RegisterNotification(Record, &a, NOTIFY_FILE_POST_OPEN));
     EXPECT_TRUE(RegisterNotification(Record, &b, NOTIFY_FILE_POST_OPEN));
@@ -41,7 +41,7 @@ TEST_F(NotifyTest, BroadcastReachesTheRegisteredCodeInOrder) {
 
 // A function that unregisters itself runs once; one unregistered by an
 // earlier function is not called.
-TEST_F(NotifyTest, UnregisteringDuringABroadcast) {
+TEST_F(BroadcastNotifyTest, UnregisteringDuringABroadcast) {
     int a = 1, b = 2;
     RegisterNotification(Once, &a, NOTIFY_FILE_POST_MERGE);
     RegisterNotification(Once, &b, NOTIFY_FILE_POST_MERGE);

@@ -403,19 +403,44 @@ TEST_F(CompositePersistenceTest, NestedCompositesRoundTrip) {
     EXPECT_EQ(loaded.FindNode(L"Child")->GetParentNode(), outerNode);
 }
 
-// Row 1 holds controllers and row 0 objects; a target of the wrong kind (as a
-// damaged file can put there) leaves the slot empty, and a file doing so
-// fails to load.
-TEST_F(CompositePersistenceTest, ATargetOfTheWrongKindIsNotTaken) {
-    SampleComposite c;
-    auto* object = new SampleObject(1);
-    auto* control = new FixedMatrix3Control();
-    c.ReplaceReference(2, object);   // row 1: a controller's place
-    c.ReplaceReference(1, control);  // row 0: an object's place
-    EXPECT_EQ(c.GetReference(0, 0), nullptr);
-    EXPECT_EQ(c.GetReference(1, 0), nullptr);
-    c.ReplaceReference(1, object);
-    c.ReplaceReference(2, control);
-    EXPECT_EQ(c.GetReference(0, 0), object);
-    EXPECT_EQ(c.GetReference(1, 0), control);
+// A damaged file can put a target of the wrong kind into a row; once the
+// file operation has ended such a slot is a hole, and the rest stays.
+TEST_F(CompositePersistenceTest, TargetsOfTheWrongKindBecomeHolesAtTheEndOfTheLoad) {
+    Scene scene;
+    auto* c = new SampleComposite();
+    samples::AppendComponent(*c, new SampleObject(1), 0, L"Kept");
+    // Component 1 with its object and controller swapped, as a file could say.
+    c->ReplaceReference(3, new FixedMatrix3Control());
+    c->ReplaceReference(4, new SampleObject(2));
+    c->SetOpName(1, L"Swapped");
+    scene.CreateNode(c, L"Block");
+    const std::vector<unsigned char> bytes = samples::SaveSceneBytes(scene);
+
+    Scene loaded;
+    ILoad iload(bytes);
+    ASSERT_EQ(SceneFile::Load(iload, loaded), IO_OK);
+    auto* lc = static_cast<SampleComposite*>(loaded.FindNode(L"Block")->GetObjectRef());
+    ASSERT_EQ(lc->NumRefCols(), 2);
+    EXPECT_NE(lc->GetReference(0, 0), nullptr);
+    EXPECT_NE(lc->GetReference(1, 0), nullptr);
+    EXPECT_EQ(lc->GetReference(0, 1), nullptr);
+    EXPECT_EQ(lc->GetReference(1, 1), nullptr);
+    EXPECT_EQ(lc->GetOpName(1), WStr(L"Swapped"));
+    EXPECT_EQ(theHold.NumUndoEntries(), 0);
+}
+
+// A composite freed before the file operation ends is not visited by the fix-up.
+TEST_F(CompositePersistenceTest, ACompositeFreedDuringTheLoadIsForgotten) {
+    ChunkWriter w;
+    w.Value<std::int32_t>(1000, 1);
+    const std::vector<unsigned char> bytes = w.Done();
+    auto* gone = new SampleComposite();
+    SampleComposite kept;
+    ASSERT_EQ(LoadComposite(bytes, *gone), IO_OK);
+    ASSERT_EQ(LoadComposite(bytes, kept), IO_OK);
+    gone->DeleteThis();
+    kept.ReplaceReference(1, new FixedMatrix3Control());
+    BroadcastNotification(NOTIFY_FILE_POST_OPEN);
+    EXPECT_EQ(kept.GetReference(0, 0), nullptr);
+    EXPECT_FALSE(SampleComposite::LoadInProgress());
 }
