@@ -74,18 +74,28 @@ int NameTab::Delete(int start, int num) {
 namespace {
 constexpr std::int32_t kNullName = -1;
 
-std::vector<std::uint16_t> ToUtf16(const wchar_t* name) {
-    std::vector<std::uint16_t> units;
+// Appends name as UTF-16 code units to out; answers the number of units.
+std::int32_t AppendUtf16(const wchar_t* name, std::vector<unsigned char>& out) {
+    std::int32_t count = 0;
+    const auto unit = [&](std::uint32_t u) {
+        out.push_back(static_cast<unsigned char>(u & 0xFF));
+        out.push_back(static_cast<unsigned char>((u >> 8) & 0xFF));
+        ++count;
+    };
     for (const wchar_t* p = name; *p; ++p) {
         const auto c = static_cast<std::uint32_t>(*p);
         if (sizeof(wchar_t) > 2 && c >= 0x10000 && c <= 0x10FFFF) {
-            units.push_back(static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            units.push_back(static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            units.push_back(static_cast<std::uint16_t>(c > 0x10FFFF ? 0xFFFD : c));
+            unit(c > 0x10FFFF ? 0xFFFD : c);
         }
     }
-    return units;
+    return count;
+}
+
+void PutInt(std::vector<unsigned char>& out, std::size_t at, std::int32_t v) {
+    for (int b = 0; b < 4; ++b) out[at + static_cast<std::size_t>(b)] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * b));
 }
 
 // A surrogate without its partner becomes U+FFFD; a text from a file is
@@ -116,21 +126,16 @@ WStr Message(const wchar_t* format, long long a, long long b) {
 }  // namespace
 
 IOResult NameTab::Save(ISave* isave) const {
-    unsigned long written = 0;
-    const std::int32_t count = Count();
-    IOResult res = isave->Write(&count, sizeof count, &written);
-    for (int i = 0; i < Count() && res == IO_OK; ++i) {
-        if (!names_[i]) {
-            res = isave->Write(&kNullName, sizeof kNullName, &written);
-            continue;
-        }
-        const std::vector<std::uint16_t> units = ToUtf16(names_[i]);
-        const auto length = static_cast<std::int32_t>(units.size());
-        res = isave->Write(&length, sizeof length, &written);
-        if (res == IO_OK && length > 0)
-            res = isave->Write(units.data(), static_cast<unsigned long>(units.size() * 2), &written);
+    // The whole table goes out in one write.
+    std::vector<unsigned char> out(4);
+    PutInt(out, 0, Count());
+    for (int i = 0; i < Count(); ++i) {
+        const std::size_t at = out.size();
+        out.resize(at + 4);
+        PutInt(out, at, names_[i] ? AppendUtf16(names_[i], out) : kNullName);
     }
-    return res;
+    unsigned long written = 0;
+    return isave->Write(out.data(), static_cast<unsigned long>(out.size()), &written);
 }
 
 IOResult NameTab::Load(ILoad* iload) {
