@@ -353,7 +353,7 @@ private:
         IOResult res = IO_OK;
         switch (entry.kind) {
             case Builtin::Node: res = ReadNode(entry); break;
-            case Builtin::FixedMatrix: res = ReadFixedMatrix(static_cast<FixedMatrix3Control*>(entry.object)); break;
+            case Builtin::FixedMatrix: res = ReadFixedMatrix(entry); break;
             case Builtin::RenderParams: res = ReadRenderParams(static_cast<ShapeRenderParams*>(entry.object)); break;
             case Builtin::None: res = entry.object->Load(&iload_); break;
         }
@@ -429,13 +429,18 @@ private:
         });
     }
 
-    IOResult ReadFixedMatrix(FixedMatrix3Control* control) {
+    // The controller is made again with its value: nothing refers to it yet.
+    IOResult ReadFixedMatrix(Loaded& entry) {
         return ReadChunks([&](USHORT id) -> IOResult {
             if (id != kMatrixValueChunk) return IO_OK;
             Matrix3 m;
             IOResult res = ReadMatrix(m);
-            if (res == IO_OK) control->SetValue(0, &m, 1, CTRL_ABSOLUTE);
-            return res;
+            if (res != IO_OK) return res;
+            entry.object->DeleteThis();
+            entry.object = nullptr;
+            entry.object = new FixedMatrix3Control(m);
+            entry.object->SetAFlag(A_LOCK_TARGET);
+            return IO_OK;
         });
     }
 

@@ -120,8 +120,7 @@ TEST_F(SceneFileTest, NodesObjectsAndControllersRoundTripThroughAFile) {
     c->SetSelected(true);
     c->SetWireColor(0x00112233);
     c->SetObjOffsetTM(TransMatrix(Point3(0, 0, 3)));
-    Matrix3 placed = TransMatrix(Point3(1, 2, 3));
-    b->GetTMController()->SetValue(0, &placed, 1, CTRL_ABSOLUTE);
+    b->SetTMController(new FixedMatrix3Control(TransMatrix(Point3(1, 2, 3))));
 
     const std::string path = ::testing::TempDir() + "scene_roundtrip.scene";
     WStr message;
