@@ -27,7 +27,7 @@ void Walk(Object* object) {
     if (!it) return;
     for (it->First(); !it->IsDone(); it->Next()) {
         Object* component = it->GetComponentObject();
-        if (component->GetObjectName() == nullptr) std::abort();
+        WStr kind(component->GetObjectName());  // null for an empty leaf
         WStr name = it->GetComponentName();
         Matrix3 tm;
         composite->GetOpTM(0, it->SubObjIndex(), tm, nullptr);

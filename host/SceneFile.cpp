@@ -461,25 +461,63 @@ private:
         });
     }
 
+    // The order in which references are put back: every object after all it
+    // refers to, so that no object has dependents yet when its own
+    // references are restored and the host's loop test stays short. Fails
+    // for an index outside the file and for a loop.
+    IOResult RestoreOrder(std::vector<std::int32_t>& order) {
+        const auto count = static_cast<std::int32_t>(loaded_.size());
+        enum : unsigned char { kNew, kOpen, kDone };
+        std::vector<unsigned char> state(loaded_.size(), kNew);
+        std::vector<std::pair<std::int32_t, std::size_t>> stack;  // object, next slot
+        order.reserve(loaded_.size());
+        for (std::int32_t root = 0; root < count; ++root) {
+            if (state[static_cast<std::size_t>(root)] != kNew) continue;
+            stack.push_back({root, 0});
+            state[static_cast<std::size_t>(root)] = kOpen;
+            while (!stack.empty()) {
+                auto& top = stack.back();
+                const std::vector<std::int32_t>& refs = loaded_[static_cast<std::size_t>(top.first)].refs;
+                if (top.second == refs.size()) {
+                    state[static_cast<std::size_t>(top.first)] = kDone;
+                    order.push_back(top.first);
+                    stack.pop_back();
+                    continue;
+                }
+                const std::int32_t target = refs[top.second++];
+                if (target == kNone) continue;
+                if (target < 0 || target >= count)
+                    return Fail(ObjectText(top.first) + Printf(L" refers to object %d, which is not in the file", target));
+                unsigned char& seen = state[static_cast<std::size_t>(target)];
+                if (seen == kOpen)
+                    return Fail(ObjectText(top.first) +
+                                Printf(L" cannot refer to object %d: the reference would close a loop", target));
+                if (seen == kNew) {
+                    seen = kOpen;
+                    stack.push_back({target, 0});
+                }
+            }
+        }
+        return IO_OK;
+    }
+
     // Puts every reference back, then the node hierarchy, and checks that
     // everything hangs off a node.
     IOResult Restore() {
         const auto count = static_cast<std::int32_t>(loaded_.size());
-        for (std::int32_t i = 0; i < count; ++i) {
+        std::vector<std::int32_t> order;
+        if (RestoreOrder(order) != IO_OK) return IO_ERROR;
+        for (std::int32_t i : order) {
             Loaded& entry = loaded_[static_cast<std::size_t>(i)];
             const WStr who = ObjectText(i);
             for (std::size_t s = 0; s < entry.refs.size(); ++s) {
                 const std::int32_t target = entry.refs[s];
                 if (target == kNone) continue;
-                if (target < 0 || target >= count)
-                    return Fail(who + Printf(L" refers to object %d, which is not in the file", target));
                 const int slot = static_cast<int>(s);
                 if (slot >= entry.object->NumRefs())
                     return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", slot,
                                              entry.object->NumRefs()));
                 ReferenceTarget* t = loaded_[static_cast<std::size_t>(target)].object;
-                if (t->DependsOn(entry.object))
-                    return Fail(who + Printf(L" cannot refer to object %d: the reference would close a loop", target));
                 const RefResult r = entry.object->ReplaceReference(slot, t, 1);
                 if (r == REF_SUCCEED) restored_.push_back({entry.object, slot});
                 if (r != REF_SUCCEED || entry.object->GetReference(slot) != t)
