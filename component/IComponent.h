@@ -6,6 +6,11 @@
 #include "host/Types.h"
 
 class ComponentIterator;
+class Control;
+class INode;
+class Matrix3;
+class Object;
+class WStr;
 
 constexpr ULONG I_COMPONENT = 0x12A0;
 
@@ -13,12 +18,33 @@ class IComponent {
 public:
     // Drops temporary data; a temporary container deletes itself here.
     virtual void DisposeTemporary() = 0;
+    // Removes the component at the iterator's position: it becomes a hole and the
+    // other components keep their numbers.
+    virtual void Remove(ComponentIterator& it) = 0;
+    // Adds the object of a scene node; tm is the container's own node
+    // transform. With consume the node is deleted and the component gets a
+    // new controller, otherwise it shares the node's. False, and nothing
+    // changed, when the node's object or controller depends on the container.
+    virtual bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) = 0;
+    // Adds obj named name, placed at value (a world transform) under
+    // newParent, the container's node transform; oldParent is what value was
+    // seen from before. ctrl becomes the component's controller (a new one
+    // when null). False, and nothing changed, for a null obj or when obj or
+    // ctrl depends on the container.
+    virtual bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent,
+                     Matrix3& oldParent, Control* ctrl) = 0;
     // A new forward iterator, owned by the caller; null when out of memory.
     virtual ComponentIterator* MakeIterator() = 0;
     // A new iterator that walks backwards, owned by the caller; null when out of memory.
     virtual ComponentIterator* MakeReverseIterator() = 0;
     // True for a one-object leaf, false for a composite.
     virtual bool IsLeaf() = 0;
+    // Sets component index's selected state; deselecting a container also
+    // deselects everything inside it.
+    virtual void SelectOp(int index, int select) = 0;
+    virtual void ClearSelection() = 0;
+    // The selected components, those inside visible nested containers included.
+    virtual int GetSubSelectionCount() = 0;
 
 protected:
     ~IComponent() = default;

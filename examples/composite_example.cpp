@@ -1,9 +1,18 @@
 // An example plug-in: it builds a composite of three components, leaves a
 // hole by dropping one component's controller, and walks the components
-// forwards and backwards, printing what it finds.
+// forwards and backwards, printing what it finds. Then it builds a composite
+// in a scene by attaching scene nodes (one of them showing a composite of its
+// own), extracts one component back into the scene as a node, and undoes the
+// extraction.
 #include "component/ComponentIterator.h"
 #include "host/Control.h"
+#include "host/CoreInterface.h"
+#include "host/Hold.h"
+#include "host/INode.h"
+#include "host/IObjParam.h"
 #include "host/Object.h"
+#include "host/Scene.h"
+#include "host/SetXFormPacket.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <cstdio>
@@ -47,6 +56,92 @@ void Walk(Vehicle& block, ComponentIterator* it, const char* title) {
     it->DeleteThis();  // whoever asks for an iterator frees it
 }
 
+// ---- building from the scene -------------------------------------------------
+
+Scene& TheScene() { return GetCOREInterface()->GetScene(); }
+
+INode* PlaceNode(Object* object, const wchar_t* name, const Point3& at) {
+    INode* node = TheScene().CreateNode(object, name);
+    SetXFormPacket set(idTM, TransMatrix(at));
+    node->GetTMController()->SetValue(0, &set);
+    return node;
+}
+
+void PrintComposite(SimpleComposite& block, INode* node, const char* title) {
+    std::printf("%s:\n", title);
+    ComponentIterator* it = block.MakeIterator();
+    for (it->First(); !it->IsDone(); it->Next()) {
+        Matrix3 tm;
+        block.GetOpTM(0, it->SubObjIndex(), tm, nullptr);
+        const Point3 p = (tm * node->GetObjectTM(0)).GetTrans();
+        std::printf("  component %d  %-9ls world (%g, %g, %g)%s\n", it->SubObjIndex(), it->GetComponentName().data(),
+                    static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z),
+                    it->Hidden() ? "  hidden" : "");
+    }
+    it->DeleteThis();
+}
+
+void PrintScene(const char* title) {
+    std::printf("%s:\n", title);
+    for (int i = 0; i < TheScene().NodeCount(); ++i) {
+        INode* node = TheScene().GetNode(i);
+        const Point3 p = node->GetObjectTM(0).GetTrans();
+        std::printf("  node %-9ls at (%g, %g, %g)\n", node->GetName(), static_cast<double>(p.x),
+                    static_cast<double>(p.y), static_cast<double>(p.z));
+    }
+}
+
+// Attaches three scene nodes to a new composite; the last one shows a
+// composite of two wheels, whose components are taken over one by one.
+SimpleComposite* BuildFromScene(INode*& cartNode) {
+    auto* cart = new SimpleComposite();
+    cartNode = PlaceNode(cart, L"Cart", Point3(0, 0, 1));
+    INode* body = PlaceNode(new Marker(L"box"), L"Body", Point3(0, 0, 2));
+    INode* seat = PlaceNode(new Marker(L"box"), L"Seat", Point3(0, 1, 3));
+    auto* wheels = new SimpleComposite();
+    INode* wheelsNode = PlaceNode(wheels, L"Wheels", Point3(5, 0, 0));
+    // The wheels' own node adds them; both are named "Wheel", so the second
+    // gets a unique name.
+    Matrix3 wheelsTM = wheelsNode->GetObjectTM(0);
+    wheels->Add(0, PlaceNode(new Marker(L"disc"), L"Wheel", Point3(4, 0, 0)), wheelsTM, true);
+    wheels->Add(0, PlaceNode(new Marker(L"disc"), L"Wheel", Point3(6, 0, 0)), wheelsTM, true);
+
+    Matrix3 cartTM = cartNode->GetObjectTM(0);
+    for (INode* node : {body, seat, wheelsNode}) cart->AttachObject(0, node, cartTM, true);
+    return cart;
+}
+
+// Extracts the seat back into the scene, then undoes that.
+void ExtractAndUndo(SimpleComposite& cart, INode* cartNode) {
+    // Extraction makes its nodes through the editing interface, which is
+    // there while the composite's parameters are open.
+    SimpleComposite::ip = GetEditingInterface();
+    ComponentIterator* it = cart.MakeIterator();
+    for (it->First(); !it->IsDone(); it->Next())
+        if (it->GetComponentName() == L"Seat") cart.SelectOp(it->SubObjIndex(), 1);
+    it->DeleteThis();
+    cart.ExtractOperands(0, cartNode, false, false);
+    std::printf("extracted, undo entry \"%ls\"\n", theHold.UndoName(0).data());
+    PrintComposite(cart, cartNode, "the cart after extracting the seat");
+    PrintScene("the scene");
+
+    theHold.Undo();
+    PrintComposite(cart, cartNode, "the cart after undo");
+    PrintScene("the scene after undo");
+    SimpleComposite::ip = nullptr;
+}
+
+void SceneExample() {
+    INode* cartNode = nullptr;
+    SimpleComposite* cart = BuildFromScene(cartNode);
+    PrintComposite(*cart, cartNode, "a cart attached from scene nodes");
+    PrintScene("the scene");
+    ExtractAndUndo(*cart, cartNode);
+    // The undo history and the scene own what is left.
+    theHold.Reset();
+    TheScene().Clear();
+}
+
 }  // namespace
 
 int main() {
@@ -69,5 +164,7 @@ int main() {
 
     // The composite's references own the components: they go with it.
     block->DeleteThis();
+
+    SceneExample();
     return 0;
 }

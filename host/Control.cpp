@@ -1,13 +1,21 @@
 #include "host/Control.h"
 
+#include "host/DefaultMatrix3Control.h"
+#include "host/Hold.h"
 #include "host/Reference.h"
 #include "host/RemapDir.h"
+#include "host/SetXFormPacket.h"
+#include "host/ValueRestore.h"
+
+#include <vector>
 
 SClass_ID Control::SuperClassID() { return CTRL_MATRIX3_CLASS_ID; }
 
 RefResult Control::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {
     return REF_SUCCEED;
 }
+
+BOOL Control::ChangeParents(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&) { return 0; }
 
 Class_ID FixedMatrix3Control::ClassID() { return Class_ID(0x5ab1e002, 0); }
 
@@ -20,10 +28,18 @@ void FixedMatrix3Control::GetValue(TimeValue, void* val, Interval& valid, GetSet
     valid &= FOREVER;
 }
 
-void FixedMatrix3Control::SetValue(TimeValue, void* val, int, GetSetMethod method) {
+void FixedMatrix3Control::SetValue(TimeValue, void* val, int, GetSetMethod) {
     if (!val) return;
-    const Matrix3& m = *static_cast<const Matrix3*>(val);
-    tm_ = method == CTRL_RELATIVE ? tm_ * m : m;
+    ChangeValue(static_cast<const SetXFormPacket*>(val)->Apply(tm_));
+}
+
+void FixedMatrix3Control::ChangeValue(const Matrix3& tm) {
+    if (theHold.Holding()) theHold.Put(new ValueRestore<FixedMatrix3Control, Matrix3>(this, tm_, tm));
+    RestoreValue(tm);
+}
+
+void FixedMatrix3Control::RestoreValue(const Matrix3& tm) {
+    tm_ = tm;
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }
 
@@ -31,4 +47,30 @@ ReferenceTarget* FixedMatrix3Control::Clone(RemapDir& remap) {
     auto* c = new FixedMatrix3Control(tm_);
     BaseClone(this, c, remap);
     return c;
+}
+
+Control* NewDefaultMatrix3Controller() { return new DefaultMatrix3Control(); }
+
+namespace {
+struct AnimateState {
+    bool on = false;
+    std::vector<bool> suspended;
+};
+
+AnimateState& Animate() {
+    static AnimateState state;
+    return state;
+}
+}  // namespace
+
+void AnimateOn() { Animate().on = true; }
+void AnimateOff() { Animate().on = false; }
+BOOL Animating() { return Animate().on ? 1 : 0; }
+void SuspendAnimate() { Animate().suspended.push_back(Animate().on); }
+
+void ResumeAnimate() {
+    AnimateState& state = Animate();
+    if (state.suspended.empty()) return;  // an unmatched resume changes nothing
+    state.on = state.suspended.back();
+    state.suspended.pop_back();
 }

@@ -56,6 +56,13 @@ Control* INode::GetTMController() { return control_; }
 
 bool INode::SetTMController(Control* control) { return ReplaceReference(kControlRef, control) == REF_SUCCEED; }
 
+void INode::TransformChanged() {
+    NotifyDependents(FOREVER, PART_TM, REFMSG_CHANGE);
+    // A copy: a dependent told of the change may re-arrange the children.
+    const std::vector<INode*> children = children_;
+    for (INode* child : children) child->TransformChanged();
+}
+
 INode* INode::GetParentNode() { return parent_; }
 int INode::NumberOfChildren() { return static_cast<int>(children_.size()); }
 
@@ -63,14 +70,17 @@ INode* INode::GetChildNode(int i) {
     return i >= 0 && i < NumberOfChildren() ? children_[static_cast<std::size_t>(i)] : nullptr;
 }
 
-void INode::AttachChild(INode* child) {
+void INode::AttachChild(INode* child, int position) {
     if (!child || child == this) return;
     // A node cannot become its own ancestor.
     for (INode* up = this; up; up = up->parent_)
         if (up == child) return;
     child->Detach();
     child->parent_ = this;
-    children_.push_back(child);
+    if (position >= 0 && position < NumberOfChildren())
+        children_.insert(children_.begin() + position, child);
+    else
+        children_.push_back(child);
 }
 
 void INode::Detach() {

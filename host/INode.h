@@ -18,6 +18,9 @@
 class Control;
 class Object;
 
+// The part of a node's message that says its transform changed.
+constexpr PartID PART_TM = 0x00000100;
+
 class HOST_API INode : public ReferenceTarget {
 public:
     INode();
@@ -41,13 +44,18 @@ public:
     virtual Control* GetTMController();
     // Answers false when the controller cannot be taken (a reference loop).
     virtual bool SetTMController(Control* control);
+    // Tells the dependents of this node and of every node below it that
+    // their transforms changed (PART_TM). A node does not announce a
+    // controller it is given: whoever gives one calls this next.
+    virtual void TransformChanged();
 
     virtual INode* GetParentNode();
     virtual int NumberOfChildren();
     // Null for an index outside the children.
     virtual INode* GetChildNode(int i);
-    // Makes child a child of this node (detaching it from its old parent).
-    virtual void AttachChild(INode* child);
+    // Makes child a child of this node (detaching it from its old parent),
+    // at position among the children, or last for a position outside them.
+    virtual void AttachChild(INode* child, int position = -1);
     // Detaches this node from its parent; it becomes a top-level node.
     virtual void Detach();
 

@@ -1,7 +1,13 @@
 // NameTab: a table of wide names, each one the table's own copy. An entry may
+<<<<<<< HEAD
 // be null. Indexing is checked like Tab's. In a file the table is its count
 // followed by each name as a length in UTF-16 units (-1 for a null entry) and
 // the UTF-16 text.
+=======
+// be null. Indexing is checked like Tab's. FindName uses an index of the
+// names, built at its first use and kept up to date from then on, so a look
+// up costs about the same whatever the table's size.
+>>>>>>> main
 #pragma once
 
 #include "host/HostExport.h"
@@ -9,6 +15,8 @@
 #include "host/Tab.h"
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 class ILoad;
 class ISave;
@@ -46,6 +54,15 @@ public:
 private:
     static wchar_t* Copy(const wchar_t* name);
     void FreeAll();
+    // Index upkeep; a change that moves entries drops the index instead.
+    void Indexed(int i);
+    void Unindexed(int i);
+    void DropIndex() const;
 
+    // Every change of names_ goes through the members above, so that the
+    // index always matches the entries.
     Tab<wchar_t*> names_;
+    // Name (a view of the table's own copy) -> entry; built by FindName.
+    mutable std::unordered_multimap<std::wstring_view, int> index_;
+    mutable bool indexed_ = false;
 };

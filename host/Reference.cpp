@@ -324,7 +324,8 @@ int ReferenceTarget::EnumDependents(DependentEnumProc* proc) {
 
 bool ReferenceTarget::DependsOn(ReferenceMaker* maker) {
     if (static_cast<ReferenceMaker*>(this) == maker) return true;
-    if (!maker->IsRefTarget()) return false;
+    // A target that refers to nothing sits above nothing.
+    if (!maker->IsRefTarget() || links_.empty()) return false;
     // A loop closes when this target already sits above maker.
     struct Finder : DependentEnumProc {
         ReferenceMaker* wanted;
@@ -371,6 +372,9 @@ void ReferenceTarget::DeleteMe() {
     theHold.Resume();
     DeleteThis();
 }
+
+void HoldPin(ReferenceTarget* target) { ReferenceSystem::Pin(target); }
+void HoldUnpin(ReferenceTarget* target) { ReferenceSystem::Unpin(target); }
 
 // ---- DependentIterator ----------------------------------------------------
 

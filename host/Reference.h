@@ -14,7 +14,8 @@
 // - An undo record of a reference change pins both targets it names (and its
 //   maker, when that is a target), so an undo can always bring them back. A
 //   target deleted explicitly while pinned tells the hold, whose records then
-//   forget it.
+//   forget it. Any other undo record that names a target pins it the same
+//   way (HoldPin when made, HoldUnpin when deleted).
 // - A target being deleted sends REFMSG_TARGET_DELETED to its dependents; a
 //   dependent should drop its pointer. Any slot still pointing at the target
 //   afterwards is cleared by the host through SetReference(i, nullptr).
@@ -160,6 +161,13 @@ private:
     bool orphaned_ = false;     // the host dropped the last link with delete intent
     bool dying_ = false;
 };
+
+// Pins target for an undo record that names it (null is ignored): a pinned
+// target outlives its last reference until every pin is released.
+HOST_API void HoldPin(ReferenceTarget* target);
+// Releases one pin; the target goes when it was orphaned and nothing else
+// pins it.
+HOST_API void HoldUnpin(ReferenceTarget* target);
 
 // Iterates the distinct dependents of a target; Next() answers null at the end.
 class HOST_API DependentIterator {

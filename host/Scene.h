@@ -1,6 +1,13 @@
 // Scene: owns the scene's nodes. A node made by the scene (or given to it)
 // lives until the scene deletes it or is destroyed, even when references to
 // it are dropped; a released node follows the ordinary ownership rules again.
+//
+// Creating and deleting nodes is undoable: while the hold is holding, each
+// puts a record. A deleted node then leaves the scene, drops its references
+// (recorded as well) and is kept by the record, which undo puts back where
+// it was (its place in the scene, under its parent and over its children);
+// the node is deleted for good when its record is discarded with the node
+// out of the scene.
 #pragma once
 
 #include "host/HostExport.h"
@@ -17,7 +24,8 @@ public:
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
-    // A new top-level node for object (may be null) with an identity transform.
+    // A new top-level node for object (may be null) with the default
+    // transform controller (an identity transform).
     INode* CreateNode(Object* object = nullptr, const wchar_t* name = nullptr);
     // Takes ownership of a node made elsewhere.
     void Adopt(INode* node);
@@ -37,5 +45,9 @@ public:
     void Clear();
 
 private:
+    class NodeRestore;
+    // Takes node out of the scene (children up to its parent); answers its index.
+    int Unlink(INode* node);
+
     std::vector<INode*> nodes_;
 };

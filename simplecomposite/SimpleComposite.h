@@ -8,14 +8,27 @@
 #include "compositebase/CompositeBase.h"
 #include "host/BitArray.h"
 #include "host/Box3.h"
+#include "host/INameMaker.h"
 #include "host/Interval.h"
 #include "host/Matrix3.h"
 #include "host/NameTab.h"
 
+#include <memory>
+
+class IObjParam;
 struct NotifyInfo;
 
+// The part of a composite's change message that says its selection changed.
+constexpr PartID PART_SELECT = 0x10;
+
 class COMPOSITE_API SimpleComposite : public CompositeBase {
+    friend class OpSelectionRestore;
+    friend class ToggleHiddenRestore;
+
 public:
+    // The editing interface while a composite's parameters are open, else null.
+    static IObjParam* ip;
+
     SimpleComposite();
     ~SimpleComposite() override;
 
@@ -45,9 +58,21 @@ public:
 
     // IComponent
     void DisposeTemporary() override;
+    // Undoable while the hold is holding.
+    void Remove(ComponentIterator& it) override;
+    // Undoable as "Attach" (a hold of its own unless one is open). A name that
+    // a component already has is made unique among the component names.
+    bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) override;
+    // Puts no undo record of its own beyond the name of the new component.
+    bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent, Matrix3& oldParent,
+             Control* ctrl) override;
     ComponentIterator* MakeIterator() override;
     ComponentIterator* MakeReverseIterator() override;
     bool IsLeaf() override;
+    // Puts an OpSelectionRestore while holding; sends nothing.
+    void SelectOp(int index, int select) override;
+    void ClearSelection() override;
+    int GetSubSelectionCount() override;
 
     // Component i's transform relative to the composite at time t, composed
     // onto tm; valid (when given) is narrowed to its validity. Throws
@@ -57,19 +82,39 @@ public:
     // the part mask has geometry or topology (0x1002). Does nothing while
     // classifying. Sends nothing.
     virtual void Invalidate(const PartID& partID);
+    // Sets component i's hidden flag; no record, no notification.
+    virtual void HideOp(int i, int hide);
     // False for an index outside the flag arrays.
     virtual bool IsSubObjSelected(int i);
     virtual bool IsSubObjHidden(int i);
+    // Turns every selected, visible component into a new scene node placed
+    // where the component stands in the world; node is the composite's own
+    // node. The components are removed, or hidden with hideInsteadOfRemove.
+    // When every visible component went and deleteWhenAllExtracted is set,
+    // the composite's node is deleted. Undoable as "Extract". Needs ip (the
+    // composite's parameters open); does nothing without it.
+    virtual void ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted, bool hideInsteadOfRemove);
+    // Like Add with a node, but a node showing a composite (not a leaf) gives
+    // its visible components one by one, undoable as "Attach Components".
+    // False, and nothing changed, when the node's object depends on this one.
+    virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
+    // Refills the component list while the composite's parameters are open.
+    virtual void SetupUI2();
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
     // A copy of component i's name; throws TabOutOfRangeException for an
     // index outside the name table.
     virtual WStr GetOpName(int i);
+    // Component i's name, null for a null name or a column without a name entry.
+    const wchar_t* ComponentName(int i) const;
 
 protected:
     // True from the first composite Load of a file operation until the host
     // announces that the operation has ended.
     static bool loadInProgress;
+
+    // The composite whose parameters are open, else null.
+    static SimpleComposite* editObj;
 
     // Copies this object's state into dest, for classes that derive from this
     // one and make their own instance.
@@ -97,4 +142,12 @@ private:
     // Takes composite off the list of those loaded in the current file
     // operation, whose restored references the end-of-load fix-up checks.
     static void ForgetLoaded(SimpleComposite* composite);
+
+    // True when obj (not null) and ctrl can be referenced without a loop.
+    bool CanTake(Object* obj, Control* ctrl);
+    void MakeComponentNameUnique(WStr& name);
+
+    // Proposes unique component names; kept so that a run of clashing names
+    // does not start counting again at every request.
+    std::unique_ptr<INameMaker> componentNameMaker;
 };

@@ -1,4 +1,5 @@
 #include "host/Control.h"
+#include "host/SetXFormPacket.h"
 #include "host/HeapOperators.h"
 #include "host/Hold.h"
 #include "host/INode.h"
@@ -202,17 +203,19 @@ TEST_F(ObjectsTest, ControllerGetValue) {
     control->DeleteThis();
 }
 
-// SetValue sets (absolute) or appends (relative) and tells the dependents; a clone is independent.
+// SetValue takes a set packet and tells the dependents; a null value changes nothing; a clone is independent.
 TEST_F(ObjectsTest, ControllerSetValueAndClone) {
     TestMaker watcher;
     auto* control = new FixedMatrix3Control();
     watcher.ReplaceReference(0, control);
 
-    Matrix3 move = TransMatrix(Point3(0, 0, 2));
-    control->SetValue(0, &move);
+    const Matrix3 move = TransMatrix(Point3(0, 0, 2));
+    SetXFormPacket toMove(Matrix3(), move);
+    control->SetValue(0, &toMove);
     EXPECT_EQ(control->Value(), move);
-    Matrix3 turn = RotateXMatrix(kHalfPi);
-    control->SetValue(0, &turn, 1, CTRL_RELATIVE);
+    const Matrix3 turn = RotateXMatrix(kHalfPi);
+    SetXFormPacket toTurned(Matrix3(), move * turn);
+    control->SetValue(0, &toTurned);
     EXPECT_TRUE(control->Value().Equals(move * turn));
     EXPECT_EQ(watcher.Count(REFMSG_CHANGE), 2);
     control->SetValue(0, nullptr);
@@ -221,8 +224,8 @@ TEST_F(ObjectsTest, ControllerSetValueAndClone) {
     auto* copy = static_cast<FixedMatrix3Control*>(CloneRefHierarchy(control));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Value(), control->Value());
-    Matrix3 id;
-    copy->SetValue(0, &id);
+    SetXFormPacket toIdentity(Matrix3{}, Matrix3{});
+    copy->SetValue(0, &toIdentity);
     EXPECT_TRUE(control->Value().Equals(move * turn));
     EXPECT_EQ(watcher.Count(REFMSG_CHANGE), 2);
     copy->DeleteThis();

@@ -1,0 +1,28 @@
+// OpRemovalRestore: the name of a removed component. The component's object
+// and controller come back, and go again, through the host's records of the
+// reference deletions; this record carries the name, which the reference
+// system does not know: undo gives it back, redo clears it. The composite
+// must outlive the record.
+#pragma once
+
+#include "host/Hold.h"
+#include "refarray/CompositeExport.h"
+
+class SimpleComposite;
+
+class COMPOSITE_API OpRemovalRestore : public RestoreObj {
+public:
+    // Keeps component index's current name: none when the name is null or
+    // the component has no entry in the name table.
+    OpRemovalRestore(SimpleComposite* composite, int index);
+    ~OpRemovalRestore() override;
+    void Restore(int isUndo) override;
+    void Redo() override;
+    WStr Description() override;
+
+private:
+    SimpleComposite* composite;
+    int index;
+    WStr name;
+    bool named;
+};

@@ -1,0 +1,15 @@
+// OperandSelectionChangeRestore: marks the undo entry of a component
+// selection change. It carries nothing; the OpSelectionRestore records put
+// after it do the work.
+#pragma once
+
+#include "host/Hold.h"
+#include "refarray/CompositeExport.h"
+
+class COMPOSITE_API OperandSelectionChangeRestore : public RestoreObj {
+public:
+    ~OperandSelectionChangeRestore() override;
+    void Restore(int isUndo) override;
+    void Redo() override;
+    WStr Description() override;
+};

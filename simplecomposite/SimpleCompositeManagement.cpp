@@ -1,0 +1,261 @@
+// SimpleComposite: adding, attaching, removing and extracting components.
+#include "simplecomposite/SimpleComposite.h"
+
+#include "component/ComponentIterator.h"
+#include "enumerators/AmbientTmEnumerator.h"
+#include "enumerators/AnyInstancesEnum.h"
+#include "enumerators/NodeEnum.h"
+#include "host/Control.h"
+#include "host/CoreInterface.h"
+#include "host/Hold.h"
+#include "host/INode.h"
+#include "host/IObjParam.h"
+#include "host/RemapDir.h"
+#include "host/SetXFormPacket.h"
+#include "resources/resource.h"
+#include "simplecomposite/OpAdditionRestore.h"
+#include "simplecomposite/OpRemovalRestore.h"
+#include "simplecomposite/ToggleHiddenRestore.h"
+#include "simplecomposite/UiUpdateRestore.h"
+#include "ui/GetString.h"
+
+#include <cstdint>
+
+namespace {
+
+// The interface id under which a leaf wrapper answers the object it wraps.
+constexpr ULONG I_WRAPPED_OBJECT = 0x1340;
+
+// A container built through its references alone may lack a name entry for
+// a component; that component comes over unnamed instead of stopping the
+// attach half-way.
+WStr NameOf(ComponentIterator& it) {
+    try {
+        return it.GetComponentName();
+    } catch (const TabOutOfRangeException&) {
+        return WStr();
+    }
+}
+
+void SetTransform(Control* control, const Matrix3& parent, const Matrix3& value) {
+    SetXFormPacket set(parent, value);
+    control->SetValue(0, &set, 1, CTRL_ABSOLUTE);
+}
+
+}  // namespace
+
+const wchar_t* SimpleComposite::ComponentName(int i) const {
+    return i >= 0 && i < componentNames.Count() ? componentNames[i] : nullptr;
+}
+
+bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
+    // The host refuses a reference that would close a loop; refusing here,
+    // before anything changes, keeps the component record whole.
+    return obj && !obj->DependsOn(this) && !(ctrl && ctrl->DependsOn(this));
+}
+
+void SimpleComposite::MakeComponentNameUnique(WStr& name) {
+    if (!componentNameMaker) componentNameMaker.reset(GetCOREInterface()->NewNameMaker(0));
+    // The maker proposes and remembers what it proposed; a proposal that a
+    // component carries already is passed over. So the component names need
+    // not be fed to the maker at every request.
+    do {
+        componentNameMaker->MakeUniqueName(name);
+    } while (componentNames.FindName(name) >= 0);
+}
+
+bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent,
+                          Matrix3& oldParent, Control* ctrl) {
+    if (!CanTake(obj, ctrl)) return false;
+    if (Object* base = obj->FindBaseObject()) {
+        if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
+    }
+    LockComponent();
+    const int n = NumRefCols();
+    IRefArray& rows = *this;
+    rows.MakeRefByID(FOREVER, 0, n, obj);
+    // The name goes to entry n even when columns were added without names.
+    if (componentNames.Count() <= n) {
+        componentNames.SetSize(n);
+        componentNames.AddName(name);
+    } else {
+        componentNames.SetName(n, name);
+    }
+    if (!ctrl) {
+        ctrl = NewDefaultMatrix3Controller();
+        SetTransform(ctrl, oldParent, value);
+    }
+    SuspendAnimate();
+    AnimateOff();
+    if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
+    ResumeAnimate();
+    rows.MakeRefByID(FOREVER, 1, n, ctrl);
+    if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n));
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    Invalidate(PART_ALL);
+    UnlockComponent();
+    return true;
+}
+
+bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
+    if (!node) return false;
+    Object* obj = node->GetObjectRef();
+    Control* ctrl = consume ? nullptr : node->GetTMController();
+    if (!CanTake(obj, ctrl)) return false;
+    WStr name(node->GetName());
+    if (componentNames.FindName(name) >= 0) MakeComponentNameUnique(name);
+    Matrix3 nodeTM = node->GetObjectTM(t);
+    const bool began = !theHold.Holding();
+    if (began) theHold.Begin();
+    theHold.Put(new UiUpdateRestore(this));
+    INode* parent = node->GetParentNode();
+    Matrix3 parentTM = parent ? parent->GetObjectTM(t) : idTM;
+    static_cast<IComponent*>(this)->Add(t, obj, name, nodeTM, tm, parentTM, ctrl);
+    objValid.SetEmpty();
+    if (consume) GetCOREInterface()->DeleteNode(node, 1, 0);
+    theHold.Put(new UiUpdateRestore(this));
+    if (began) theHold.Accept(GetString(IDS_ATTACH));
+    return true;
+}
+
+bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume) {
+    if (!node) return false;
+    Object* obj = node->GetObjectRef();
+    auto* comp = obj ? static_cast<IComponent*>(obj->GetInterface(I_COMPONENT)) : nullptr;
+    if (!comp || comp->IsLeaf()) return static_cast<IComponent*>(this)->Add(t, node, tm, consume);
+    // Taking over the components of an object that holds this one would
+    // close a loop (and, for this composite itself, never end).
+    if (obj->DependsOn(this)) return false;
+
+    AnyInstancesEnum instances;
+    obj->DoEnumDependents(&instances);
+    const bool shared = instances.anyInstances;
+    Matrix3 nodeTM = node->GetObjectTM(t);
+    theHold.Begin();
+    theHold.Put(new UiUpdateRestore(this));
+    ComponentIterator* it = comp->MakeIterator();
+    RemapDir* remap = NewRemapDir(false);
+    for (it->First(); !it->IsDone(); it->Next()) {
+        if (it->Hidden()) continue;
+        Object* cobj = it->GetComponentObject();
+        Matrix3 m;
+        Control* cctrl = it->GetComponentControl();
+        if (cctrl) {
+            // Another instance of the attached object keeps the controllers it has.
+            if (shared) cctrl = remap->CloneRef(cctrl);
+            Interval valid = FOREVER;
+            if (cctrl) cctrl->GetValue(t, &m, valid, CTRL_RELATIVE);
+        }
+        WStr cname = NameOf(*it);
+        if (componentNames.FindName(cname) >= 0) MakeComponentNameUnique(cname);
+        // The component's world transform: its place in the attached
+        // composite, then that composite's node.
+        Matrix3 world = m * nodeTM;
+        static_cast<IComponent*>(this)->Add(t, cobj, cname, world, tm, nodeTM, cctrl);
+    }
+    remap->Backpatch();
+    remap->DeleteThis();
+    it->DeleteThis();
+    objValid.SetEmpty();
+    if (consume) GetCOREInterface()->DeleteNode(node, 1, 0);
+    theHold.Put(new UiUpdateRestore(this));
+    theHold.Accept(GetString(IDS_ATTACH_COMPONENTS));
+    return true;
+}
+
+void SimpleComposite::Remove(ComponentIterator& it) {
+    const int i = it.SubObjIndex();
+    if (i < 0 || i >= NumRefCols()) throw TabOutOfRangeException();
+    if (theHold.Holding()) theHold.Put(new OpRemovalRestore(this, i));
+    IRefArray& rows = *this;
+    rows.DeleteReference(0, i);
+    rows.DeleteReference(1, i);
+    componentNames.SetName(i, nullptr);
+    static_cast<IComponent*>(this)->SelectOp(i, 0);
+    Invalidate(PART_ALL);
+}
+
+void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted,
+                                      bool hideInsteadOfRemove) {
+    // The new nodes are made through the editing interface.
+    IObjParam* editing = ip;
+    if (!editing) return;
+    Interface* core = GetCOREInterface();
+    std::unique_ptr<INameMaker> names(core->NewNameMaker(1));
+    theHold.Begin();
+    std::unique_ptr<ToggleHiddenRestore> hidden;
+    if (theHold.Holding()) {
+        theHold.Put(new UiUpdateRestore(this));
+        if (hideInsteadOfRemove) hidden.reset(new ToggleHiddenRestore(this));
+    }
+    bool allExtracted = true;
+    editing->SuspendViewRedraw();
+
+    ComponentIterator* it = MakeIterator();
+    RemapDir* remap = NewRemapDir(false);
+    for (it->First(); !it->IsDone(); it->Next()) {
+        if (it->Hidden()) continue;
+        if (!it->Selected()) {
+            allExtracted = false;
+            continue;
+        }
+        // A leaf wrapper gives the object it wraps.
+        Object* obj = it->GetComponentObject();
+        for (auto* inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)); inner && inner != obj;
+             inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)))
+            obj = inner;
+        INode* newNode = editing->CreateObjectNode(obj);
+        const int index = it->SubObjIndex();
+        WStr name(ComponentName(index));
+        names->MakeUniqueName(name);
+        newNode->SetName(name);
+
+        Control* ctrl = it->GetComponentControl();
+        Control* copy = remap->CloneRef(ctrl);
+        Matrix3 ambient;
+        AmbientTmEnumerator ambientEnum(this, node);
+        DoEnumDependents(&ambientEnum);
+        if (ambientEnum.TmIsValid()) ambient = ambientEnum.AmbientTm();
+        Matrix3 world = ambient;
+        Interval valid;
+        ctrl->GetValue(t, &world, valid, CTRL_RELATIVE);
+        if (copy) {
+            copy->ChangeParents(t, ambient, idTM, world);
+            newNode->SetTMController(copy);
+        } else if (Control* own = newNode->GetTMController()) {
+            // A controller that cannot be cloned: the node's own one takes the place.
+            SetTransform(own, idTM, world);
+        }
+        newNode->TransformChanged();
+
+        SelectOp(index, 0);
+        if (hideInsteadOfRemove) {
+            if (hidden) hidden->AddIndex(index);
+            HideOp(index, 1);
+        } else {
+            Remove(*it);
+        }
+    }
+    remap->Backpatch();
+    remap->DeleteThis();
+    it->DeleteThis();
+    names.reset();
+
+    if (theHold.Holding()) {
+        if (hidden) theHold.Put(hidden.release());
+        theHold.Put(new UiUpdateRestore(this));
+    }
+    if (allExtracted && deleteWhenAllExtracted) {
+        NodeEnum holder(this);
+        DoEnumDependents(&holder);
+        if (holder.NodeIsValid()) core->DeleteNode(holder.Node(), 1, 0);
+    }
+    // This call began the hold, so it closes it, holding or not.
+    theHold.Accept(GetString(IDS_EXTRACT));
+    Invalidate(PART_ALL);
+    (ip ? ip : editing)->ResumeViewRedraw();
+    NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(this)),
+                     REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
+    core->RedrawViews(t, REDRAW_NORMAL, nullptr);
+    if (ip) SetupUI2();
+}
