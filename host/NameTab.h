@@ -1,13 +1,9 @@
 // NameTab: a table of wide names, each one the table's own copy. An entry may
-<<<<<<< HEAD
-// be null. Indexing is checked like Tab's. In a file the table is its count
-// followed by each name as a length in UTF-16 units (-1 for a null entry) and
-// the UTF-16 text.
-=======
 // be null. Indexing is checked like Tab's. FindName uses an index of the
 // names, built at its first use and kept up to date from then on, so a look
-// up costs about the same whatever the table's size.
->>>>>>> main
+// up costs about the same whatever the table's size. In a file the table is
+// its count followed by each name as a length in UTF-16 units (-1 for a null
+// entry) and the UTF-16 text.
 #pragma once
 
 #include "host/HostExport.h"
