@@ -2,10 +2,12 @@
 
 #include "host/ClassDesc.h"
 #include "host/Control.h"
+#include "host/DefaultMatrix3Control.h"
 #include "host/Hold.h"
 #include "host/ILoad.h"
 #include "host/INode.h"
 #include "host/ISave.h"
+#include "host/KeyedMatrix3Control.h"
 #include "host/NameTab.h"
 #include "host/Notify.h"
 #include "host/Object.h"
@@ -31,6 +33,7 @@ constexpr USHORT kNodeOffsetChunk = 0x0110;
 constexpr USHORT kNodeFlagsChunk = 0x0120;
 constexpr USHORT kNodeParentChunk = 0x0130;
 constexpr USHORT kMatrixValueChunk = 0x0200;
+constexpr USHORT kKeysChunk = 0x0210;  // int32 count, then per key int32 time and 12 floats
 constexpr USHORT kRenderParamsChunk = 0x0300;
 
 constexpr std::int32_t kVersion = 1;
@@ -38,22 +41,29 @@ constexpr std::int32_t kNone = -1;
 
 // The host's own classes that have no descriptor: the scene file makes,
 // saves and loads them itself.
-enum class Builtin { None, Node, FixedMatrix, RenderParams };
+enum class Builtin { None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams };
 
 constexpr Class_ID kNodeClass(1, 0);
 constexpr Class_ID kFixedMatrixClass(0x5ab1e002, 0);
+constexpr Class_ID kDefaultMatrixClass(0x5ab1e003, 0);
+constexpr Class_ID kKeyedMatrixClass(0x5ab1e004, 0);
 constexpr Class_ID kRenderParamsClass(0x5ab1e001, 0);
 
 Builtin BuiltinOf(ReferenceTarget* t) {
-    if (dynamic_cast<INode*>(t) && t->ClassID() == kNodeClass) return Builtin::Node;
-    if (dynamic_cast<FixedMatrix3Control*>(t) && t->ClassID() == kFixedMatrixClass) return Builtin::FixedMatrix;
-    if (dynamic_cast<ShapeRenderParams*>(t) && t->ClassID() == kRenderParamsClass) return Builtin::RenderParams;
+    const Class_ID id = t->ClassID();
+    if (dynamic_cast<INode*>(t) && id == kNodeClass) return Builtin::Node;
+    if (dynamic_cast<DefaultMatrix3Control*>(t) && id == kDefaultMatrixClass) return Builtin::DefaultMatrix;
+    if (dynamic_cast<FixedMatrix3Control*>(t) && id == kFixedMatrixClass) return Builtin::FixedMatrix;
+    if (dynamic_cast<KeyedMatrix3Control*>(t) && id == kKeyedMatrixClass) return Builtin::KeyedMatrix;
+    if (dynamic_cast<ShapeRenderParams*>(t) && id == kRenderParamsClass) return Builtin::RenderParams;
     return Builtin::None;
 }
 
 Builtin BuiltinOf(SClass_ID super, const Class_ID& id) {
     if (super == NODE_SUPER_CLASS_ID && id == kNodeClass) return Builtin::Node;
     if (super == CTRL_MATRIX3_CLASS_ID && id == kFixedMatrixClass) return Builtin::FixedMatrix;
+    if (super == CTRL_MATRIX3_CLASS_ID && id == kDefaultMatrixClass) return Builtin::DefaultMatrix;
+    if (super == CTRL_MATRIX3_CLASS_ID && id == kKeyedMatrixClass) return Builtin::KeyedMatrix;
     if (super == 0 && id == kRenderParamsClass) return Builtin::RenderParams;
     return Builtin::None;
 }
@@ -166,7 +176,9 @@ private:
         switch (kind) {
             case Builtin::Node: return WriteNode(static_cast<INode*>(t));
             case Builtin::FixedMatrix:
+            case Builtin::DefaultMatrix:
                 return PutMatrix(isave_, kMatrixValueChunk, static_cast<FixedMatrix3Control*>(t)->Value());
+            case Builtin::KeyedMatrix: return WriteKeys(static_cast<KeyedMatrix3Control*>(t));
             case Builtin::RenderParams: {
                 auto* p = static_cast<ShapeRenderParams*>(t);
                 const std::int32_t values[3] = {p->renderable ? 1 : 0, 0, p->sides};
@@ -181,6 +193,26 @@ private:
             case Builtin::None: break;
         }
         return t->Save(&isave_);
+    }
+
+    IOResult WriteKeys(KeyedMatrix3Control* control) {
+        std::vector<unsigned char> out;
+        const auto put = [&out](const void* p, std::size_t n) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            out.insert(out.end(), b, b + n);
+        };
+        const auto count = static_cast<std::int32_t>(control->Keys().size());
+        put(&count, sizeof count);
+        for (const KeyedMatrix3Control::Key& key : control->Keys()) {
+            const std::int32_t t = key.first;
+            put(&t, sizeof t);
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 3; ++c) {
+                    const float f = key.second.GetRow(r)[c];
+                    put(&f, sizeof f);
+                }
+        }
+        return PutChunk(isave_, kKeysChunk, out.data(), static_cast<unsigned long>(out.size()));
     }
 
     IOResult WriteNode(INode* node) {
@@ -250,7 +282,12 @@ public:
         }
         theHold.Resume();
         if (res != IO_OK) return res;
+        // Opening a file ends the undo history of the scene it replaces; the
+        // records go first, while the nodes they may name still exist.
+        theHold.Reset();
+        theHold.Suspend();
         Commit(scene);
+        theHold.Resume();
         return IO_OK;
     }
 
@@ -332,6 +369,8 @@ private:
         switch (entry.kind) {
             case Builtin::Node: entry.object = new INode(); break;
             case Builtin::FixedMatrix: entry.object = new FixedMatrix3Control(); break;
+            case Builtin::DefaultMatrix: entry.object = new DefaultMatrix3Control(); break;
+            case Builtin::KeyedMatrix: entry.object = new KeyedMatrix3Control(); break;
             case Builtin::RenderParams: entry.object = new ShapeRenderParams(); break;
             case Builtin::None: {
                 ClassDesc* desc = ClassDirectory::Get().Find(super, id);
@@ -353,7 +392,9 @@ private:
         IOResult res = IO_OK;
         switch (entry.kind) {
             case Builtin::Node: res = ReadNode(entry); break;
-            case Builtin::FixedMatrix: res = ReadFixedMatrix(entry); break;
+            case Builtin::FixedMatrix:
+            case Builtin::DefaultMatrix: res = ReadFixedMatrix(entry); break;
+            case Builtin::KeyedMatrix: res = ReadKeys(static_cast<KeyedMatrix3Control*>(entry.object)); break;
             case Builtin::RenderParams: res = ReadRenderParams(static_cast<ShapeRenderParams*>(entry.object)); break;
             case Builtin::None: res = entry.object->Load(&iload_); break;
         }
@@ -436,10 +477,32 @@ private:
             Matrix3 m;
             IOResult res = ReadMatrix(m);
             if (res != IO_OK) return res;
+            const bool fixed = entry.kind == Builtin::FixedMatrix;
             entry.object->DeleteThis();
             entry.object = nullptr;
-            entry.object = new FixedMatrix3Control(m);
+            entry.object = fixed ? new FixedMatrix3Control(m) : new DefaultMatrix3Control(m);
             entry.object->SetAFlag(A_LOCK_TARGET);
+            return IO_OK;
+        });
+    }
+
+    IOResult ReadKeys(KeyedMatrix3Control* control) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kKeysChunk) return IO_OK;
+            std::int32_t count = 0;
+            unsigned long read = 0;
+            IOResult res = iload_.Read(&count, sizeof count, &read);
+            if (res != IO_OK) return res;
+            constexpr std::size_t kKeySize = 4 + 12 * 4;
+            if (count < 0 || static_cast<std::size_t>(count) > iload_.RemainingInChunk() / kKeySize)
+                return iload_.Fail(Printf(L"a controller claims %d keys, more than its chunk holds", count));
+            for (std::int32_t k = 0; k < count; ++k) {
+                std::int32_t t = 0;
+                Matrix3 m;
+                if ((res = iload_.Read(&t, sizeof t, &read)) != IO_OK) return res;
+                if ((res = ReadMatrix(m)) != IO_OK) return res;
+                control->SetKey(t, m);
+            }
             return IO_OK;
         });
     }

@@ -2,7 +2,7 @@
 // everything the nodes reach through references (objects, modifiers,
 // controllers), each once, with its class, its own chunks (its Save) and the
 // list of what its reference slots point at. Loading makes each object again
-// from the class directory (nodes and the host's own controller and shape
+// from the class directory (nodes and the host's own controllers and shape
 // settings it makes itself), calls its Load, restores every reference through
 // the reference system (so SetReference fills the slots), rebuilds the node
 // hierarchy and, when everything is consistent, replaces the scene's nodes
@@ -10,7 +10,8 @@
 //
 // A file that is truncated, corrupted or hostile fails the load with
 // IO_ERROR and a message; the scene is then left exactly as it was and
-// everything made on the way is freed. Either way the end of the file
+// everything made on the way is freed. A load that succeeds also discards
+// the undo history of the scene it replaces. Either way the end of the file
 // operation is broadcast (NOTIFY_FILE_POST_OPEN), so that whatever a loaded
 // object registered for it runs.
 //

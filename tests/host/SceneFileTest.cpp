@@ -3,6 +3,7 @@
 // hostile file fails with a message, frees what it made and leaves the open
 // scene as it was.
 #include "host/Control.h"
+#include "host/DefaultMatrix3Control.h"
 #include "host/HeapOperators.h"
 #include "host/Hold.h"
 #include "host/ILoad.h"
@@ -151,6 +152,7 @@ TEST_F(SceneFileTest, NodesObjectsAndControllersRoundTripThroughAFile) {
     EXPECT_EQ(lc->GetWireColor(), 0x00112233u);
     EXPECT_EQ(lc->GetObjOffsetTM(), TransMatrix(Point3(0, 0, 3)));
     EXPECT_EQ(ValueOf(lb), TransMatrix(Point3(1, 2, 3)));
+    EXPECT_NE(dynamic_cast<DefaultMatrix3Control*>(la->GetTMController()), nullptr);  // the scene's default kept its class
     EXPECT_EQ(static_cast<SampleObject*>(lc->GetObjectRef())->Size(), 9);
     // The node without an object keeps its hole.
     INode* empty = loaded.GetNode(3);
