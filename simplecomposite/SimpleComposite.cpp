@@ -4,6 +4,7 @@
 #include "component/SimpleCompositeReverseIterator.h"
 #include "host/Control.h"
 #include "host/RemapDir.h"
+#include "leaf/SimpleLeaf.h"
 #include "resources/resource.h"
 #include "ui/GetString.h"
 
@@ -117,6 +118,8 @@ ComponentIterator* SimpleComposite::MakeIterator() {
 ComponentIterator* SimpleComposite::MakeReverseIterator() {
     return new (std::nothrow) SimpleCompositeReverseIterator(this);
 }
+
+Object* SimpleComposite::MakeLeaf(Object* obj, bool replace) { return SimpleLeaf::CreateLeaf(obj, replace, false); }
 
 bool SimpleComposite::IsLeaf() { return false; }
 

@@ -68,6 +68,8 @@ public:
              Control* ctrl) override;
     ComponentIterator* MakeIterator() override;
     ComponentIterator* MakeReverseIterator() override;
+    // A new SimpleLeaf around obj, not temporary.
+    Object* MakeLeaf(Object* obj, bool replace) override;
     bool IsLeaf() override;
     // Puts an OpSelectionRestore while holding; sends nothing.
     void SelectOp(int index, int select) override;
