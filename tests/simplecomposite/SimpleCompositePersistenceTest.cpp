@@ -5,6 +5,7 @@
 #include "host/Hold.h"
 #include "host/ILoad.h"
 #include "host/INode.h"
+#include "host/KeyedMatrix3Control.h"
 #include "host/ISave.h"
 #include "host/Notify.h"
 #include "host/Scene.h"
@@ -400,7 +401,13 @@ TEST_F(CompositePersistenceTest, NestedCompositesRoundTrip) {
     EXPECT_EQ(outer->GetOpName(1), WStr(L"W\u00e4hlbar \U0001F600"));
     ASSERT_NE(outer->GetRenderParams(), nullptr);
     EXPECT_EQ(outer->GetRenderParams()->thickness, 2.5f);
-    EXPECT_EQ(loaded.FindNode(L"Child")->GetParentNode(), outerNode);
+    INode* child = loaded.FindNode(L"Child");
+    EXPECT_EQ(child->GetParentNode(), outerNode);
+    auto* keyed = dynamic_cast<KeyedMatrix3Control*>(child->GetTMController());
+    ASSERT_NE(keyed, nullptr);
+    ASSERT_EQ(keyed->NumKeys(), 2);
+    EXPECT_EQ(keyed->Keys()[1].first, 30);
+    EXPECT_EQ(keyed->Keys()[1].second, TransMatrix(Point3(4, 0, 0)));
 }
 
 // A damaged file can put a target of the wrong kind into a row; once the

@@ -5,9 +5,11 @@
 #include "host/ILoad.h"
 #include "host/INode.h"
 #include "host/ISave.h"
+#include "host/KeyedMatrix3Control.h"
 #include "host/RemapDir.h"
 #include "host/Scene.h"
 #include "host/SceneFile.h"
+#include "leaf/SimpleLeaf.h"
 
 #include <cstdint>
 
@@ -23,6 +25,14 @@ public:
     const wchar_t* ClassName() override { return L"sample"; }
     SClass_ID SuperClassID() override { return Super; }
     Class_ID ClassID() override { return T::kClassID; }
+};
+
+class LeafDesc : public ClassDesc {
+public:
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new SimpleLeaf()); }
+    const wchar_t* ClassName() override { return L"SimpleLeaf"; }
+    SClass_ID SuperClassID() override { return SHAPE_CLASS_ID; }
+    Class_ID ClassID() override { return SimpleLeaf::m_classid; }
 };
 }  // namespace
 
@@ -63,7 +73,9 @@ void RegisterSampleClasses() {
     static SampleDesc<SampleObject, GEOMOBJECT_CLASS_ID> objectDesc;
     static SampleDesc<SampleComposite, SHAPE_CLASS_ID> compositeDesc;
     ClassDirectory::Get().Register(&objectDesc);
+    static LeafDesc leafDesc;
     ClassDirectory::Get().Register(&compositeDesc);
+    ClassDirectory::Get().Register(&leafDesc);
 }
 
 int AppendComponent(SimpleComposite& composite, Object* object, float x, const wchar_t* name) {
@@ -123,6 +135,26 @@ void BuildSampleScene(Scene& scene, int variant) {
             parent->AttachChild(child);
             child->SetSelected(true);
             child->SetObjOffsetTM(TransMatrix(Point3(0, 1, 0)));
+            auto* keyed = new KeyedMatrix3Control();
+            keyed->SetKey(0, TransMatrix(Point3(1, 0, 0)));
+            keyed->SetKey(30, TransMatrix(Point3(4, 0, 0)));
+            child->SetTMController(keyed);
+            break;
+        }
+        case 2: {
+            // Leaves: one with a material ID of its own among the components,
+            // one around a composite, one without an object, one that is a
+            // node's object.
+            auto* block = new SampleComposite();
+            auto* tagged = new SimpleLeaf(new SampleObject(31), false);
+            tagged->SetSelFaceMtlID(nullptr, 6, 0);
+            Append(*block, tagged, 0.0f, L"Tagged leaf");
+            auto* inner = new SampleComposite();
+            Append(*inner, shared, 1.0f, L"Shared");
+            Append(*block, new SimpleLeaf(inner, false), 1.0f, L"Leaf of a block");
+            Append(*block, new SimpleLeaf(), 2.0f, L"Empty leaf");
+            scene.CreateNode(block, L"Leaves");
+            scene.CreateNode(new SimpleLeaf(shared, false), L"Leaf node");
             break;
         }
         default: {

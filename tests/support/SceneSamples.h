@@ -62,8 +62,8 @@ public:
     static bool LoadInProgress() { return loadInProgress; }
 };
 
-// Registers the descriptors of the sample classes with the class directory
-// (once per process; later calls do nothing).
+// Registers the descriptors of the sample classes, and one for SimpleLeaf,
+// with the class directory (again on every call: a repeat changes nothing).
 void RegisterSampleClasses();
 
 // Appends a component made of object, a fixed transform at (x, 0, 0) and name
@@ -73,8 +73,8 @@ int AppendComponent(SimpleComposite& composite, Object* object, float x, const w
 
 // Fills scene with sample scene number variant (0 .. kSampleScenes - 1):
 // nested composites, holes, shared objects, null names, hidden flags, a
-// material ID, a node hierarchy and shape settings between them.
-constexpr int kSampleScenes = 3;
+// material ID, a node hierarchy, shape settings and leaves between them.
+constexpr int kSampleScenes = 4;
 void BuildSampleScene(Scene& scene, int variant);
 
 // The scene saved into a buffer.
