@@ -181,12 +181,11 @@ private:
             case Builtin::KeyedMatrix: return WriteKeys(static_cast<KeyedMatrix3Control*>(t));
             case Builtin::RenderParams: {
                 auto* p = static_cast<ShapeRenderParams*>(t);
-                const std::int32_t values[3] = {p->renderable ? 1 : 0, 0, p->sides};
-                float thickness = p->thickness;
+                const std::int32_t renderable = p->renderable ? 1 : 0, sides = p->sides;
                 isave_.BeginChunk(kRenderParamsChunk);
-                IOResult res = Put(isave_, values[0]);
-                if (res == IO_OK) res = Put(isave_, thickness);
-                if (res == IO_OK) res = Put(isave_, values[2]);
+                IOResult res = Put(isave_, renderable);
+                if (res == IO_OK) res = Put(isave_, p->thickness);
+                if (res == IO_OK) res = Put(isave_, sides);
                 const IOResult closed = isave_.EndChunk();
                 return res != IO_OK ? res : closed;
             }

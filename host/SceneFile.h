@@ -26,7 +26,10 @@
 //              of the object it points at, -1 for none
 // A node's data: 0x0100 name (a one-entry name table), 0x0110 object offset
 // (12 floats, row by row), 0x0120 selected (uint32 bit 0) and wire colour
-// (uint32), 0x0130 parent (int32 object index, -1 for none).
+// (uint32), 0x0130 parent (int32 object index, -1 for none). A fixed or
+// default transform controller's: 0x0200 value (12 floats); a keyed one's:
+// 0x0210 (int32 count, then per key int32 time and 12 floats); the shape
+// settings': 0x0300 (int32 renderable, float thickness, int32 sides).
 #pragma once
 
 #include "host/HostExport.h"
