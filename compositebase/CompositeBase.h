@@ -5,16 +5,70 @@
 #pragma once
 
 #include "component/IComponent.h"
+#include "host/ObjectState.h"
 #include "refarray/RefArrayBase.h"
 
+class BezierShape;
+class Mesh;
 class ShapeHierarchy;
+class View;
 
 class COMPOSITE_API CompositeBase : public RefArrayBase, public IComponent {
 public:
+    // The situations in which isCompositeAuthority is asked.
+    enum authority_context { authority_display = 0 };
+
     CompositeBase();
     ~CompositeBase() override;
 
     void DeleteThis() override;
+    // 0x40 (shape) when something with a class of its own refers to this
+    // object and the components count as a shape at time 0; 0x10 otherwise.
+    SClass_ID SuperClassID() override;
+    // Mapping: only channel 1 has a flag, the shape's generate-coordinates
+    // switch, which SetGenUVW also passes to the components.
+    int HasUVW(int mapChannel) override;
+    int HasUVW() override;
+    void SetGenUVW(int mapChannel, BOOL sw) override;
+    void SetGenUVW(BOOL sw) override;
+    // The nearest hit on a visible component's object nearer than at, the
+    // ray taken as it is (no component transform).
+    int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) override;
+    // The composite is its own evaluated object.
+    ObjectState Eval(TimeValue t) override;
+    int IsMappable() override;
+    int NumMapChannels() override;
+    int NumMapsUsed() override;
+    void ApplyUVWMap(int type, float utile, float vtile, float wtile, int uflip, int vflip, int wflip, int swapUV,
+                     const Matrix3& tm, int channel = 1) override;
+    // Converts through a triangle mesh made of the combined meshes, or, for a
+    // composite of shapes only, through a spline shape made of the combined
+    // shapes. The caller owns the result.
+    int CanConvertToType(Class_ID obtype) override;
+    Object* ConvertToType(TimeValue t, Class_ID obtype) override;
+    Class_ID PreferredCollapseType() override;
+    void GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) override;
+    // A new mesh of the combined render meshes, with needDelete set.
+    Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
+    int AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds = 0,
+                    float weldThreshold = 0.0f) override;
+
+    // The state of one component's object evaluated at t.
+    virtual ObjectState EvalPipeObj(TimeValue t, Object* obj) = 0;
+    // The visible components' meshes, shapes and render meshes, each placed
+    // by its component's transform, as one.
+    virtual void CombineComponentMeshes(TimeValue t, Mesh& mesh) = 0;
+    virtual void CombineComponentShapes(TimeValue t, BezierShape& shape) = 0;
+    virtual void CombineRenderMeshes(TimeValue t, INode* inode, View& view, Mesh& mesh) = 0;
+    // True when the composite counts as a shape.
+    virtual bool HasOnlyShapeOperands(TimeValue t) = 0;
+    // Whether the composite colours its components itself: only for display,
+    // while its components are edited (flag 0x2 and a sub-object level)
+    // and no colour is chosen yet (flag 0x1000); outside the edited object
+    // (flag 0x02000000) the core interface must show the end result as well.
+    virtual bool isCompositeAuthority(authority_context context, int flags);
+    // True when obj reports the shape super class.
+    virtual bool IsAShape(Object* obj);
 
     // While locked every iterator over this object is done at once, so what
     // runs in the middle of a change sees an object without components.

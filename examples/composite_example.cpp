@@ -1,7 +1,9 @@
-// An example plug-in: it builds a composite of three components, leaves a
-// hole by dropping one component's controller, and walks the components
-// forwards and backwards, printing what it finds. Then it builds a composite
-// in a scene by attaching scene nodes (one of them showing a composite of its
+// An example plug-in. It builds a composite of boxes, a circle extruded into
+// a wheel and an outline, leaves a hole by dropping one component's
+// controller, walks the components forwards and backwards, and prints what
+// the host sees of the composite as one object: its combined mesh, its
+// classification and what it converts to. Then it builds a composite in a
+// scene by attaching scene nodes (one of them showing a composite of its
 // own), extracts one component back into the scene as a node, and undoes the
 // extraction. Finally it saves a scene holding a composite (with a hole, a
 // hidden component, an unnamed one and a leaf) to a file, loads the file into
@@ -15,10 +17,12 @@
 #include "leaf/SimpleLeaf.h"
 #include "host/Control.h"
 #include "host/CoreInterface.h"
+#include "host/DerivedObject.h"
+#include "host/ExtrudeModifier.h"
 #include "host/Hold.h"
 #include "host/INode.h"
 #include "host/IObjParam.h"
-#include "host/Object.h"
+#include "host/Primitives.h"
 #include "host/Scene.h"
 #include "host/SetXFormPacket.h"
 #include "simplecomposite/SimpleComposite.h"
@@ -28,16 +32,6 @@
 #include <vector>
 
 namespace {
-
-// The plug-in's own kind of object; a real plug-in would have geometry here.
-class Marker : public GeomObject {
-public:
-    explicit Marker(const wchar_t* kind) : kind_(kind) {}
-    const wchar_t* GetObjectName() override { return kind_; }
-
-private:
-    const wchar_t* kind_;
-};
 
 // A plug-in's composite: it derives from SimpleComposite to fill it.
 class Vehicle : public SimpleComposite {
@@ -50,6 +44,9 @@ public:
         ReplaceReference(2 + 2 * i, new FixedMatrix3Control(TransMatrix(at)));
         componentNames.AddName(name);
     }
+    // Tells the composite that its components changed, as the host does
+    // when they change through the scene.
+    void Changed() { Invalidate(PART_ALL); }
 };
 
 void Walk(Vehicle& block, ComponentIterator* it, const char* title) {
@@ -64,6 +61,32 @@ void Walk(Vehicle& block, ComponentIterator* it, const char* title) {
                     static_cast<double>(p.z));
     }
     it->DeleteThis();  // whoever asks for an iterator frees it
+}
+
+// A wheel: a circle shape with an extrusion on top, so a mesh.
+Object* Wheel() {
+    auto* wheel = new DerivedObject(CreateCircleShape(0.5f));
+    wheel->AddModifier(new ExtrudeModifier(0.2f));
+    return wheel;
+}
+
+void PrintAsOneObject(SimpleComposite& block, const char* title) {
+    Mesh mesh;
+    block.CombineComponentMeshes(0, mesh);
+    const Box3 box = mesh.getBoundingBox();
+    std::printf("%s as one object:\n", title);
+    std::printf("  combined mesh: %d vertices, %d faces, from (%g, %g, %g) to (%g, %g, %g)\n", mesh.getNumVerts(),
+                mesh.getNumFaces(), static_cast<double>(box.pmin.x), static_cast<double>(box.pmin.y),
+                static_cast<double>(box.pmin.z), static_cast<double>(box.pmax.x), static_cast<double>(box.pmax.y),
+                static_cast<double>(box.pmax.z));
+    std::printf("  classification: only shapes %s, a shape %s, renderable %s\n",
+                block.HasOnlyShapeOperands(0) ? "yes" : "no", block.IsShapeObject() ? "yes" : "no",
+                block.IsRenderable() ? "yes" : "no");
+    // A conversion belongs to the caller, who frees it.
+    Object* converted = block.ConvertToType(0, triObjectClassID);
+    if (auto* tri = dynamic_cast<TriObject*>(converted))
+        std::printf("  as a triangle mesh: %d faces\n", tri->GetMesh().getNumFaces());
+    if (converted && converted != &block) converted->DeleteMe();
 }
 
 // ---- building from the scene -------------------------------------------------
@@ -106,15 +129,15 @@ void PrintScene(const char* title) {
 SimpleComposite* BuildFromScene(INode*& cartNode) {
     auto* cart = new SimpleComposite();
     cartNode = PlaceNode(cart, L"Cart", Point3(0, 0, 1));
-    INode* body = PlaceNode(new Marker(L"box"), L"Body", Point3(0, 0, 2));
-    INode* seat = PlaceNode(new Marker(L"box"), L"Seat", Point3(0, 1, 3));
+    INode* body = PlaceNode(CreateBoxObject(3.0f, 2.0f, 1.0f), L"Body", Point3(0, 0, 2));
+    INode* seat = PlaceNode(CreateBoxObject(0.5f, 0.5f, 0.5f), L"Seat", Point3(0, 1, 3));
     auto* wheels = new SimpleComposite();
     INode* wheelsNode = PlaceNode(wheels, L"Wheels", Point3(5, 0, 0));
     // The wheels' own node adds them; both are named "Wheel", so the second
     // gets a unique name.
     Matrix3 wheelsTM = wheelsNode->GetObjectTM(0);
-    wheels->Add(0, PlaceNode(new Marker(L"disc"), L"Wheel", Point3(4, 0, 0)), wheelsTM, true);
-    wheels->Add(0, PlaceNode(new Marker(L"disc"), L"Wheel", Point3(6, 0, 0)), wheelsTM, true);
+    wheels->Add(0, PlaceNode(Wheel(), L"Wheel", Point3(4, 0, 0)), wheelsTM, true);
+    wheels->Add(0, PlaceNode(Wheel(), L"Wheel", Point3(6, 0, 0)), wheelsTM, true);
 
     Matrix3 cartTM = cartNode->GetObjectTM(0);
     for (INode* node : {body, seat, wheelsNode}) cart->AttachObject(0, node, cartTM, true);
@@ -297,20 +320,31 @@ int main() {
     block->InitNodeName(nodeName);
     std::printf("a new %ls\n", nodeName.data());
 
-    block->AddPart(L"Wheel", new Marker(L"disc"), Point3(0, 0, 0));
-    block->AddPart(L"Axle", new Marker(L"rod"), Point3(1, 0, 0));
-    block->AddPart(L"Body", new Marker(L"box"), Point3(0, 2, 1));
-    block->AddPart(L"Seat", new Marker(L"box"), Point3(0, 2, 2));
+    block->AddPart(L"Wheel", Wheel(), Point3(0, 0, 0));
+    block->AddPart(L"Axle", CreateBoxObject(0.2f, 2.0f, 0.2f), Point3(1, 0, 0));
+    block->AddPart(L"Body", CreateBoxObject(3.0f, 2.0f, 1.0f), Point3(0, 2, 1));
+    block->AddPart(L"Seat", CreateBoxObject(0.5f, 0.5f, 0.5f), Point3(0, 2, 2));
+    block->AddPart(L"Outline", CreateRectangleShape(3.0f, 2.0f), Point3(0, 2, 0));
     std::printf("%d columns, %d references\n", block->NumRefCols(), block->NumRefs());
 
     // Dropping component 1's controller leaves a hole: walks skip it and the
     // other components keep their numbers.
     block->DeleteReference(1, 1);
+    block->Changed();
     Walk(*block, block->MakeIterator(), "forwards");
     Walk(*block, block->MakeReverseIterator(), "backwards");
+    PrintAsOneObject(*block, "the vehicle");
+
+    // A composite of shapes only counts as a shape, and converts through a
+    // spline shape: its mesh is the caps of its outlines.
+    auto* plan = new Vehicle();
+    plan->AddPart(L"Floor", CreateRectangleShape(4.0f, 3.0f), Point3(0, 0, 0));
+    plan->AddPart(L"Column", CreateCircleShape(0.3f), Point3(1, 1, 0));
+    PrintAsOneObject(*plan, "the plan");
 
     // The composite's references own the components: they go with it.
     block->DeleteThis();
+    plan->DeleteThis();
 
     SceneExample();
     FileExample();

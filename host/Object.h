@@ -3,9 +3,22 @@
 // shape made of curves, with the shape's own rendering settings.
 #pragma once
 
+#include "host/ObjectState.h"
 #include "host/Reference.h"
+#include "host/Tab.h"
 
 class INode;
+class Matrix3;
+class Mesh;
+class Point3;
+class Ray;
+class View;
+
+// Validity channels of an object.
+constexpr int TOPO_CHAN_NUM = 0;
+constexpr int GEOM_CHAN_NUM = 1;
+constexpr int TEXMAP_CHAN_NUM = 2;
+constexpr int NUM_VALIDITY_CHANNELS = 3;
 
 class HOST_API Object : public ReferenceTarget {
 public:
@@ -21,6 +34,19 @@ public:
     // The name shown for objects of this class, and the name given to a new node.
     virtual const wchar_t* GetObjectName();
     virtual void InitNodeName(WStr& s);
+    // Whether the renderer shows objects of this kind; 0 here.
+    virtual int IsRenderable();
+    // The nearest hit of the ray on the object at t: nonzero on a hit, with
+    // the distance and the surface normal set. No hit here.
+    virtual int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm);
+    // What the object yields at t; the object itself here.
+    virtual ObjectState Eval(TimeValue t);
+    // The times around t over which Eval's answer holds: here the
+    // intersection of the validity channels.
+    virtual Interval ObjectValidity(TimeValue t);
+    // Branches of the object's pipeline (the objects it is made of); none here.
+    virtual int NumPipeBranches(bool selectedOnly = true);
+    virtual Object* GetPipeBranch(int i, bool selectedOnly = true);
     // The node standing for pipeline branch i of this object; node itself here.
     virtual INode* GetBranchINode(TimeValue t, INode* node, int i, bool selectedOnly = true);
 
@@ -32,11 +58,38 @@ public:
     virtual int IsMappable();
     virtual int NumMapChannels();
     virtual int NumMapsUsed();
+    // Gives mapping coordinates in channel; does nothing here.
+    virtual void ApplyUVWMap(int type, float utile, float vtile, float wtile, int uflip, int vflip, int wflip,
+                             int swapUV, const Matrix3& tm, int channel = 1);
+
+    // Conversion to another object class. ConvertToType answers the object
+    // itself or a new one, which the caller frees with DeleteMe(); null when
+    // it cannot. Here an object converts only to its own class.
+    virtual int CanConvertToType(Class_ID obtype);
+    virtual Object* ConvertToType(TimeValue t, Class_ID obtype);
+    // Validity of one channel (TOPO_CHAN_NUM ...); forever until set. Other
+    // channel numbers are ignored (and answer forever).
+    virtual void SetChannelValidity(int nchan, Interval v);
+    virtual Interval ChannelValidity(TimeValue t, int nchan);
+    // The class a collapse of this object makes by preference; (0, 0) for none.
+    virtual Class_ID PreferredCollapseType();
+    // Appends the collapse choices, here the preferred collapse type with the
+    // name of its class. The caller owns the appended names.
+    virtual void GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist);
+
+private:
+    Interval chanValid_[NUM_VALIDITY_CHANNELS] = {FOREVER, FOREVER, FOREVER};
 };
 
 class HOST_API GeomObject : public Object {
 public:
     SClass_ID SuperClassID() override;
+    int IsRenderable() override;
+    Class_ID PreferredCollapseType() override;
+    // A mesh to render: here the triangle-mesh conversion's mesh, copied into
+    // a new Mesh with needDelete set (the caller deletes it); null when the
+    // object does not convert to a triangle mesh.
+    virtual Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete);
 };
 
 // The shape's rendering settings, held by a shape as its reference 0 so that
@@ -64,6 +117,12 @@ public:
     int NumSubs() override;
     Animatable* SubAnim(int i) override;
     WStr SubAnimName(int i) override;
+    // Whether the rendering settings make the shape renderable.
+    int IsRenderable() override;
+    Class_ID PreferredCollapseType() override;
+    // Joins the shape of attachNode's object into this one; 0: this shape cannot.
+    virtual int AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds = 0,
+                            float weldThreshold = 0.0f);
 
     bool GetGenUVs() const { return genUVs_; }
     void SetGenUVs(bool on) { genUVs_ = on; }

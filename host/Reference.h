@@ -49,6 +49,9 @@ constexpr RefMessage REFMSG_TEST_DEPENDENCY = 263;
 constexpr RefMessage REFMSG_REMOVE_COMPONENT = 0x50001;
 
 constexpr PartID PART_ALL = 0x800037FF;
+constexpr PartID PART_TOPO = 0x1;
+constexpr PartID PART_GEOM = 0x2;
+constexpr PartID PART_TEXMAP = 0x4;
 constexpr SClass_ID NOTIFY_ALL = 0xFFFFFFF0;
 
 class HOST_API ReferenceMaker : public Animatable {

@@ -21,6 +21,7 @@ void GrowFlags(BitArray& bits, int columns) {
 }
 }  // namespace
 
+
 SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "compositebase/CompositeBase.h"
+#include "host/BezierShape.h"
 #include "host/BitArray.h"
 #include "host/Box3.h"
 #include "host/INameMaker.h"
 #include "host/Interval.h"
 #include "host/Matrix3.h"
+#include "host/Mesh.h"
 #include "host/NameTab.h"
 
 #include <memory>
@@ -44,11 +46,39 @@ public:
     // saved and restored by the host.
     IOResult Save(ISave* isave) override;
     IOResult Load(ILoad* iload) override;
+    // A change (0x50) invalidates by its part mask; a deleted object or
+    // controller (0x20) leaves a hole where its component was.
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
+                               RefMessage message, BOOL propagate) override;
     // A new composite with cloned (or, through remap, shared) components,
     // the same names and flags; null when out of memory.
     ReferenceTarget* Clone(RemapDir& remap) override;
     const wchar_t* GetObjectName() override;
+    // 1 when a visible component is not a shape or is a renderable shape.
+    int IsRenderable() override;
     void InitNodeName(WStr& s) override;
+    // Hits the combined mesh.
+    int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) override;
+    // The intersection of the component objects' validities, cached.
+    Interval ObjectValidity(TimeValue t) override;
+    // Each component is a branch; with selectedOnly only the selected ones,
+    // numbered in component order.
+    int NumPipeBranches(bool selectedOnly = true) override;
+    Object* GetPipeBranch(int i, bool selectedOnly = true) override;
+    // A temporary node placing branch i on node (its flag set), or node itself
+    // when there is no such branch.
+    INode* GetBranchINode(TimeValue t, INode* node, int i, bool selectedOnly = true) override;
+    // 1 when a visible component counts as a shape.
+    BOOL IsShapeObject() override;
+    ObjectState EvalPipeObj(TimeValue t, Object* obj) override;
+    // The combined mesh and shape are cached over their validity; the render
+    // mesh is built anew each time.
+    void CombineComponentMeshes(TimeValue t, Mesh& mesh) override;
+    void CombineComponentShapes(TimeValue t, BezierShape& shape) override;
+    void CombineRenderMeshes(TimeValue t, INode* inode, View& view, Mesh& mesh) override;
+    // True when some visible component is a shape and none is not; false
+    // while a scene is loading.
+    bool HasOnlyShapeOperands(TimeValue t) override;
 
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
@@ -131,6 +161,8 @@ protected:
     Matrix3 ambientTM;
     Interval objValid;
     MtlID assignedMtlID = 0xFFFF;  // none
+    Mesh meshCache;
+    BezierShape shapeCache;
     Interval meshValid;
     Interval shapeValid;
     unsigned int operandFlags = 0;  // 0: not classified yet
@@ -152,4 +184,10 @@ private:
     // Proposes unique component names; kept so that a run of clashing names
     // does not start counting again at every request.
     std::unique_ptr<INameMaker> componentNameMaker;
+    // The classification bits, computed when they are not known yet.
+    unsigned int Classify();
+    // Makes a hole of the component whose object or controller is target.
+    void ForgetTarget(ReferenceTarget* target);
+    // Removes the first component whose object is target; answers whether one was.
+    bool RemoveComponentOf(ReferenceTarget* target);
 };

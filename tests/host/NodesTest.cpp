@@ -43,18 +43,7 @@ private:
     ReferenceTarget* slot_ = nullptr;
 };
 
-class NodesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        theHold.Reset();
-        blocks = TavloHeap::LiveBlocks();
-    }
-    void TearDown() override {
-        theHold.Reset();
-        EXPECT_EQ(TavloHeap::LiveBlocks(), blocks) << "host objects left behind";
-    }
-    long blocks = 0;
-};
+class NodesTest : public hosttest::LeakCheckedTest {};
 
 // ---- Node references -------------------------------------------------------------------
 

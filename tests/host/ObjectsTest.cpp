@@ -23,18 +23,7 @@ using hosttest::TestMaker;
 
 constexpr float kHalfPi = 1.57079632679f;
 
-class ObjectsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        theHold.Reset();
-        blocks = TavloHeap::LiveBlocks();
-    }
-    void TearDown() override {
-        theHold.Reset();
-        EXPECT_EQ(TavloHeap::LiveBlocks(), blocks) << "host objects left behind";
-    }
-    long blocks = 0;
-};
+class ObjectsTest : public hosttest::LeakCheckedTest {};
 
 // ---- Object kinds ---------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 // of the messages received, a chosen reply, and a destruction counter.
 #pragma once
 
+#include "host/HeapOperators.h"
+#include "host/Hold.h"
 #include "host/Reference.h"
 #include "host/RemapDir.h"
 
@@ -9,7 +11,24 @@
 #include <functional>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace hosttest {
+
+// A fixture that starts and ends with an empty hold and fails a test that
+// leaves host objects behind.
+class LeakCheckedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        theHold.Reset();
+        blocks = TavloHeap::LiveBlocks();
+    }
+    void TearDown() override {
+        theHold.Reset();
+        EXPECT_EQ(TavloHeap::LiveBlocks(), blocks) << "host objects left behind";
+    }
+    long blocks = 0;
+};
 
 struct Received {
     ReferenceTarget* from;

@@ -346,7 +346,8 @@ TEST_F(RefArrayTest, CloneRefsClonesEveryReferenceOnce) {
 
 // The array is a shape, answers its IRefArray part, and maps only channel 1 to the shape's gen-UVs switch.
 TEST_F(RefArrayTest, ShapeIdentityAndMapping) {
-    EXPECT_EQ(composite->SuperClassID(), SClass_ID(0x40));
+    // The array itself is a shape; the composite above it decides by its components.
+    EXPECT_EQ(composite->RefArrayBase::SuperClassID(), SClass_ID(0x40));
     EXPECT_EQ(composite->GetInterface(0x12B0), static_cast<IRefArray*>(composite));
 
     EXPECT_EQ(composite->HasUVW(1), 0);

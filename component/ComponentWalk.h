@@ -1,0 +1,29 @@
+// ComponentWalk: one walk over a container's components in the pattern every
+// walk follows: a fresh iterator from MakeIterator(), First(), Next() until
+// IsDone(), and the iterator's DeleteThis() on every way out (here, the
+// walk's destructor). A container that cannot make an iterator gives an
+// empty walk.
+#pragma once
+
+#include "component/ComponentIterator.h"
+#include "component/IComponent.h"
+
+class ComponentWalk {
+public:
+    explicit ComponentWalk(IComponent& container) : it_(container.MakeIterator()) {
+        if (it_) it_->First();
+    }
+    ComponentWalk(const ComponentWalk&) = delete;
+    ComponentWalk& operator=(const ComponentWalk&) = delete;
+    ~ComponentWalk() {
+        if (it_) it_->DeleteThis();
+    }
+
+    bool Done() const { return !it_ || it_->IsDone(); }
+    void Next() { it_->Next(); }
+    ComponentIterator& operator*() const { return *it_; }
+    ComponentIterator* operator->() const { return it_; }
+
+private:
+    ComponentIterator* it_;
+};

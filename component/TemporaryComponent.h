@@ -1,0 +1,21 @@
+// TemporaryComponent: the IComponent of a component (when it is itself a
+// container), held while a walk treats that component and released with
+// DisposeTemporary() when the component is done, on every way out.
+#pragma once
+
+#include "component/IComponent.h"
+
+class TemporaryComponent {
+public:
+    explicit TemporaryComponent(IComponent* component) : component_(component) {}
+    TemporaryComponent(const TemporaryComponent&) = delete;
+    TemporaryComponent& operator=(const TemporaryComponent&) = delete;
+    ~TemporaryComponent() {
+        if (component_) component_->DisposeTemporary();
+    }
+
+    IComponent* get() const { return component_; }
+
+private:
+    IComponent* component_;
+};

@@ -1,0 +1,187 @@
+// CompositeBase as one object: its super class, evaluation, conversion and
+// collapse, render mesh, ray intersection, display authority and mapping,
+// each computed from the components through fresh walks.
+#include "compositebase/CompositeBase.h"
+
+#include "component/ComponentWalk.h"
+#include "host/ClassDesc.h"
+#include "host/CoreInterface.h"
+#include "host/Hold.h"
+#include "host/Mesh.h"
+#include "host/Point3.h"
+#include "host/Ray.h"
+#include "host/SplineShape.h"
+#include "host/TriObject.h"
+#include "resources/resource.h"
+#include "ui/GetString.h"
+
+namespace {
+
+constexpr Class_ID kNurbsCollapseClassID(0x76A11646, 0x12A822FB);
+constexpr int DISP_SUBOBJECT = 0x2;
+constexpr int DISP_COLOR_CHOSEN = 0x1000;
+constexpr int DISP_EDITED_OBJECT = 0x02000000;
+
+// Undo stays off while the scratch shape object is made, whatever leaves.
+class HoldSuspension {
+public:
+    HoldSuspension() { theHold.Suspend(); }
+    HoldSuspension(const HoldSuspension&) = delete;
+    HoldSuspension& operator=(const HoldSuspension&) = delete;
+    ~HoldSuspension() { theHold.Resume(); }
+};
+
+// Calls visit with the base object of each visible component in turn until
+// it answers true; answers whether it did.
+template <class Visit>
+bool AnyVisibleBase(IComponent& container, Visit visit) {
+    for (ComponentWalk walk(container); !walk.Done(); walk.Next()) {
+        if (walk->Hidden()) continue;
+        Object* object = walk->GetComponentObject();
+        Object* base = object ? object->FindBaseObject() : nullptr;
+        if (base && visit(*base)) return true;
+    }
+    return false;
+}
+
+// Asks to convert scratch to obtype; the scratch object goes unless it is
+// the answer.
+Object* ConvertScratch(Object* scratch, TimeValue t, Class_ID obtype) {
+    Object* result = scratch->ConvertToType(t, obtype);
+    if (result != scratch) scratch->DeleteMe();
+    return result;
+}
+
+}  // namespace
+
+SClass_ID CompositeBase::SuperClassID() {
+    DependentIterator dependents(this);
+    for (ReferenceMaker* maker = dependents.Next(); maker; maker = dependents.Next()) {
+        if (maker->ClassID() == Class_ID(0, 0)) continue;
+        return HasOnlyShapeOperands(0) ? SHAPE_CLASS_ID : GEOMOBJECT_CLASS_ID;
+    }
+    return GEOMOBJECT_CLASS_ID;
+}
+
+ObjectState CompositeBase::Eval(TimeValue) { return ObjectState(this); }
+
+int CompositeBase::CanConvertToType(Class_ID obtype) {
+    if (CanConvertTriObject(obtype)) return 1;
+    return IsShapeObject() && CanConvertSplineShape(obtype) ? 1 : 0;
+}
+
+Object* CompositeBase::ConvertToType(TimeValue t, Class_ID obtype) {
+    TriObject* tri = CreateNewTriObject();
+    Object* result = nullptr;
+    if (tri->CanConvertToType(obtype) && !HasOnlyShapeOperands(t)) {
+        CombineComponentMeshes(t, tri->GetMesh());
+        result = ConvertScratch(tri, t, obtype);
+    } else {
+        tri->DeleteMe();
+        SplineShape* spline = nullptr;
+        {
+            HoldSuspension suspended;
+            spline = static_cast<SplineShape*>(GetSplineShapeDescriptor()->Create(0));
+        }
+        if (!spline) return nullptr;
+        CombineComponentShapes(t, spline->GetShape());
+        result = ConvertScratch(spline, t, obtype);
+    }
+    // A conversion that yields nothing has no validity to carry.
+    if (!result) return nullptr;
+    const Interval valid = ObjectValidity(t);
+    result->SetChannelValidity(TOPO_CHAN_NUM, valid);
+    result->SetChannelValidity(GEOM_CHAN_NUM, valid);
+    return result;
+}
+
+Class_ID CompositeBase::PreferredCollapseType() {
+    return HasOnlyShapeOperands(0) ? ShapeObject::PreferredCollapseType() : GeomObject::PreferredCollapseType();
+}
+
+void CompositeBase::GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) {
+    Object::GetCollapseTypes(clist, nlist);
+    if (!IsShapeObject()) return;
+    Class_ID nurbs = kNurbsCollapseClassID;
+    auto* name = new WStr(GetString(IDS_NURBS));
+    clist.Append(1, &nurbs);
+    nlist.Append(1, &name);
+}
+
+Mesh* CompositeBase::GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) {
+    auto* mesh = new Mesh();
+    CombineRenderMeshes(t, inode, view, *mesh);
+    needDelete = 1;
+    return mesh;
+}
+
+int CompositeBase::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
+    int result = 0;
+    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
+        if (walk->Hidden()) continue;
+        Object* object = walk->GetComponentObject();
+        float distance = 1.0f;
+        Point3 normal(0, 0, 1);
+        const int hit = object->IntersectRay(t, ray, distance, normal);
+        if (hit && distance < at) {
+            at = distance;
+            norm = normal;
+            result = hit;
+        }
+    }
+    return result;
+}
+
+bool CompositeBase::isCompositeAuthority(authority_context context, int flags) {
+    if (context != authority_display) return false;
+    const bool candidate = (flags & DISP_SUBOBJECT) && subObjLevel > 0 && !(flags & DISP_COLOR_CHOSEN);
+    if (flags & DISP_EDITED_OBJECT) return candidate;
+    const bool shown = GetCOREInterface()->IsEndResultShown() != 0;
+    return candidate && shown;
+}
+
+bool CompositeBase::IsAShape(Object* obj) { return obj && obj->SuperClassID() == SHAPE_CLASS_ID; }
+
+int CompositeBase::AttachShape(TimeValue, INode*, INode*, BOOL, float) { return 0; }
+
+int CompositeBase::HasUVW(int mapChannel) { return mapChannel == 1 && ShapeObject::GetGenUVs() ? 1 : 0; }
+
+int CompositeBase::HasUVW() { return HasUVW(1); }
+
+void CompositeBase::SetGenUVW(int mapChannel, BOOL sw) {
+    if (mapChannel != 1) return;
+    ShapeObject::SetGenUVs(sw != 0);
+    if (IsShapeObject()) {
+        AnyVisibleBase(*this, [sw](Object& base) {
+            // Only a shape carries the switch; a base claiming to be a shape
+            // without being one is left alone.
+            auto* shape = base.IsShapeObject() ? dynamic_cast<ShapeObject*>(&base) : nullptr;
+            if (shape) shape->SetGenUVs(sw != 0);
+            return false;
+        });
+    }
+    AnyVisibleBase(*this, [sw](Object& base) {
+        base.SetGenUVW(1, sw);
+        return false;
+    });
+}
+
+void CompositeBase::SetGenUVW(BOOL sw) { SetGenUVW(1, sw); }
+
+int CompositeBase::IsMappable() {
+    return AnyVisibleBase(*this, [](Object& base) { return base.IsMappable() != 0; }) ? 1 : 0;
+}
+
+int CompositeBase::NumMapChannels() { return IsMappable(); }
+
+int CompositeBase::NumMapsUsed() {
+    return AnyVisibleBase(*this, [](Object& base) { return base.NumMapsUsed() > 0; }) ? 1 : 0;
+}
+
+void CompositeBase::ApplyUVWMap(int type, float utile, float vtile, float wtile, int uflip, int vflip, int wflip,
+                                int swapUV, const Matrix3& tm, int channel) {
+    AnyVisibleBase(*this, [&](Object& base) {
+        if (base.IsMappable()) base.ApplyUVWMap(type, utile, vtile, wtile, uflip, vflip, wflip, swapUV, tm, channel);
+        return false;
+    });
+}

@@ -1,0 +1,44 @@
+// The host's triangle-mesh object: an object that is its mesh. Conversions
+// to a mesh make one, and every pipeline that yields a mesh ends in one.
+#pragma once
+
+#include "host/Mesh.h"
+#include "host/Object.h"
+
+class ClassDesc;
+
+constexpr ULONG TRIOBJ_CLASS_ID = 0x0009;
+constexpr Class_ID triObjectClassID(TRIOBJ_CLASS_ID, 0);
+
+class HOST_API TriObject : public GeomObject {
+public:
+    TriObject();
+    ~TriObject() override;
+
+    Class_ID ClassID() override;
+    void GetClassName(WStr& s) const override;
+    const wchar_t* GetObjectName() override;
+    int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) override;
+    using Object::HasUVW;
+    int HasUVW() override;
+    int IsMappable() override;
+    // Channel 1 only: maps the mesh and tells the dependents.
+    void ApplyUVWMap(int type, float utile, float vtile, float wtile, int uflip, int vflip, int wflip, int swapUV,
+                     const Matrix3& tm, int channel = 1) override;
+    int CanConvertToType(Class_ID obtype) override;
+    Object* ConvertToType(TimeValue t, Class_ID obtype) override;
+    // The object's own mesh; needDelete is set to 0.
+    Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
+    ReferenceTarget* Clone(RemapDir& remap) override;
+
+    Mesh& GetMesh() { return mesh; }
+
+    Mesh mesh;
+};
+
+// A new, empty triangle-mesh object, owned by the caller.
+HOST_API TriObject* CreateNewTriObject();
+// Whether a triangle-mesh object converts to obtype.
+HOST_API int CanConvertTriObject(Class_ID obtype);
+// The class descriptor of triangle-mesh objects (registered with the ClassDirectory).
+HOST_API ClassDesc* GetTriObjectDescriptor();

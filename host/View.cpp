@@ -1,0 +1,3 @@
+#include "host/View.h"
+
+View::~View() = default;

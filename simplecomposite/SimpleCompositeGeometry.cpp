@@ -1,0 +1,233 @@
+// SimpleComposite's combined geometry: the visible components' meshes,
+// shapes and render meshes placed by their transforms and merged in
+// component order, the caches that keep them, the classification of the
+// components as shapes or not, and the answers built on it.
+//
+// The merged meshes are built by appending each component to the result as
+// it comes, which gives exactly what combining the result so far with each
+// component in turn gives, without copying the result at every component.
+#include "simplecomposite/SimpleComposite.h"
+
+#include "component/ComponentWalk.h"
+#include "component/TemporaryComponent.h"
+#include "host/Hold.h"
+#include "host/SplineShape.h"
+#include "host/TriObject.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Classification bits of operandFlags. Stored in scene files: do not renumber.
+constexpr unsigned int kClassified = 0x01;
+constexpr unsigned int kBaseNotShape = 0x02;
+constexpr unsigned int kBaseShape = 0x04;
+constexpr unsigned int kComponentNotShape = 0x08;
+constexpr unsigned int kComponentShape = 0x10;
+constexpr unsigned int kRenderableShape = 0x20;
+constexpr unsigned int kAllKinds = kBaseNotShape | kBaseShape | kComponentNotShape | kComponentShape;
+
+// The interface id under which a component's own container is asked for.
+constexpr ULONG kContainerInterface = 0x1090;
+
+// One visible component being treated: its object evaluated at t, its own
+// container interface (released when the component is done) and its
+// transform.
+class ComponentStep {
+public:
+    ComponentStep(SimpleComposite& composite, TimeValue t, ComponentIterator& it)
+        : state_(composite.EvalPipeObj(t, it.GetComponentObject())),
+          container_(it.GetComponent(nullptr, kContainerInterface)),
+          composite_(composite),
+          t_(t),
+          index_(it.SubObjIndex()) {}
+
+    Object* Evaluated() const { return state_.obj; }
+    Matrix3 Placement() const {
+        Matrix3 tm;
+        composite_.GetOpTM(t_, index_, tm, nullptr);
+        return tm;
+    }
+
+private:
+    ObjectState state_;
+    TemporaryComponent container_;
+    SimpleComposite& composite_;
+    TimeValue t_;
+    int index_;
+};
+
+// A converted object that is not the one converted goes when it is done with.
+class Converted {
+public:
+    Converted(Object* from, Object* result) : from_(from), result_(result) {}
+    Converted(const Converted&) = delete;
+    Converted& operator=(const Converted&) = delete;
+    ~Converted() {
+        if (result_ && result_ != from_) result_->DeleteMe();
+    }
+    Object* get() const { return result_; }
+
+private:
+    Object* from_;
+    Object* result_;
+};
+
+// Marks the classification walk; a walk left by an exception leaves the
+// bits unknown rather than half gathered.
+class ClassificationGuard {
+public:
+    ClassificationGuard(bool& classifying, unsigned int& flags) : classifying_(classifying), flags_(flags) {
+        classifying_ = true;
+        flags_ = 0;
+    }
+    ClassificationGuard(const ClassificationGuard&) = delete;
+    ClassificationGuard& operator=(const ClassificationGuard&) = delete;
+    ~ClassificationGuard() {
+        if (!done_) flags_ = 0;
+        classifying_ = false;
+    }
+    void Done() {
+        flags_ |= kClassified;
+        done_ = true;
+    }
+
+private:
+    bool& classifying_;
+    unsigned int& flags_;
+    bool done_ = false;
+};
+
+// Treats each visible component that evaluates to an object, in component
+// order: treat(evaluated object, step).
+template <class Treat>
+void ForEachVisible(SimpleComposite& composite, TimeValue t, Treat treat) {
+    for (ComponentWalk walk(composite); !walk.Done(); walk.Next()) {
+        if (walk->Hidden()) continue;
+        const ComponentStep step(composite, t, *walk);
+        if (Object* evaluated = step.Evaluated()) treat(*evaluated, step);
+    }
+}
+
+// Appends the triangle-mesh conversion of evaluated, placed by tm, to mesh.
+void AppendConverted(Mesh& mesh, Object& evaluated, TimeValue t, const Matrix3& tm) {
+    const Converted tri(&evaluated, evaluated.ConvertToType(t, triObjectClassID));
+    if (auto* triObject = dynamic_cast<TriObject*>(tri.get())) mesh.Append(triObject->GetMesh(), &tm);
+}
+
+}  // namespace
+
+void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
+    if (meshValid.InInterval(t)) {
+        mesh = meshCache;
+        return;
+    }
+    // The cache is known again only once it is whole.
+    meshValid.SetEmpty();
+    Interval valid = FOREVER;
+    // The caller's mesh is overwritten below. Letting go of it first leaves
+    // the cache its own storage when the two still share it, so the cache is
+    // rebuilt in place: emptied, not freed, a rebuild of the same size
+    // allocates nothing.
+    mesh.FreeAll();
+    meshCache.Clear();
+    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
+        valid &= evaluated.ObjectValidity(t);
+        AppendConverted(meshCache, evaluated, t, step.Placement());
+    });
+    meshValid = valid;
+    mesh = meshCache;
+}
+
+void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
+    if (shapeValid.InInterval(t)) {
+        shape = shapeCache;
+        return;
+    }
+    shapeValid.SetEmpty();
+    Interval valid = FOREVER;
+    shape.NewShape();
+    shapeCache.NewShape();
+    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
+        const Matrix3 tm = step.Placement();
+        const Converted spline(&evaluated, evaluated.ConvertToType(t, splineShapeClassID));
+        if (!spline.get()) return;
+        valid &= evaluated.ObjectValidity(t);
+        auto* splineShape = dynamic_cast<SplineShape*>(spline.get());
+        if (!splineShape) return;
+        BezierShape copy(splineShape->GetShape());
+        copy.Transform(tm);
+        if (shapeCache.SplineCount() > 0)
+            shapeCache += copy;
+        else
+            shapeCache = std::move(copy);
+    });
+    // Sizing the selections after each component would end in this same
+    // state: sized to the whole shape, nothing selected.
+    shapeCache.UpdateSels(false);
+    shapeCache.ReadyCachedPolyShape();
+    shapeValid = valid;
+    shape = shapeCache;
+}
+
+void SimpleComposite::CombineRenderMeshes(TimeValue t, INode* inode, View& view, Mesh& mesh) {
+    Interval valid = FOREVER;
+    mesh.FreeAll();
+    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
+        valid &= evaluated.ObjectValidity(t);
+        const Matrix3 tm = step.Placement();
+        const SClass_ID superClass = evaluated.SuperClassID();
+        if (superClass == GEOMOBJECT_CLASS_ID || superClass == SHAPE_CLASS_ID) {
+            auto* geometry = dynamic_cast<GeomObject*>(&evaluated);
+            BOOL needDelete = 0;
+            Mesh* rendered = geometry ? geometry->GetRenderMesh(t, inode, view, needDelete) : nullptr;
+            const std::unique_ptr<Mesh> owned(needDelete ? rendered : nullptr);
+            if (rendered) mesh.Append(*rendered, &tm);
+        } else if (evaluated.CanConvertToType(triObjectClassID)) {
+            AppendConverted(mesh, evaluated, t, tm);
+        }
+    });
+    objValid = valid;
+}
+
+int SimpleComposite::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
+    Mesh combined;
+    CombineComponentMeshes(t, combined);
+    return combined.IntersectRay(ray, at, norm);
+}
+
+unsigned int SimpleComposite::Classify() {
+    if (operandFlags != 0 || theHold.RestoreOrRedoing() || classifying) return operandFlags;
+    ClassificationGuard guard(classifying, operandFlags);
+    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
+        if (walk->Hidden()) continue;
+        Object* object = walk->GetComponentObject();
+        Object* base = object->FindBaseObject();
+        if (IsAShape(base)) {
+            operandFlags |= kBaseShape;
+            // A pipeline on a shape may make something else of it.
+            Object* result = base == object ? object : object->Eval(0).obj;
+            operandFlags |= base == object || IsAShape(result) ? kComponentShape : kComponentNotShape;
+            if (result && result->IsRenderable()) operandFlags |= kRenderableShape;
+        } else {
+            operandFlags |= kBaseNotShape | kComponentNotShape;
+        }
+        if ((operandFlags & kAllKinds) == kAllKinds) break;
+    }
+    guard.Done();
+    return operandFlags;
+}
+
+bool SimpleComposite::HasOnlyShapeOperands(TimeValue) {
+    if (loadInProgress) return false;
+    const unsigned int flags = Classify();
+    return (flags & kComponentShape) && !(flags & kComponentNotShape);
+}
+
+BOOL SimpleComposite::IsShapeObject() { return (Classify() & kComponentShape) ? 1 : 0; }
+
+int SimpleComposite::IsRenderable() {
+    if (Classify() & (kComponentNotShape | kRenderableShape)) return 1;
+    return ShapeObject::IsRenderable();
+}

@@ -1,0 +1,111 @@
+// SimpleComposite's answers to changes in what it references, its validity
+// over time, and its components seen as the branches of its pipeline.
+#include "simplecomposite/SimpleComposite.h"
+
+#include "component/ComponentWalk.h"
+#include "component/TemporaryComponent.h"
+#include "host/INode.h"
+
+namespace {
+
+// Walks the components that count as branches (all, or the selected ones)
+// until visit answers true; answers whether it did.
+template <class Visit>
+bool AnyBranch(SimpleComposite& composite, bool selectedOnly, Visit visit) {
+    for (ComponentWalk walk(composite); !walk.Done(); walk.Next()) {
+        if (selectedOnly && !walk->Selected()) continue;
+        if (visit(*walk)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+RefResult SimpleComposite::NotifyRefChanged(const Interval&, RefTargetHandle hTarget, PartID& partID,
+                                            RefMessage message, BOOL) {
+    if (message == REFMSG_TARGET_DELETED) {
+        ForgetTarget(hTarget);
+    } else if (message == REFMSG_CHANGE) {
+        Invalidate(partID);
+    } else if (message == REFMSG_REMOVE_COMPONENT) {
+        return RemoveComponentOf(hTarget) ? REF_STOP : REF_SUCCEED;
+    }
+    return REF_SUCCEED;
+}
+
+bool SimpleComposite::RemoveComponentOf(ReferenceTarget* target) {
+    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
+        if (walk->GetComponentObject() != target) {
+            TemporaryComponent component(walk->GetComponent(nullptr, 0));
+            continue;
+        }
+        // Released before the removal, which may delete the object.
+        if (IComponent* component = walk->GetComponent(nullptr, 0)) component->DisposeTemporary();
+        static_cast<IComponent*>(this)->Remove(*walk);
+        return true;
+    }
+    return false;
+}
+
+void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
+    bool forgot = false;
+    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
+        const int i = walk->SubObjIndex();
+        if (walk->GetComponentObject() == target) {
+            // The object is on its way out: ask it nothing more.
+            componentObjects[i] = nullptr;
+            static_cast<IRefArray*>(this)->DeleteReference(1, i);
+            forgot = true;
+            continue;
+        }
+        TemporaryComponent component(walk->GetComponent(nullptr, 0));
+        if (componentControls[i] == target) {
+            componentControls[i] = nullptr;
+            forgot = true;
+        }
+    }
+    // What was built from the component is gone with it.
+    if (forgot) Invalidate(PART_ALL);
+}
+
+Interval SimpleComposite::ObjectValidity(TimeValue t) {
+    if (objValid.InInterval(t)) return objValid;
+    Interval valid = FOREVER;
+    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) valid &= walk->GetComponentObject()->ObjectValidity(t);
+    objValid = valid;
+    return objValid;
+}
+
+int SimpleComposite::NumPipeBranches(bool selectedOnly) {
+    int count = 0;
+    AnyBranch(*this, selectedOnly, [&count](ComponentIterator&) {
+        ++count;
+        return false;
+    });
+    return count;
+}
+
+Object* SimpleComposite::GetPipeBranch(int i, bool selectedOnly) {
+    Object* branch = nullptr;
+    int n = 0;
+    AnyBranch(*this, selectedOnly, [&](ComponentIterator& it) {
+        if (n++ != i) return false;
+        branch = it.GetComponentObject();
+        return true;
+    });
+    return branch;
+}
+
+INode* SimpleComposite::GetBranchINode(TimeValue t, INode* node, int i, bool selectedOnly) {
+    INode* branch = node;
+    int n = 0;
+    AnyBranch(*this, selectedOnly, [&](ComponentIterator& it) {
+        if (n++ != i) return false;
+        branch = it.GetComponentINode(t, node);
+        if (branch && branch->GetActualINode() != branch) static_cast<INodeTransformed*>(branch)->flag = 1;
+        return true;
+    });
+    return branch;
+}
+
+ObjectState SimpleComposite::EvalPipeObj(TimeValue t, Object* obj) { return obj ? obj->Eval(t) : ObjectState(); }
