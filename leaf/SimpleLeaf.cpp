@@ -2,6 +2,7 @@
 
 #include "host/Hold.h"
 #include "host/ILoad.h"
+#include "host/ObjectState.h"
 #include "host/IObjParam.h"
 #include "host/ISave.h"
 #include "host/RemapDir.h"
@@ -137,6 +138,17 @@ ReferenceTarget* SimpleLeaf::Clone(RemapDir& remap) {
 }
 
 const wchar_t* SimpleLeaf::GetObjectName() { return leafObject ? leafObject->GetObjectName() : nullptr; }
+int SimpleLeaf::IsRenderable() { return leafObject ? leafObject->IsRenderable() : 0; }
+
+int SimpleLeaf::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
+    return leafObject ? leafObject->IntersectRay(t, ray, at, norm) : 0;
+}
+
+ObjectState SimpleLeaf::Eval(TimeValue t) { return leafObject ? leafObject->Eval(t) : ObjectState(); }
+Interval SimpleLeaf::ObjectValidity(TimeValue t) { return leafObject ? leafObject->ObjectValidity(t) : FOREVER; }
+int SimpleLeaf::NumPipeBranches(bool) { return leafObject ? leafObject->NumPipeBranches(true) : 0; }
+Object* SimpleLeaf::GetPipeBranch(int i, bool) { return leafObject ? leafObject->GetPipeBranch(i, true) : nullptr; }
+
 int SimpleLeaf::HasUVW(int mapChannel) { return leafObject ? leafObject->HasUVW(mapChannel) : 0; }
 int SimpleLeaf::HasUVW() { return HasUVW(1); }
 
@@ -157,6 +169,42 @@ int SimpleLeaf::NumMapsUsed() { return leafObject ? leafObject->NumMapsUsed() : 
 
 INode* SimpleLeaf::GetBranchINode(TimeValue t, INode* node, int i, bool) {
     return leafObject ? leafObject->GetBranchINode(t, node, i, true) : nullptr;
+}
+
+void SimpleLeaf::ApplyUVWMap(int type, float utile, float vtile, float wtile, int uflip, int vflip, int wflip,
+                             int swapUV, const Matrix3& tm, int channel) {
+    if (leafObject) leafObject->ApplyUVWMap(type, utile, vtile, wtile, uflip, vflip, wflip, swapUV, tm, channel);
+}
+
+int SimpleLeaf::CanConvertToType(Class_ID obtype) { return leafObject ? leafObject->CanConvertToType(obtype) : 0; }
+
+Object* SimpleLeaf::ConvertToType(TimeValue t, Class_ID obtype) {
+    if (!leafObject) return nullptr;
+    Object* converted = leafObject->ConvertToType(t, obtype);
+    if (converted != leafObject) return converted;
+    RemapDir* remap = NewRemapDir();
+    Object* copy = remap->CloneRef(leafObject);
+    remap->DeleteThis();
+    return copy;
+}
+
+Class_ID SimpleLeaf::PreferredCollapseType() {
+    return leafObject ? leafObject->PreferredCollapseType() : ShapeObject::PreferredCollapseType();
+}
+
+void SimpleLeaf::GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) {
+    if (leafObject) leafObject->GetCollapseTypes(clist, nlist);
+}
+
+Mesh* SimpleLeaf::GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) {
+    needDelete = 0;
+    auto* geom = dynamic_cast<GeomObject*>(leafObject);
+    return geom ? geom->GetRenderMesh(t, inode, view, needDelete) : nullptr;
+}
+
+int SimpleLeaf::AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds, float weldThreshold) {
+    auto* shape = dynamic_cast<ShapeObject*>(leafObject);
+    return shape ? shape->AttachShape(t, thisNode, attachNode, weldEnds, weldThreshold) : 0;
 }
 
 // ---- IComponent ---------------------------------------------------------------

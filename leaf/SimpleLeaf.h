@@ -48,6 +48,12 @@ public:
     IOResult Load(ILoad* iload) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
     const wchar_t* GetObjectName() override;
+    int IsRenderable() override;
+    int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) override;
+    ObjectState Eval(TimeValue t) override;
+    Interval ObjectValidity(TimeValue t) override;
+    int NumPipeBranches(bool selectedOnly = true) override;
+    Object* GetPipeBranch(int i, bool selectedOnly = true) override;
     int HasUVW(int mapChannel) override;
     int HasUVW() override;
     void SetGenUVW(int mapChannel, BOOL sw) override;
@@ -58,6 +64,20 @@ public:
     int NumMapChannels() override;
     int NumMapsUsed() override;
     INode* GetBranchINode(TimeValue t, INode* node, int i, bool selectedOnly = true) override;
+    void ApplyUVWMap(int type, float utile, float vtile, float wtile, int uflip, int vflip, int wflip, int swapUV,
+                     const Matrix3& tm, int channel = 1) override;
+    int CanConvertToType(Class_ID obtype) override;
+    // The wrapped object's conversion. When that is the wrapped object itself,
+    // the caller gets a copy of it: the caller frees whatever is not the
+    // object it asked (the leaf), and the wrapped object must stay.
+    Object* ConvertToType(TimeValue t, Class_ID obtype) override;
+    Class_ID PreferredCollapseType() override;
+    void GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) override;
+    // Null (needDelete cleared) without a wrapped object.
+    Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
+    // 0 without a wrapped object or when it is not a shape.
+    int AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds = 0,
+                    float weldThreshold = 0.0f) override;
 
     // ---- IComponent: a leaf holds no components of its own, so adding,
     // removing and selecting do nothing (the adds answer false)

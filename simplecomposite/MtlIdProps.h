@@ -2,10 +2,11 @@
 // composite, by the kind of object it is. It lives on the stack of one
 // operation and neither owns nor refers to its object.
 //
-// Of the kinds only those the host offers are told apart here: an object
-// that reports its IDs itself (I_OBJECT_MTLIDS), or anything else. The mesh,
-// patch and shape kinds, reading through the material modifier and giving
-// IDs (ApplyMtlID) come with the material-ID operations of the composite.
+// The kinds are those the host offers: a triangle mesh, a Bezier spline
+// shape, an object that reports its IDs itself (I_OBJECT_MTLIDS), or
+// anything else. Reading through an evaluation and the material modifier,
+// and giving IDs (ApplyMtlID), come with the composite's material-ID
+// operations.
 #pragma once
 
 #include "refarray/CompositeExport.h"
@@ -17,7 +18,7 @@ class Object;
 class COMPOSITE_API MtlIdProps {
 public:
     // Kinds of objects; stored values, never renumber.
-    enum Kind { kOther = 0, kReportsItself = 6 };
+    enum Kind { kOther = 0, kTriMesh = 1, kSplineShape = 4, kReportsItself = 6 };
 
     explicit MtlIdProps(Object* object);
     virtual ~MtlIdProps();

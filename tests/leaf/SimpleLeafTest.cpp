@@ -6,7 +6,13 @@
 #include "host/IObjParam.h"
 #include "host/IObjectMtlIDs.h"
 #include "host/ISave.h"
+#include "host/Mesh.h"
+#include "host/ObjectState.h"
+#include "host/Primitives.h"
 #include "host/RemapDir.h"
+#include "host/SplineShape.h"
+#include "host/TriObject.h"
+#include "host/View.h"
 #include "host/Scene.h"
 #include "host/SceneFile.h"
 #include "host/INode.h"
@@ -436,4 +442,104 @@ TEST_F(SimpleLeafTest, EditingPassesOnToTheWrappedObject) {
     EXPECT_EQ(ip->IsEndResultShown(), 0);
     empty.EndEditParams(ip, 0, nullptr);
     EXPECT_EQ(ip->IsEndResultShown(), 1);
+}
+
+namespace {
+// An object that notes the selection flag its pipeline queries get.
+class Branching : public GeomObject {
+public:
+    int NumPipeBranches(bool selectedOnly) override {
+        lastSelectedOnly = selectedOnly;
+        return 3;
+    }
+    Object* GetPipeBranch(int, bool selectedOnly) override {
+        lastSelectedOnly = selectedOnly;
+        return this;
+    }
+    bool lastSelectedOnly = false;
+};
+}  // namespace
+
+TEST_F(SimpleLeafTest, EvaluationConversionAndPipelineGoToTheWrappedObject) {
+    TriObject* box = CreateBoxObject(1, 2, 3);
+    SimpleLeaf leaf(box, false);
+    EXPECT_EQ(leaf.Eval(0).obj, box);
+    EXPECT_EQ(leaf.IsRenderable(), 1);
+    EXPECT_EQ(leaf.PreferredCollapseType(), triObjectClassID);
+    EXPECT_EQ(leaf.CanConvertToType(triObjectClassID), 1);
+    // The box converts to itself; the caller gets a copy it may free.
+    Object* converted = leaf.ConvertToType(0, triObjectClassID);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_NE(converted, box);
+    EXPECT_EQ(static_cast<TriObject*>(converted)->GetMesh().getNumFaces(), box->GetMesh().getNumFaces());
+    converted->DeleteMe();
+    EXPECT_EQ(leaf.GetLeafObject(), box);
+    View view;
+    BOOL needDelete = 1;
+    EXPECT_EQ(leaf.GetRenderMesh(0, nullptr, view, needDelete), &box->GetMesh());
+    EXPECT_EQ(needDelete, 0);
+
+    auto* branching = new Branching();
+    SimpleLeaf branched(branching, false);
+    EXPECT_EQ(branched.NumPipeBranches(false), 3);
+    EXPECT_TRUE(branching->lastSelectedOnly);  // forced to true
+    branching->lastSelectedOnly = false;
+    EXPECT_EQ(branched.GetPipeBranch(0, false), branching);
+    EXPECT_TRUE(branching->lastSelectedOnly);
+}
+
+TEST_F(SimpleLeafTest, AnEmptyLeafEvaluatesToNothing) {
+    SimpleLeaf leaf;
+    EXPECT_EQ(leaf.Eval(0).obj, nullptr);
+    EXPECT_TRUE(leaf.ObjectValidity(5).IsInfinite());
+    EXPECT_EQ(leaf.NumPipeBranches(), 0);
+    EXPECT_EQ(leaf.GetPipeBranch(0), nullptr);
+    EXPECT_EQ(leaf.IsRenderable(), 0);
+    EXPECT_EQ(leaf.CanConvertToType(triObjectClassID), 0);
+    EXPECT_EQ(leaf.ConvertToType(0, triObjectClassID), nullptr);
+    EXPECT_EQ(leaf.PreferredCollapseType(), splineShapeClassID);  // the shape base's
+    View view;
+    BOOL needDelete = 1;
+    EXPECT_EQ(leaf.GetRenderMesh(0, nullptr, view, needDelete), nullptr);
+    EXPECT_EQ(needDelete, 0);
+    EXPECT_EQ(leaf.AttachShape(0, nullptr, nullptr), 0);
+}
+
+// The faces' material IDs of a wrapped mesh, and the segments' of a wrapped
+// spline shape, without an ID given to the leaf.
+TEST_F(SimpleLeafTest, TheMaterialIDsOfAWrappedMeshOrShape) {
+    TriObject* box = CreateBoxObject(1, 1, 1);
+    Mesh& mesh = box->GetMesh();
+    for (int f = 0; f < mesh.getNumFaces(); ++f) mesh.setFaceMtlIndex(f, f % 2 ? 4 : 1);
+    SimpleLeaf leaf(box, false);
+    EXPECT_EQ(leaf.GetSelFaceAnyMtlID(nullptr), -1);
+    EXPECT_EQ(leaf.GetMaxMtlID(nullptr), 4);
+
+    SplineShape* circle = CreateCircleShape(2);
+    Spline3D* spline = circle->GetShape().GetSpline(0);
+    for (int s = 0; s < spline->Segments(); ++s) spline->SetMatID(s, 7);
+    SimpleLeaf shapeLeaf(circle, false);
+    EXPECT_EQ(shapeLeaf.GetSelFaceAnyMtlID(nullptr), 7);
+    std::set<unsigned short> ids;
+    bool incomplete = false;
+    EXPECT_EQ(shapeLeaf.GetMtlIDSet(nullptr, 0, ids, incomplete), 1);
+    EXPECT_FALSE(incomplete);
+
+    SimpleLeaf emptyMesh(CreateNewTriObject(), false);
+    ids.clear();
+    EXPECT_EQ(emptyMesh.GetMtlIDSet(nullptr, 0, ids, incomplete), 0);
+    EXPECT_TRUE(incomplete);
+}
+
+// A leaf as a composite's component: the combined mesh takes the wrapped
+// object's evaluation.
+TEST_F(SimpleLeafTest, ALeafComponentGivesItsObjectToTheCombinedMesh) {
+    samples::SampleComposite composite;
+    TriObject* box = CreateBoxObject(1, 1, 1);
+    const int faces = box->GetMesh().getNumFaces();
+    Matrix3 value, parent, old;
+    ASSERT_TRUE(composite.Add(0, composite.MakeLeaf(box, false), WStr(L"Box"), value, parent, old, nullptr));
+    Mesh combined;
+    composite.CombineComponentMeshes(0, combined);
+    EXPECT_EQ(combined.getNumFaces(), faces);
 }
