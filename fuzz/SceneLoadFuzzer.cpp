@@ -7,6 +7,8 @@
 #include "host/Hold.h"
 #include "host/ILoad.h"
 #include "host/INode.h"
+#include "host/Mesh.h"
+#include "host/ObjectState.h"
 #include "host/Scene.h"
 #include "host/SceneFile.h"
 #include "support/SceneSamples.h"
@@ -18,11 +20,15 @@
 
 namespace {
 
-// Walks what a loaded composite offers: every valid component's object,
-// name and transform.
+// Walks what a loaded object offers: its evaluation and, for a composite,
+// its combined mesh and every valid component's object, name and transform.
 void Walk(Object* object) {
+    if (!object) return;
+    (void)object->Eval(0);
     auto* composite = dynamic_cast<SimpleComposite*>(object);
     if (!composite) return;
+    Mesh combined;
+    composite->CombineComponentMeshes(0, combined);
     ComponentIterator* it = composite->MakeIterator();
     if (!it) return;
     for (it->First(); !it->IsDone(); it->Next()) {

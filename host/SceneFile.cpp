@@ -3,6 +3,8 @@
 #include "host/ClassDesc.h"
 #include "host/Control.h"
 #include "host/DefaultMatrix3Control.h"
+#include "host/DerivedObject.h"
+#include "host/ExtrudeModifier.h"
 #include "host/Hold.h"
 #include "host/ILoad.h"
 #include "host/INode.h"
@@ -12,6 +14,8 @@
 #include "host/Notify.h"
 #include "host/Object.h"
 #include "host/Scene.h"
+#include "host/SplineShape.h"
+#include "host/TriObject.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -35,19 +39,26 @@ constexpr USHORT kNodeParentChunk = 0x0130;
 constexpr USHORT kMatrixValueChunk = 0x0200;
 constexpr USHORT kKeysChunk = 0x0210;  // int32 count, then per key int32 time and 12 floats
 constexpr USHORT kRenderParamsChunk = 0x0300;
+constexpr USHORT kMeshChunk = 0x0400;     // int32 vertices, int32 faces; 3 floats each; 3 uint32 and uint16 each
+constexpr USHORT kMeshMapChunk = 0x0401;  // int32 texture vertices; 3 floats each; 3 uint32 per face
+constexpr USHORT kSplinesChunk = 0x0410;  // int32 steps, int32 splines; each int32 closed, int32 knots, knots
+constexpr USHORT kExtrudeChunk = 0x0420;  // float amount, uint32 bit 0 cap start, bit 1 cap end
 
 constexpr std::int32_t kVersion = 1;
 constexpr std::int32_t kNone = -1;
 
 // The host's own classes that have no descriptor: the scene file makes,
 // saves and loads them itself.
-enum class Builtin { None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams };
+enum class Builtin {
+    None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams, Mesh, Splines, Derived, Extrude };
 
 constexpr Class_ID kNodeClass(1, 0);
 constexpr Class_ID kFixedMatrixClass(0x5ab1e002, 0);
 constexpr Class_ID kDefaultMatrixClass(0x5ab1e003, 0);
 constexpr Class_ID kKeyedMatrixClass(0x5ab1e004, 0);
 constexpr Class_ID kRenderParamsClass(0x5ab1e001, 0);
+constexpr Class_ID kDerivedClass(GEN_DERIVOB_CLASS_ID, 0);
+constexpr Class_ID kExtrudeClass(0x5ab1e003, 0);
 
 Builtin BuiltinOf(ReferenceTarget* t) {
     const Class_ID id = t->ClassID();
@@ -56,6 +67,10 @@ Builtin BuiltinOf(ReferenceTarget* t) {
     if (dynamic_cast<FixedMatrix3Control*>(t) && id == kFixedMatrixClass) return Builtin::FixedMatrix;
     if (dynamic_cast<KeyedMatrix3Control*>(t) && id == kKeyedMatrixClass) return Builtin::KeyedMatrix;
     if (dynamic_cast<ShapeRenderParams*>(t) && id == kRenderParamsClass) return Builtin::RenderParams;
+    if (dynamic_cast<TriObject*>(t) && id == triObjectClassID) return Builtin::Mesh;
+    if (dynamic_cast<SplineShape*>(t) && id == splineShapeClassID) return Builtin::Splines;
+    if (dynamic_cast<DerivedObject*>(t) && id == kDerivedClass) return Builtin::Derived;
+    if (dynamic_cast<ExtrudeModifier*>(t) && id == kExtrudeClass) return Builtin::Extrude;
     return Builtin::None;
 }
 
@@ -65,6 +80,10 @@ Builtin BuiltinOf(SClass_ID super, const Class_ID& id) {
     if (super == CTRL_MATRIX3_CLASS_ID && id == kDefaultMatrixClass) return Builtin::DefaultMatrix;
     if (super == CTRL_MATRIX3_CLASS_ID && id == kKeyedMatrixClass) return Builtin::KeyedMatrix;
     if (super == 0 && id == kRenderParamsClass) return Builtin::RenderParams;
+    if (super == GEOMOBJECT_CLASS_ID && id == triObjectClassID) return Builtin::Mesh;
+    if (super == SHAPE_CLASS_ID && id == splineShapeClassID) return Builtin::Splines;
+    if (super == GEN_DERIVOB_CLASS_ID && id == kDerivedClass) return Builtin::Derived;
+    if (super == OSM_CLASS_ID && id == kExtrudeClass) return Builtin::Extrude;
     return Builtin::None;
 }
 
@@ -109,6 +128,27 @@ IOResult PutMatrix(ISave& isave, USHORT id, const Matrix3& m) {
         for (int c = 0; c < 3; ++c) f[r * 3 + c] = m.GetRow(r)[c];
     return PutChunk(isave, id, f, sizeof f);
 }
+
+// A chunk's payload built up in memory and written at once.
+class Payload {
+public:
+    template <class T>
+    void Put(const T& value) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        bytes_.insert(bytes_.end(), p, p + sizeof value);
+    }
+    void Put(const Point3& p) {
+        Put(p.x);
+        Put(p.y);
+        Put(p.z);
+    }
+    IOResult Write(ISave& isave, USHORT id) const {
+        return PutChunk(isave, id, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
 
 class Writer {
 public:
@@ -179,6 +219,16 @@ private:
             case Builtin::DefaultMatrix:
                 return PutMatrix(isave_, kMatrixValueChunk, static_cast<FixedMatrix3Control*>(t)->Value());
             case Builtin::KeyedMatrix: return WriteKeys(static_cast<KeyedMatrix3Control*>(t));
+            case Builtin::Mesh: return WriteMesh(static_cast<TriObject*>(t)->GetMesh());
+            case Builtin::Splines: return WriteSplines(static_cast<SplineShape*>(t));
+            case Builtin::Derived: return IO_OK;  // the base and the modifiers are its references
+            case Builtin::Extrude: {
+                auto* e = static_cast<ExtrudeModifier*>(t);
+                Payload p;
+                p.Put(e->GetAmount());
+                p.Put(static_cast<std::uint32_t>((e->CapStart() ? 1u : 0u) | (e->CapEnd() ? 2u : 0u)));
+                return p.Write(isave_, kExtrudeChunk);
+            }
             case Builtin::RenderParams: {
                 auto* p = static_cast<ShapeRenderParams*>(t);
                 const std::int32_t renderable = p->renderable ? 1 : 0, sides = p->sides;
@@ -212,6 +262,49 @@ private:
                 }
         }
         return PutChunk(isave_, kKeysChunk, out.data(), static_cast<unsigned long>(out.size()));
+    }
+
+    IOResult WriteMesh(const Mesh& mesh) {
+        Payload p;
+        p.Put(static_cast<std::int32_t>(mesh.getNumVerts()));
+        p.Put(static_cast<std::int32_t>(mesh.getNumFaces()));
+        for (int i = 0; i < mesh.getNumVerts(); ++i) p.Put(mesh.getVert(i));
+        for (int f = 0; f < mesh.getNumFaces(); ++f) {
+            const Face& face = mesh.getFace(f);
+            for (std::uint32_t v : face.v) p.Put(v);
+            p.Put(face.mtlID);
+        }
+        IOResult res = p.Write(isave_, kMeshChunk);
+        if (res != IO_OK || !mesh.mapSupport()) return res;
+        Payload map;
+        map.Put(static_cast<std::int32_t>(mesh.getNumTVerts()));
+        for (int i = 0; i < mesh.getNumTVerts(); ++i) map.Put(mesh.getTVert(i));
+        for (int f = 0; f < mesh.getNumFaces(); ++f)
+            for (std::uint32_t v : mesh.getTVFace(f).t) map.Put(v);
+        return map.Write(isave_, kMeshMapChunk);
+    }
+
+    IOResult WriteSplines(SplineShape* shape) {
+        IOResult res = shape->ShapeObject::Save(&isave_);
+        if (res != IO_OK) return res;
+        const BezierShape& bezier = shape->GetShape();
+        Payload p;
+        p.Put(static_cast<std::int32_t>(bezier.steps));
+        p.Put(static_cast<std::int32_t>(bezier.SplineCount()));
+        for (int i = 0; i < bezier.SplineCount(); ++i) {
+            const Spline3D* spline = bezier.GetSpline(i);
+            p.Put(static_cast<std::int32_t>(spline->Closed() ? 1 : 0));
+            p.Put(static_cast<std::int32_t>(spline->KnotCount()));
+            for (int k = 0; k < spline->KnotCount(); ++k) {
+                const SplineKnot& knot = spline->GetKnot(k);
+                p.Put(static_cast<std::int32_t>(knot.ktype));
+                p.Put(knot.knot);
+                p.Put(knot.inVec);
+                p.Put(knot.outVec);
+                p.Put(knot.matID);
+            }
+        }
+        return p.Write(isave_, kSplinesChunk);
     }
 
     IOResult WriteNode(INode* node) {
@@ -370,6 +463,10 @@ private:
             case Builtin::FixedMatrix: entry.object = new FixedMatrix3Control(); break;
             case Builtin::DefaultMatrix: entry.object = new DefaultMatrix3Control(); break;
             case Builtin::KeyedMatrix: entry.object = new KeyedMatrix3Control(); break;
+            case Builtin::Mesh: entry.object = CreateNewTriObject(); break;
+            case Builtin::Splines: entry.object = new SplineShape(); break;
+            case Builtin::Derived: entry.object = new DerivedObject(); break;
+            case Builtin::Extrude: entry.object = new ExtrudeModifier(); break;
             case Builtin::RenderParams: entry.object = new ShapeRenderParams(); break;
             case Builtin::None: {
                 ClassDesc* desc = ClassDirectory::Get().Find(super, id);
@@ -394,6 +491,10 @@ private:
             case Builtin::FixedMatrix:
             case Builtin::DefaultMatrix: res = ReadFixedMatrix(entry); break;
             case Builtin::KeyedMatrix: res = ReadKeys(static_cast<KeyedMatrix3Control*>(entry.object)); break;
+            case Builtin::Mesh: res = ReadMesh(static_cast<TriObject*>(entry.object)->GetMesh()); break;
+            case Builtin::Splines: res = ReadSplines(static_cast<SplineShape*>(entry.object)); break;
+            case Builtin::Derived: res = IO_OK; break;
+            case Builtin::Extrude: res = ReadExtrude(entry); break;
             case Builtin::RenderParams: res = ReadRenderParams(static_cast<ShapeRenderParams*>(entry.object)); break;
             case Builtin::None: res = entry.object->Load(&iload_); break;
         }
@@ -506,6 +607,122 @@ private:
         });
     }
 
+    template <class T>
+    IOResult Get(T& value) {
+        unsigned long read = 0;
+        return iload_.Read(&value, sizeof value, &read);
+    }
+    IOResult Get(Point3& p) {
+        float f[3];
+        unsigned long read = 0;
+        const IOResult res = iload_.Read(f, sizeof f, &read);
+        if (res == IO_OK) p = Point3(f[0], f[1], f[2]);
+        return res;
+    }
+    // A count read from the file, of items of at least itemSize bytes each.
+    IOResult GetCount(std::int32_t& count, std::size_t itemSize, const wchar_t* what) {
+        const IOResult res = Get(count);
+        if (res != IO_OK) return res;
+        if (count < 0 || static_cast<std::size_t>(count) > iload_.RemainingInChunk() / itemSize)
+            return iload_.Fail(Printf(L"%ls: a count of %d that its chunk cannot hold", what, count));
+        return IO_OK;
+    }
+
+    IOResult ReadMesh(Mesh& mesh) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            IOResult res = IO_OK;
+            if (id == kMeshChunk) {
+                std::int32_t verts = 0, faces = 0;
+                if ((res = GetCount(verts, 12, L"mesh vertices")) != IO_OK) return res;
+                if ((res = GetCount(faces, 14, L"mesh faces")) != IO_OK) return res;
+                if (static_cast<std::size_t>(verts) * 12 + static_cast<std::size_t>(faces) * 14 > iload_.RemainingInChunk())
+                    return iload_.Fail(WStr(L"a mesh is larger than its chunk"));
+                mesh.setNumVerts(verts);
+                mesh.setNumFaces(faces);
+                for (int i = 0; i < verts && res == IO_OK; ++i) {
+                    Point3 p;
+                    if ((res = Get(p)) == IO_OK) mesh.setVert(i, p);
+                }
+                for (int f = 0; f < faces && res == IO_OK; ++f) {
+                    Face face;
+                    for (std::uint32_t& v : face.v)
+                        if (res == IO_OK) res = Get(v);
+                    if (res == IO_OK) res = Get(face.mtlID);
+                    if (res == IO_OK) mesh.setFace(f, face);
+                }
+            } else if (id == kMeshMapChunk) {
+                std::int32_t tverts = 0;
+                if ((res = GetCount(tverts, 12, L"texture vertices")) != IO_OK) return res;
+                const auto faces = static_cast<std::size_t>(mesh.getNumFaces());
+                if (static_cast<std::size_t>(tverts) * 12 + faces * 12 > iload_.RemainingInChunk())
+                    return iload_.Fail(WStr(L"a mesh's mapping is larger than its chunk"));
+                mesh.setNumTVerts(tverts);
+                for (int i = 0; i < tverts && res == IO_OK; ++i) {
+                    Point3 p;
+                    if ((res = Get(p)) == IO_OK) mesh.setTVert(i, p);
+                }
+                for (int f = 0; f < mesh.getNumFaces() && res == IO_OK; ++f) {
+                    std::uint32_t t[3] = {0, 0, 0};
+                    for (std::uint32_t& v : t)
+                        if (res == IO_OK) res = Get(v);
+                    if (res != IO_OK) break;
+                    if (t[0] >= static_cast<std::uint32_t>(tverts) || t[1] >= static_cast<std::uint32_t>(tverts) ||
+                        t[2] >= static_cast<std::uint32_t>(tverts))
+                        return iload_.Fail(WStr(L"a mesh's texture face names a texture vertex it does not have"));
+                    mesh.setTVFace(f, t[0], t[1], t[2]);
+                }
+            }
+            return res;
+        });
+    }
+
+    IOResult ReadSplines(SplineShape* shape) {
+        IOResult res = shape->ShapeObject::Load(&iload_);
+        if (res != IO_OK) return res;
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kSplinesChunk) return IO_OK;
+            BezierShape& bezier = shape->GetShape();
+            std::int32_t steps = 0, splines = 0;
+            IOResult r = Get(steps);
+            if (r == IO_OK) r = GetCount(splines, 8, L"splines");
+            for (std::int32_t i = 0; i < splines && r == IO_OK; ++i) {
+                std::int32_t closed = 0, knots = 0;
+                if ((r = Get(closed)) != IO_OK || (r = GetCount(knots, 42, L"spline knots")) != IO_OK) break;
+                Spline3D* spline = bezier.NewSpline();
+                for (std::int32_t k = 0; k < knots && r == IO_OK; ++k) {
+                    SplineKnot knot;
+                    std::int32_t type = 0;
+                    if ((r = Get(type)) == IO_OK && (r = Get(knot.knot)) == IO_OK && (r = Get(knot.inVec)) == IO_OK &&
+                        (r = Get(knot.outVec)) == IO_OK && (r = Get(knot.matID)) == IO_OK) {
+                        knot.ktype = type == KTYPE_BEZIER ? KTYPE_BEZIER : KTYPE_CORNER;
+                        spline->AddKnot(knot);
+                    }
+                }
+                spline->SetClosed(closed != 0);
+            }
+            // A step count outside what meshing can take is brought back into range.
+            if (r == IO_OK) bezier.steps = steps < 0 ? 0 : (steps > 100 ? 100 : steps);
+            return r;
+        });
+    }
+
+    // The modifier is made again with its settings: nothing refers to it yet.
+    IOResult ReadExtrude(Loaded& entry) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kExtrudeChunk) return IO_OK;
+            float amount = 0.0f;
+            std::uint32_t caps = 0;
+            IOResult res = Get(amount);
+            if (res == IO_OK) res = Get(caps);
+            if (res != IO_OK) return res;
+            entry.object->DeleteThis();
+            entry.object = nullptr;
+            entry.object = new ExtrudeModifier(amount, (caps & 1u) != 0, (caps & 2u) != 0);
+            entry.object->SetAFlag(A_LOCK_TARGET);
+            return IO_OK;
+        });
+    }
+
     IOResult ReadRenderParams(ShapeRenderParams* params) {
         return ReadChunks([&](USHORT id) -> IOResult {
             if (id != kRenderParamsChunk) return IO_OK;
@@ -576,7 +793,8 @@ private:
                 const std::int32_t target = entry.refs[s];
                 if (target == kNone) continue;
                 const int slot = static_cast<int>(s);
-                if (slot >= entry.object->NumRefs())
+                // A derived object's modifier slots grow as they are set.
+                if (entry.kind != Builtin::Derived && slot >= entry.object->NumRefs())
                     return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", slot,
                                              entry.object->NumRefs()));
                 ReferenceTarget* t = loaded_[static_cast<std::size_t>(target)].object;

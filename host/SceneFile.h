@@ -29,7 +29,10 @@
 // (uint32), 0x0130 parent (int32 object index, -1 for none). A fixed or
 // default transform controller's: 0x0200 value (12 floats); a keyed one's:
 // 0x0210 (int32 count, then per key int32 time and 12 floats); the shape
-// settings': 0x0300 (int32 renderable, float thickness, int32 sides).
+// settings': 0x0300 (int32 renderable, float thickness, int32 sides); a
+// triangle-mesh object's: 0x0400 mesh and 0x0401 mapping; a spline shape's:
+// its shape base data, then 0x0410 splines; an extrude modifier's: 0x0420.
+// A derived object has no data: its base and its modifiers are its references.
 #pragma once
 
 #include "host/HostExport.h"

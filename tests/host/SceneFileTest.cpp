@@ -3,6 +3,13 @@
 // hostile file fails with a message, frees what it made and leaves the open
 // scene as it was.
 #include "host/Control.h"
+#include "host/DerivedObject.h"
+#include "host/ExtrudeModifier.h"
+#include "host/Mesh.h"
+#include "host/ObjectState.h"
+#include "host/Primitives.h"
+#include "host/SplineShape.h"
+#include "host/TriObject.h"
 #include "host/DefaultMatrix3Control.h"
 #include "host/HeapOperators.h"
 #include "host/Hold.h"
@@ -336,4 +343,53 @@ TEST_F(SceneFileTest, AFullVolumeFailsTheSave) {
     EXPECT_EQ(SceneFile::SaveFile(scene, path.c_str(), &message), IO_ERROR);
     EXPECT_EQ(SceneFile::LoadFile(path.c_str(), scene, &message), IO_ERROR);
     EXPECT_EQ(scene.NodeCount(), 1);
+}
+
+// The host's geometry objects and pipelines keep their own data: a mesh with
+// its mapping, a spline shape with its knots, and a derived object whose
+// extrude modifier turns a shape into a mesh.
+TEST_F(SceneFileTest, GeometryAndPipelinesRoundTrip) {
+    Scene scene;
+    TriObject* box = CreateBoxObject(1, 2, 3);
+    box->GetMesh().setFaceMtlIndex(0, 5);
+    box->ApplyUVWMap(MAP_PLANAR, 1, 1, 1, 0, 0, 0, 0, Matrix3());
+    scene.CreateNode(box, L"Box");
+    SplineShape* rect = CreateRectangleShape(2, 3);
+    rect->GetShape().GetSpline(0)->SetMatID(1, 9);
+    rect->SetGenUVs(true);
+    scene.CreateNode(rect, L"Rect");
+    auto* derived = new DerivedObject(CreateCircleShape(1));
+    derived->AddModifier(new ExtrudeModifier(2.5f, true, false));
+    scene.CreateNode(derived, L"Tube");
+    const Mesh boxMesh = box->GetMesh();
+    const Spline3D rectSpline = *rect->GetShape().GetSpline(0);
+    const int tubeFaces = static_cast<TriObject*>(derived->Eval(0).obj)->GetMesh().getNumFaces();
+
+    Scene loaded;
+    const std::vector<unsigned char> bytes = samples::SaveSceneBytes(scene);
+    ASSERT_FALSE(bytes.empty());
+    ILoad iload(bytes);
+    WStr message;
+    ASSERT_EQ(SceneFile::Load(iload, loaded, &message), IO_OK) << message.data();
+    auto* lbox = dynamic_cast<TriObject*>(Named(loaded, L"Box")->GetObjectRef());
+    ASSERT_NE(lbox, nullptr);
+    EXPECT_TRUE(lbox->GetMesh() == boxMesh);
+    EXPECT_TRUE(lbox->GetMesh().mapSupport());
+    auto* lrect = dynamic_cast<SplineShape*>(Named(loaded, L"Rect")->GetObjectRef());
+    ASSERT_NE(lrect, nullptr);
+    ASSERT_EQ(lrect->GetShape().SplineCount(), 1);
+    EXPECT_TRUE(*lrect->GetShape().GetSpline(0) == rectSpline);
+    EXPECT_EQ(lrect->GetShape().steps, rect->GetShape().steps);
+    EXPECT_TRUE(lrect->GetGenUVs());
+    auto* lderived = dynamic_cast<DerivedObject*>(Named(loaded, L"Tube")->GetObjectRef());
+    ASSERT_NE(lderived, nullptr);
+    ASSERT_EQ(lderived->NumModifiers(), 1);
+    auto* extrude = dynamic_cast<ExtrudeModifier*>(lderived->GetModifier(0));
+    ASSERT_NE(extrude, nullptr);
+    EXPECT_EQ(extrude->GetAmount(), 2.5f);
+    EXPECT_TRUE(extrude->CapStart());
+    EXPECT_FALSE(extrude->CapEnd());
+    auto* tube = dynamic_cast<TriObject*>(lderived->Eval(0).obj);
+    ASSERT_NE(tube, nullptr);
+    EXPECT_EQ(tube->GetMesh().getNumFaces(), tubeFaces);
 }

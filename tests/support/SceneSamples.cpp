@@ -5,7 +5,11 @@
 #include "host/ILoad.h"
 #include "host/INode.h"
 #include "host/ISave.h"
+#include "host/DerivedObject.h"
+#include "host/ExtrudeModifier.h"
 #include "host/KeyedMatrix3Control.h"
+#include "host/Primitives.h"
+#include "host/TriObject.h"
 #include "host/RemapDir.h"
 #include "host/Scene.h"
 #include "host/SceneFile.h"
@@ -168,6 +172,16 @@ void BuildSampleScene(Scene& scene, int variant) {
             scene.CreateNode(holes, L"Holes");
             scene.CreateNode(nullptr, L"Nothing");
             shared->DeleteThis();
+            // Host geometry: a mesh with mapping, and an extruded circle
+            // inside a composite.
+            TriObject* box = CreateBoxObject(1, 2, 3);
+            box->ApplyUVWMap(0, 1, 1, 1, 0, 0, 0, 0, Matrix3());
+            auto* geometry = new SampleComposite();
+            Append(*geometry, box, 0.0f, L"Box");
+            auto* tube = new DerivedObject(CreateRectangleShape(1, 2));
+            tube->AddModifier(new ExtrudeModifier(1.5f, true, true));
+            Append(*geometry, tube, 3.0f, L"Tube");
+            scene.CreateNode(geometry, L"Geometry");
             break;
         }
     }
