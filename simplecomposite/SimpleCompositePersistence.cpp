@@ -148,8 +148,9 @@ IOResult SimpleComposite::Load(ILoad* iload) {
 // object belongs, or a node); such a slot becomes a hole, since the walks
 // take row 0 as objects and row 1 as controllers.
 void SimpleComposite::EndOfLoad(void* param, NotifyInfo*) {
-    loadInProgress = false;
     for (int code : kEndCodes) UnRegisterNotification(EndOfLoad, param, code);
+    // Checked while the flag still keeps the classification from walking
+    // the rows; only then is the flag cleared.
     std::vector<SimpleComposite*> loaded;
     loaded.swap(LoadedComposites());
     theHold.Suspend();
@@ -162,6 +163,7 @@ void SimpleComposite::EndOfLoad(void* param, NotifyInfo*) {
         }
     }
     theHold.Resume();
+    loadInProgress = false;
 }
 
 void SimpleComposite::ForgetLoaded(SimpleComposite* composite) {

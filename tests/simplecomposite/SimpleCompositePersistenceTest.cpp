@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <cstdio>
@@ -416,12 +417,16 @@ TEST_F(CompositePersistenceTest, TargetsOfTheWrongKindBecomeHolesAtTheEndOfTheLo
     Scene scene;
     auto* c = new SampleComposite();
     samples::AppendComponent(*c, new SampleObject(1), 0, L"Kept");
-    // Component 1 with its object and controller swapped, as a file could say.
-    c->ReplaceReference(3, new FixedMatrix3Control());
-    c->ReplaceReference(4, new SampleObject(2));
-    c->SetOpName(1, L"Swapped");
+    samples::AppendComponent(*c, new SampleObject(2), 1, L"Swapped");
     scene.CreateNode(c, L"Block");
-    const std::vector<unsigned char> bytes = samples::SaveSceneBytes(scene);
+    std::vector<unsigned char> bytes = samples::SaveSceneBytes(scene);
+    // The composite's reference list (the only one of 5 slots): chunk 0x5C12
+    // of 24 bytes. Swap the object and the controller of component 1.
+    const std::vector<unsigned char> header = {0x12, 0x5C, 24, 0, 0, 0, 5, 0, 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), header.begin(), header.end());
+    ASSERT_NE(at, bytes.end());
+    const auto slot = [&](int s) { return at + static_cast<long>(header.size()) + 4 * s; };
+    std::swap_ranges(slot(3), slot(4), slot(4));
 
     Scene loaded;
     ILoad iload(bytes);
@@ -433,6 +438,7 @@ TEST_F(CompositePersistenceTest, TargetsOfTheWrongKindBecomeHolesAtTheEndOfTheLo
     EXPECT_EQ(lc->GetReference(0, 1), nullptr);
     EXPECT_EQ(lc->GetReference(1, 1), nullptr);
     EXPECT_EQ(lc->GetOpName(1), WStr(L"Swapped"));
+    EXPECT_EQ(lc->SuperClassID(), GEOMOBJECT_CLASS_ID);  // classifying walks only the kept component
     EXPECT_EQ(theHold.NumUndoEntries(), 0);
 }
 
