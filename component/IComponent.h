@@ -37,6 +37,10 @@ public:
     virtual ComponentIterator* MakeIterator() = 0;
     // A new iterator that walks backwards, owned by the caller; null when out of memory.
     virtual ComponentIterator* MakeReverseIterator() = 0;
+    // Wraps obj in a new leaf (see SimpleLeaf::CreateLeaf); with replace,
+    // whatever referred to obj refers to the leaf instead. Null for a
+    // container that makes no leaves.
+    virtual Object* MakeLeaf(Object* obj, bool replace) = 0;
     // True for a one-object leaf, false for a composite.
     virtual bool IsLeaf() = 0;
     // Sets component index's selected state; deselecting a container also

@@ -5,11 +5,19 @@
 // classification and what it converts to. Then it builds a composite in a
 // scene by attaching scene nodes (one of them showing a composite of its
 // own), extracts one component back into the scene as a node, and undoes the
-// extraction. Last it draws a cart at the "Component" level, its selected
-// components in the sub-object selection colour, and writes the viewport's
-// picture as an SVG image (the path given as the first argument, else
-// composite.svg).
+// extraction. Then it saves a scene holding a composite (with a hole, a
+// hidden component, an unnamed one and a leaf) to a file, loads the file into
+// a new scene and shows that the loaded composite matches. Last it draws a
+// cart at the "Component" level, its selected components in the sub-object
+// selection colour, and writes the viewport's picture as an SVG image (the
+// path given as the first argument, else composite.svg).
 #include "component/ComponentIterator.h"
+#include "host/ClassDesc.h"
+#include "host/ILoad.h"
+#include "host/ISave.h"
+#include "host/NameTab.h"
+#include "host/SceneFile.h"
+#include "leaf/SimpleLeaf.h"
 #include "host/Control.h"
 #include "host/CoreInterface.h"
 #include "host/DerivedObject.h"
@@ -26,6 +34,8 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -220,6 +230,143 @@ void DrawPicture(const char* path) {
     TheScene().Clear();
 }
 
+// ---- saving and loading a scene ------------------------------------------------
+
+// A part that a file can make again: its class has a descriptor and it saves
+// its label in a chunk of its own.
+class Part : public GeomObject {
+public:
+    static constexpr Class_ID kClassID{0x0E0A0001, 1};
+    explicit Part(const wchar_t* label = L"") : label_(label) {}
+    Class_ID ClassID() override { return kClassID; }
+    const wchar_t* GetObjectName() override { return label_.c_str(); }
+
+    IOResult Save(ISave* isave) override {
+        NameTab label;
+        label.AddName(label_.c_str());
+        isave->BeginChunk(kLabelChunk);
+        const IOResult res = label.Save(isave);
+        const IOResult closed = isave->EndChunk();
+        return res != IO_OK ? res : closed;
+    }
+    IOResult Load(ILoad* iload) override {
+        IOResult res;
+        while ((res = iload->OpenChunk()) == IO_OK) {
+            if (iload->CurChunkID() == kLabelChunk) {
+                NameTab label;
+                if ((res = label.Load(iload)) != IO_OK) return res;
+                if (label.Count() == 1 && label[0]) label_ = label[0];
+            }
+            if ((res = iload->CloseChunk()) != IO_OK) return res;
+        }
+        return res == IO_END ? IO_OK : res;
+    }
+
+private:
+    static constexpr USHORT kLabelChunk = 0x0100;
+    std::wstring label_;
+};
+
+// The plug-in's composite class, with a class ID of its own.
+class Crate : public SimpleComposite {
+public:
+    static constexpr Class_ID kClassID{0x0E0A0002, 1};
+    Class_ID ClassID() override { return kClassID; }
+};
+
+template <class T, SClass_ID Super>
+class Descriptor : public ClassDesc {
+public:
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new T()); }
+    const wchar_t* ClassName() override { return L"example"; }
+    SClass_ID SuperClassID() override { return Super; }
+    Class_ID ClassID() override { return T::kClassID; }
+};
+
+class LeafDescriptor : public ClassDesc {
+public:
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new SimpleLeaf()); }
+    const wchar_t* ClassName() override { return L"SimpleLeaf"; }
+    SClass_ID SuperClassID() override { return SHAPE_CLASS_ID; }
+    Class_ID ClassID() override { return SimpleLeaf::m_classid; }
+};
+
+void RegisterFileClasses() {
+    static Descriptor<Part, GEOMOBJECT_CLASS_ID> partDesc;
+    static Descriptor<Crate, SHAPE_CLASS_ID> crateDesc;
+    static LeafDescriptor leafDesc;
+    ClassDirectory::Get().Register(&partDesc);
+    ClassDirectory::Get().Register(&crateDesc);
+    ClassDirectory::Get().Register(&leafDesc);
+}
+
+// One line per column: what a file keeps of it.
+std::vector<std::string> Describe(SimpleComposite& crate) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < crate.NumRefCols(); ++i) {
+        char line[160];
+        auto* object = static_cast<Object*>(static_cast<IRefArray&>(crate).GetReference(0, i));
+        if (!object) {
+            std::snprintf(line, sizeof line, "  column %d  (a hole)", i);
+        } else {
+            Matrix3 tm;
+            crate.GetOpTM(0, i, tm, nullptr);
+            const wchar_t* name = crate.ComponentName(i);
+            const wchar_t* kind = object->GetObjectName();
+            std::snprintf(line, sizeof line, "  column %d  %-8ls %-12ls x = %g%s", i, name ? name : L"(no name)",
+                          kind ? kind : L"(empty)", static_cast<double>(tm.GetTrans().x),
+                          crate.IsSubObjHidden(i) ? "  hidden" : "");
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void AddPart(SimpleComposite& crate, Object* object, const wchar_t* name, float x) {
+    Matrix3 value = TransMatrix(Point3(x, 0, 0)), parent, oldParent;
+    crate.Add(0, object, WStr(name), value, parent, oldParent, nullptr);
+}
+
+void FileExample() {
+    RegisterFileClasses();
+    Scene scene;
+    auto* crate = new Crate();
+    scene.CreateNode(crate, L"Crate");
+    AddPart(*crate, new Part(L"lid"), L"Lid", 0);
+    AddPart(*crate, new Part(L"plank"), L"Side", 1);
+    AddPart(*crate, new Part(L"plank"), nullptr, 2);
+    AddPart(*crate, crate->MakeLeaf(new Part(L"handle"), false), L"Handle", 3);
+    AddPart(*crate, new Part(L"nail"), L"Nail", 4);
+    crate->HideOp(1, 1);
+    crate->SetOpName(2, nullptr);  // a null name
+    ComponentIterator* it = crate->MakeIterator();
+    for (it->First(); !it->IsDone() && it->SubObjIndex() != 4; it->Next()) {}
+    if (!it->IsDone()) crate->Remove(*it);  // the nail leaves a hole
+    it->DeleteThis();
+    const std::vector<std::string> saved = Describe(*crate);
+    std::printf("a crate as saved:\n");
+    for (const std::string& line : saved) std::printf("%s\n", line.c_str());
+
+    const std::string path = "composite_example.scene";
+    WStr message;
+    if (SceneFile::SaveFile(scene, path.c_str(), &message) != IO_OK) {
+        std::printf("saving failed: %ls\n", message.data());
+        return;
+    }
+    Scene loaded;
+    if (SceneFile::LoadFile(path.c_str(), loaded, &message) != IO_OK) {
+        std::printf("loading failed: %ls\n", message.data());
+        return;
+    }
+    std::remove(path.c_str());
+    auto* copy = dynamic_cast<Crate*>(loaded.FindNode(L"Crate")->GetObjectRef());
+    const std::vector<std::string> back = copy ? Describe(*copy) : std::vector<std::string>();
+    std::printf("the crate loaded from %s:\n", path.c_str());
+    for (const std::string& line : back) std::printf("%s\n", line.c_str());
+    std::printf("the loaded crate %s the saved one\n", back == saved ? "matches" : "DOES NOT match");
+    theHold.Reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,6 +402,7 @@ int main(int argc, char** argv) {
     plan->DeleteThis();
 
     SceneExample();
+    FileExample();
     DrawPicture(argc > 1 ? argv[1] : "composite.svg");
     return 0;
 }

@@ -12,3 +12,5 @@ int Animatable::NumSubs() { return 0; }
 Animatable* Animatable::SubAnim(int) { return nullptr; }
 WStr Animatable::SubAnimName(int) { return WStr(); }
 void* Animatable::GetInterface(ULONG) { return nullptr; }
+void Animatable::BeginEditParams(IObjParam*, ULONG, Animatable*) {}
+void Animatable::EndEditParams(IObjParam*, ULONG, Animatable*) {}

@@ -7,6 +7,8 @@
 #include "host/Types.h"
 #include "host/WStr.h"
 
+class IObjParam;
+
 // Bits of the Animatable flag word that the host itself uses.
 constexpr DWORD A_WORK1 = 0x00000001;
 constexpr DWORD A_WORK2 = 0x00000002;
@@ -34,6 +36,12 @@ public:
     virtual Animatable* SubAnim(int i);
     virtual WStr SubAnimName(int i);
     virtual void* GetInterface(ULONG id);
+    // The command panel opens the object's parameters with the editing
+    // interface (flags bit 0: the object is being created) and closes them
+    // again (flags bit 0: the panel's pages go); prev and next are the objects
+    // edited before and after. Nothing by default.
+    virtual void BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev = nullptr);
+    virtual void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next = nullptr);
 
 protected:
     DWORD aflag = 0;

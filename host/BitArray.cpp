@@ -1,5 +1,8 @@
 #include "host/BitArray.h"
 
+#include "host/ILoad.h"
+#include "host/ISave.h"
+
 #include <algorithm>
 #include <bitset>
 
@@ -68,3 +71,40 @@ void BitArray::EnumSet(BitArrayCallback& cb) const {
 }
 
 bool BitArray::operator==(const BitArray& o) const { return size_ == o.size_ && words_ == o.words_; }
+
+IOResult BitArray::Save(ISave* isave) const {
+    unsigned long written = 0;
+    const std::int32_t size = size_;
+    IOResult res = isave->Write(&size, sizeof size, &written);
+    std::vector<std::uint32_t> halves(static_cast<std::size_t>((size_ + 31) / 32));
+    for (std::size_t h = 0; h < halves.size(); ++h)
+        halves[h] = static_cast<std::uint32_t>(words_[h / 2] >> (h % 2 ? 32 : 0));
+    if (res == IO_OK && !halves.empty())
+        res = isave->Write(halves.data(), static_cast<unsigned long>(halves.size() * 4), &written);
+    return res;
+}
+
+IOResult BitArray::Load(ILoad* iload) {
+    unsigned long read = 0;
+    std::int32_t size = 0;
+    IOResult res = iload->Read(&size, sizeof size, &read);
+    if (res != IO_OK) return res;
+    const std::size_t words32 = size < 0 ? 0 : (static_cast<std::size_t>(size) + 31) / 32;
+    if (size < 0 || words32 > iload->RemainingInChunk() / 4) {
+        WStr message;
+        message.printf(L"a bit array of %d bits does not fit the %llu bytes of its chunk", static_cast<int>(size),
+                       static_cast<unsigned long long>(iload->RemainingInChunk()));
+        return iload->Fail(message);
+    }
+    std::vector<std::uint32_t> halves(words32);
+    if (words32 > 0) {
+        res = iload->Read(halves.data(), static_cast<unsigned long>(words32 * 4), &read);
+        if (res != IO_OK) return res;
+    }
+    std::vector<std::uint64_t> words(WordsFor(size), 0);
+    for (std::size_t h = 0; h < halves.size(); ++h) words[h / 2] |= std::uint64_t(halves[h]) << (h % 2 ? 32 : 0);
+    words_.swap(words);
+    size_ = size;
+    MaskTail();  // bits past the size in the last word mean nothing
+    return IO_OK;
+}

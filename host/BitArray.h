@@ -1,13 +1,18 @@
 // BitArray: a sized array of bits. Reading outside the array answers false and
 // writing outside it changes nothing, so callers never need their own range
 // test. Growth with save = true keeps the bits; the storage grows
-// geometrically.
+// geometrically. In a file the array is its size in bits followed by the
+// bits in 32-bit words, lowest bit first.
 #pragma once
 
 #include "host/HostExport.h"
+#include "host/IOResult.h"
 
 #include <cstdint>
 #include <vector>
+
+class ILoad;
+class ISave;
 
 class HOST_API BitArrayCallback {
 public:
@@ -40,6 +45,13 @@ public:
 
     bool operator==(const BitArray& o) const;
     bool operator!=(const BitArray& o) const { return !(*this == o); }
+
+    // Writes the array, with its current size, into the current chunk.
+    IOResult Save(ISave* isave) const;
+    // Replaces the array with the one in the current chunk. A size that the
+    // chunk cannot hold fails before anything is allocated, and a failed load
+    // leaves the array as it was.
+    IOResult Load(ILoad* iload);
 
 private:
     void MaskTail();

@@ -30,3 +30,9 @@ ClassDesc* ClassDirectory::Find(SClass_ID superClass, const Class_ID& id) const 
         if (d->SuperClassID() == superClass && d->ClassID() == id) return d;
     return nullptr;
 }
+
+ClassDesc* ClassDirectory::Find(const Class_ID& id) const {
+    for (ClassDesc* d : descs_)
+        if (d->ClassID() == id) return d;
+    return nullptr;
+}

@@ -29,6 +29,10 @@ public:
     void Unregister(ClassDesc* desc);
     // The descriptor for (super class, class), or null.
     ClassDesc* Find(SClass_ID superClass, const Class_ID& id) const;
+    // The first descriptor with class id under any super class, or null: an
+    // object may report another super class than its descriptor's (a wrapper
+    // reports the one of what it wraps).
+    ClassDesc* Find(const Class_ID& id) const;
     int Count() const { return static_cast<int>(descs_.size()); }
 
 private:

@@ -22,6 +22,8 @@ public:
     ReferenceTarget* Clone(RemapDir& remap) override;
 
     float GetAmount() const { return amount_; }
+    bool CapStart() const { return capStart_; }
+    bool CapEnd() const { return capEnd_; }
     // Changes the amount and tells the dependents.
     void SetAmount(float amount);
 

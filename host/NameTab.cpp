@@ -1,6 +1,12 @@
 #include "host/NameTab.h"
 
+#include "host/ILoad.h"
+#include "host/ISave.h"
+
+#include <cstdint>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 wchar_t* NameTab::Copy(const wchar_t* name) {
     if (!name) return nullptr;
@@ -106,4 +112,107 @@ int NameTab::Delete(int start, int num) {
     const int end = num >= Count() - start ? Count() : start + num;
     for (int i = start; i < end; ++i) delete[] names_[i];
     return names_.Delete(start, end - start);
+}
+
+namespace {
+constexpr std::int32_t kNullName = -1;
+
+// Appends name as UTF-16 code units to out; answers the number of units.
+std::int32_t AppendUtf16(const wchar_t* name, std::vector<unsigned char>& out) {
+    std::int32_t count = 0;
+    const auto unit = [&](std::uint32_t u) {
+        out.push_back(static_cast<unsigned char>(u & 0xFF));
+        out.push_back(static_cast<unsigned char>((u >> 8) & 0xFF));
+        ++count;
+    };
+    for (const wchar_t* p = name; *p; ++p) {
+        const auto c = static_cast<std::uint32_t>(*p);
+        if (sizeof(wchar_t) > 2 && c >= 0x10000 && c <= 0x10FFFF) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c > 0x10FFFF ? 0xFFFD : c);
+        }
+    }
+    return count;
+}
+
+void PutInt(std::vector<unsigned char>& out, std::size_t at, std::int32_t v) {
+    for (int b = 0; b < 4; ++b) out[at + static_cast<std::size_t>(b)] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * b));
+}
+
+// A surrogate without its partner becomes U+FFFD; a text from a file is
+// never rejected for its characters alone.
+std::wstring FromUtf16(const std::vector<std::uint16_t>& units) {
+    std::wstring text;
+    text.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::uint32_t u = units[i];
+        if (sizeof(wchar_t) == 2) {
+            text.push_back(static_cast<wchar_t>(u));
+        } else if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                   units[i + 1] < 0xE000) {
+            text.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00u)));
+            ++i;
+        } else {
+            text.push_back(static_cast<wchar_t>(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u));
+        }
+    }
+    return text;
+}
+
+WStr Message(const wchar_t* format, long long a, long long b) {
+    WStr s;
+    s.printf(format, a, b);
+    return s;
+}
+}  // namespace
+
+IOResult NameTab::Save(ISave* isave) const {
+    // The whole table goes out in one write.
+    std::vector<unsigned char> out(4);
+    PutInt(out, 0, Count());
+    for (int i = 0; i < Count(); ++i) {
+        const std::size_t at = out.size();
+        out.resize(at + 4);
+        PutInt(out, at, names_[i] ? AppendUtf16(names_[i], out) : kNullName);
+    }
+    unsigned long written = 0;
+    return isave->Write(out.data(), static_cast<unsigned long>(out.size()), &written);
+}
+
+IOResult NameTab::Load(ILoad* iload) {
+    unsigned long read = 0;
+    std::int32_t count = 0;
+    IOResult res = iload->Read(&count, sizeof count, &read);
+    if (res != IO_OK) return res;
+    // Every entry takes at least its 4-byte length.
+    if (count < 0 || static_cast<std::size_t>(count) > iload->RemainingInChunk() / 4)
+        return iload->Fail(Message(L"a name table of %lld names does not fit the %lld bytes of its chunk", count,
+                                   static_cast<long long>(iload->RemainingInChunk())));
+    NameTab loaded;
+    loaded.names_.Resize(count);
+    std::vector<std::uint16_t> units;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t length = 0;
+        res = iload->Read(&length, sizeof length, &read);
+        if (res != IO_OK) return res;
+        if (length == kNullName) {
+            loaded.AddName(nullptr);
+            continue;
+        }
+        if (length < 0 || static_cast<std::size_t>(length) > iload->RemainingInChunk() / 2)
+            return iload->Fail(Message(L"name %lld of a name table has a length (%lld) that its chunk cannot hold",
+                                       i, length));
+        units.resize(static_cast<std::size_t>(length));
+        if (length > 0) {
+            res = iload->Read(units.data(), static_cast<unsigned long>(length) * 2, &read);
+            if (res != IO_OK) return res;
+        }
+        loaded.AddName(FromUtf16(units).c_str());
+    }
+    FreeAll();
+    names_ = loaded.names_;
+    loaded.names_.ZeroCount();  // the names now belong to this table
+    return IO_OK;
 }

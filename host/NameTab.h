@@ -1,15 +1,21 @@
 // NameTab: a table of wide names, each one the table's own copy. An entry may
 // be null. Indexing is checked like Tab's. FindName uses an index of the
 // names, built at its first use and kept up to date from then on, so a look
-// up costs about the same whatever the table's size.
+// up costs about the same whatever the table's size. In a file the table is
+// its count followed by each name as a length in UTF-16 units (-1 for a null
+// entry) and the UTF-16 text.
 #pragma once
 
 #include "host/HostExport.h"
+#include "host/IOResult.h"
 #include "host/Tab.h"
 
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+
+class ILoad;
+class ISave;
 
 class HOST_API NameTab {
 public:
@@ -33,6 +39,13 @@ public:
     void SetSize(int n);
     // Removes num entries from start on; answers the new count.
     int Delete(int start, int num);
+
+    // Writes the table into the current chunk.
+    IOResult Save(ISave* isave) const;
+    // Replaces the table with the one in the current chunk. A count or a
+    // length that the chunk cannot hold fails before anything is allocated
+    // for it, and a failed load leaves the table as it was.
+    IOResult Load(ILoad* iload);
 
 private:
     static wchar_t* Copy(const wchar_t* name);

@@ -2,6 +2,8 @@
 
 #include "host/Hold.h"
 #include "host/ClassDesc.h"
+#include "host/ILoad.h"
+#include "host/ISave.h"
 #include "host/Mesh.h"
 #include "host/RemapDir.h"
 #include "host/SplineShape.h"
@@ -133,3 +135,29 @@ ShapeRenderParams* ShapeObject::MakeRenderParams() {
 }
 
 void ShapeObject::CopyBaseData(ShapeObject& from) { genUVs_ = from.genUVs_; }
+
+namespace {
+constexpr USHORT kShapeBaseChunk = 0x2800;  // 4 bytes: bit 0 generates mapping coordinates
+}  // namespace
+
+IOResult ShapeObject::Save(ISave* isave) {
+    const std::uint32_t flags = genUVs_ ? 1u : 0u;
+    unsigned long written = 0;
+    isave->BeginChunk(kShapeBaseChunk);
+    const IOResult res = isave->Write(&flags, sizeof flags, &written);
+    const IOResult closed = isave->EndChunk();
+    return res != IO_OK ? res : closed;
+}
+
+IOResult ShapeObject::Load(ILoad* iload) {
+    while (iload->PeekNextChunkID() == kShapeBaseChunk) {
+        std::uint32_t flags = 0;
+        unsigned long read = 0;
+        IOResult res = iload->OpenChunk();
+        if (res == IO_OK) res = iload->Read(&flags, sizeof flags, &read);
+        if (res == IO_OK) genUVs_ = (flags & 1u) != 0;
+        if (res == IO_OK) res = iload->CloseChunk();
+        if (res != IO_OK) return res;
+    }
+    return IO_OK;
+}

@@ -177,6 +177,10 @@ public:
     ShapeRenderParams* MakeRenderParams();
     // Copies the shape settings that are not references.
     void CopyBaseData(ShapeObject& from);
+    // The shape settings that are not references, as chunk 0x2800; Load reads
+    // only that chunk and leaves whatever follows it to the caller.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
 
 protected:
     void SetReference(int i, RefTargetHandle target) override;

@@ -186,6 +186,8 @@ int ReferenceMaker::NumRefs() { return 0; }
 ReferenceTarget* ReferenceMaker::GetReference(int) { return nullptr; }
 void ReferenceMaker::SetReference(int, RefTargetHandle) {}
 BOOL ReferenceMaker::CanTransferReference(int) { return 1; }
+IOResult ReferenceMaker::Save(ISave*) { return IO_OK; }
+IOResult ReferenceMaker::Load(ILoad*) { return IO_OK; }
 
 int ReferenceMaker::LinkCount(const ReferenceTarget* target) const {
     auto found = links_.find(const_cast<ReferenceTarget*>(target));

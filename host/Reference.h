@@ -26,12 +26,15 @@
 #pragma once
 
 #include "host/Animatable.h"
+#include "host/IOResult.h"
 #include "host/Interval.h"
 
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
 
+class ILoad;
+class ISave;
 class ReferenceTarget;
 class RemapDir;
 using RefTargetHandle = ReferenceTarget*;
@@ -64,6 +67,10 @@ public:
                                        RefMessage message, BOOL propagate) = 0;
     virtual bool IsRefTarget() { return false; }
     virtual BOOL CanTransferReference(int i);
+    // The object's own data in a scene file; its references are saved and
+    // restored by the host. Both answer IO_OK for an object with nothing to add.
+    virtual IOResult Save(ISave* isave);
+    virtual IOResult Load(ILoad* iload);
 
     // Makes reference i point at target. With deleteOld the previous target
     // is deleted once nothing refers to it any more. A slot past the end of

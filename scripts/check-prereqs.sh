@@ -2,29 +2,31 @@
 # Checks the build prerequisites and names the Debian package for each one
 # that is missing.
 #
-#   scripts/check-prereqs.sh [--example] [--tests] [--benchmarks] [--all]
+#   scripts/check-prereqs.sh [--example] [--tests] [--benchmarks] [--fuzz] [--all]
 #                            [--missing-packages]
 #
 # --example     cmake >= 3.25, a C++17 compiler, make (also implied by the others)
 # --tests       + GoogleTest / GoogleMock
 # --benchmarks  + Google Benchmark
+# --fuzz        + clang 14 with libFuzzer and the sanitizer runtimes
 # --all         everything (the default when no selection is given)
 # --missing-packages  print only the missing Debian package names, exit 0
 set -uo pipefail
 
-need_tests=0 need_bench=0 list_only=0
+need_tests=0 need_bench=0 need_fuzz=0 list_only=0
 for arg in "$@"; do
   case "$arg" in
     --example) ;;
     --tests) need_tests=1 ;;
     --benchmarks) need_bench=1 ;;
-    --all) need_tests=1; need_bench=1 ;;
+    --fuzz) need_fuzz=1 ;;
+    --all) need_tests=1; need_bench=1; need_fuzz=1 ;;
     --missing-packages) list_only=1 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     *) echo "check-prereqs: unknown argument '$arg'" >&2; exit 2 ;;
   esac
 done
-if [[ $# -eq 0 || ( $# -eq 1 && $list_only -eq 1 ) ]]; then need_tests=1; need_bench=1; fi
+if [[ $# -eq 0 || ( $# -eq 1 && $list_only -eq 1 ) ]]; then need_tests=1; need_bench=1; need_fuzz=1; fi
 
 missing=()
 report() {  # report <what> <package>
@@ -70,6 +72,15 @@ fi
 if [[ $need_bench -eq 1 ]]; then
   find_config benchmark benchmarkConfig.cmake ||
     report "Google Benchmark (benchmarkConfig.cmake)" libbenchmark-dev
+fi
+
+if [[ $need_fuzz -eq 1 ]]; then
+  if ! command -v clang++-14 >/dev/null 2>&1; then
+    report "clang++-14" clang-14
+  elif ! printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' |
+       clang++-14 -fsanitize=fuzzer,address,undefined -x c++ - -o /dev/null >/dev/null 2>&1; then
+    report "libFuzzer and the sanitizer runtimes of clang 14" libclang-rt-14-dev
+  fi
 fi
 
 if [[ $list_only -eq 1 ]]; then

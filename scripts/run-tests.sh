@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: the dev preset (RelWithDebInfo,
 # also compiles the benchmarks and examples) and the asan preset (Debug with
-# AddressSanitizer and UBSan).
+# AddressSanitizer and UBSan); then replays the fuzz corpus and fuzzes the
+# scene loader for about a minute (scripts/run-fuzz.sh).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
-scripts/check-prereqs.sh --tests --benchmarks || exit 1
+scripts/check-prereqs.sh --tests --benchmarks --fuzz || exit 1
 
 jobs=$(nproc)
 summary=()
@@ -25,6 +26,10 @@ for preset in dev asan; do
   ctest --preset "$preset" || fail "$preset tests"
   summary+=("$preset: configure, build, tests passed")
 done
+
+echo "==== [fuzz] scene loader ===="
+scripts/run-fuzz.sh || fail "fuzz"
+summary+=("fuzz: corpus and regressions replayed, fuzzing clean")
 
 echo ""
 echo "==== summary ===="

@@ -20,6 +20,7 @@
 
 class IObjParam;
 struct ComponentDisplayItem;
+struct NotifyInfo;
 
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
@@ -42,6 +43,11 @@ public:
     // A component's object track is its name; its controller track is the
     // name followed by " (controller)".
     WStr SubAnimName(int i) override;
+    // The composite's own chunks: version, base data, column count, names,
+    // hidden flags, classification and material ID. The references are
+    // saved and restored by the host.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
     // A change (0x50) invalidates by its part mask; a deleted object or
     // controller (0x20) leaves a hole where its component was.
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
@@ -114,6 +120,8 @@ public:
              Control* ctrl) override;
     ComponentIterator* MakeIterator() override;
     ComponentIterator* MakeReverseIterator() override;
+    // A new SimpleLeaf around obj, not temporary.
+    Object* MakeLeaf(Object* obj, bool replace) override;
     bool IsLeaf() override;
     // Puts an OpSelectionRestore while holding; sends nothing.
     void SelectOp(int index, int select) override;
@@ -155,6 +163,10 @@ public:
     const wchar_t* ComponentName(int i) const;
 
 protected:
+    // True from the first composite Load of a file operation until the host
+    // announces that the operation has ended.
+    static bool loadInProgress;
+
     // The composite whose parameters are open, else null.
     static SimpleComposite* editObj;
 
@@ -180,14 +192,16 @@ protected:
     bool classifying = false;
     Box3 bboxCache;
 
-    // Set from the first composite loaded from a scene file until the
-    // host's post-load notification.
-    static bool loadInProgress;
-
 private:
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();
+    // Registered for the end of a file operation by the first Load of it.
+    static void EndOfLoad(void* param, NotifyInfo* info);
+    // Takes composite off the list of those loaded in the current file
+    // operation, whose restored references the end-of-load fix-up checks.
+    static void ForgetLoaded(SimpleComposite* composite);
+
     // True when obj (not null) and ctrl can be referenced without a loop.
     bool CanTake(Object* obj, Control* ctrl);
     void MakeComponentNameUnique(WStr& name);

@@ -1,0 +1,123 @@
+// SimpleLeaf: one ordinary object presented as a component container with a
+// single member. The leaf is a shape object of its own that holds the wrapped
+// object as its reference 1 and passes almost every object operation on to
+// it, directly or to its evaluated form. Its IComponent is empty and reports
+// a leaf; its material-ID part keeps one ID for the whole leaf. A leaf made
+// temporary deletes itself at the first DisposeTemporary().
+#pragma once
+
+#include "component/IComponent.h"
+#include "host/Object.h"
+#include "refarray/CompositeExport.h"
+#include "simplecomposite/ICompositeSubMtlAPI.h"
+
+// The wrapped object of a leaf; following it repeatedly reaches the innermost one.
+constexpr ULONG I_LEAF_OBJECT = 0x1340;
+
+class COMPOSITE_API SimpleLeaf : public ShapeObject, public IComponent, public ICompositeSubMtlAPI {
+public:
+    // Wraps object (through reference 1); a temporary leaf deletes itself at
+    // its first DisposeTemporary().
+    SimpleLeaf(Object* object, bool temporary);
+    // An empty leaf, not temporary; for cloning and loading.
+    SimpleLeaf();
+    ~SimpleLeaf() override;
+
+    // A new leaf around obj. With replace, every reference that pointed at
+    // obj is moved to the new leaf first (temporary then does not apply).
+    static Object* CreateLeaf(Object* obj, bool replace, bool temporary);
+
+    static const Class_ID m_classid;
+
+    // ---- the host's object operations, in the host's order
+    void GetClassName(WStr& s) const override;
+    Class_ID ClassID() override;
+    SClass_ID SuperClassID() override;
+    void FreeCaches() override;
+    // Turn the end-result display off (on) and pass on to the wrapped object.
+    void BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev = nullptr) override;
+    void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next = nullptr) override;
+    void* GetInterface(ULONG id) override;
+    int NumSubs() override;
+    Animatable* SubAnim(int i) override;
+    WStr SubAnimName(int i) override;
+    BOOL CanTransferReference(int i) override;
+    int NumRefs() override;
+    ReferenceTarget* GetReference(int i) override;
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
+    ReferenceTarget* Clone(RemapDir& remap) override;
+    const wchar_t* GetObjectName() override;
+    int IsRenderable() override;
+    int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) override;
+    ObjectState Eval(TimeValue t) override;
+    Interval ObjectValidity(TimeValue t) override;
+    int NumPipeBranches(bool selectedOnly = true) override;
+    Object* GetPipeBranch(int i, bool selectedOnly = true) override;
+    int HasUVW(int mapChannel) override;
+    int HasUVW() override;
+    void SetGenUVW(int mapChannel, BOOL sw) override;
+    void SetGenUVW(BOOL sw) override;
+    BOOL IsShapeObject() override;
+    void InitNodeName(WStr& s) override;
+    int IsMappable() override;
+    int NumMapChannels() override;
+    int NumMapsUsed() override;
+    INode* GetBranchINode(TimeValue t, INode* node, int i, bool selectedOnly = true) override;
+    void ApplyUVWMap(int type, float utile, float vtile, float wtile, int uflip, int vflip, int wflip, int swapUV,
+                     const Matrix3& tm, int channel = 1) override;
+    int CanConvertToType(Class_ID obtype) override;
+    // The wrapped object's conversion. When that is the wrapped object itself,
+    // the caller gets a copy of it: the caller frees whatever is not the
+    // object it asked (the leaf), and the wrapped object must stay.
+    Object* ConvertToType(TimeValue t, Class_ID obtype) override;
+    Class_ID PreferredCollapseType() override;
+    void GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) override;
+    // Null (needDelete cleared) without a wrapped object.
+    Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
+    // 0 without a wrapped object or when it is not a shape.
+    int AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds = 0,
+                    float weldThreshold = 0.0f) override;
+
+    // ---- IComponent: a leaf holds no components of its own, so adding,
+    // removing and selecting do nothing (the adds answer false)
+    void DisposeTemporary() override;
+    void Remove(ComponentIterator& it) override;
+    bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) override;
+    bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent, Matrix3& oldParent,
+             Control* ctrl) override;
+    ComponentIterator* MakeIterator() override;
+    ComponentIterator* MakeReverseIterator() override;
+    Object* MakeLeaf(Object* obj, bool replace) override;
+    bool IsLeaf() override;
+    void SelectOp(int index, int select) override;
+    void ClearSelection() override;
+    int GetSubSelectionCount() override;
+
+    // ---- ICompositeSubMtlAPI; the modifier context is not used
+    unsigned short GetNextAvailMtlID(ModContext* mc) override;
+    int HasFaceSelection(ModContext* mc) override;
+    void SetSelFaceMtlID(ModContext* mc, unsigned short id, int resetUnSel) override;
+    int GetSelFaceUniqueMtlID(ModContext* mc) override;
+    int GetSelFaceAnyMtlID(ModContext* mc) override;
+    int GetMaxMtlID(ModContext* mc) override;
+    int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) override;
+    bool SetMtlID(ModContext* mc, unsigned short id) override;
+
+    Object* GetLeafObject() const { return leafObject; }
+    bool IsTemporary() const { return isTemporary; }
+
+protected:
+    void SetReference(int i, RefTargetHandle target) override;
+
+private:
+    // The material IDs of the wrapped object, read without evaluating it;
+    // false when it reported none.
+    bool CollectWrappedMtlIDs(std::set<unsigned short>& ids);
+
+protected:
+
+    Object* leafObject = nullptr;
+    bool isTemporary = false;
+    MtlID assignedMtlID = 0xFFFF;  // none
+};

@@ -1,0 +1,24 @@
+// ICompositeSubMtlAPI: the host's material-ID interface extended by the two
+// operations that composites and leaves use among themselves: the whole set
+// of IDs an object uses, and one ID for the whole object. Asked for with
+// I_COMPOSITE_SUBMTL.
+#pragma once
+
+#include "host/ISubMtlAPI.h"
+#include "host/Types.h"
+
+#include <set>
+
+constexpr ULONG I_COMPOSITE_SUBMTL = 0x13C0;
+
+class ICompositeSubMtlAPI : public ISubMtlAPI {
+public:
+    // Adds the IDs in use to ids (not emptied first) and answers their number;
+    // sets incomplete when some part could not report its IDs.
+    virtual int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) = 0;
+    // Gives the whole object id; answers whether it took it.
+    virtual bool SetMtlID(ModContext* mc, unsigned short id) = 0;
+
+protected:
+    ~ICompositeSubMtlAPI() = default;
+};

@@ -1,0 +1,3 @@
+#include "simplecomposite/IdCollector.h"
+
+void IdCollector::AddID(unsigned short id) { ids->insert(id); }

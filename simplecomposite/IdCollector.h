@@ -1,0 +1,16 @@
+// IdCollector: gathers reported material IDs into a set.
+#pragma once
+
+#include "host/MtlIdCollector.h"
+#include "refarray/CompositeExport.h"
+
+#include <set>
+
+class COMPOSITE_API IdCollector : public MtlIdCollector {
+public:
+    explicit IdCollector(std::set<unsigned short>& set) : ids(&set) {}
+    void AddID(unsigned short id) override;
+
+private:
+    std::set<unsigned short>* ids;  // not owned
+};

@@ -1,0 +1,172 @@
+// SimpleComposite's file data and the fix-up that runs once a file operation
+// has ended. The chunk ids and the version are stored in files: never
+// renumber them.
+#include "simplecomposite/SimpleComposite.h"
+
+#include "host/Control.h"
+#include "host/Hold.h"
+#include "host/ILoad.h"
+#include "host/ISave.h"
+#include "host/Notify.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+constexpr USHORT kCountChunk = 1000;     // int32: the number of columns, holes included
+constexpr USHORT kNamesChunk = 1020;     // the name table
+constexpr USHORT kVersionChunk = 1030;   // int32
+constexpr USHORT kHiddenChunk = 1040;    // the hidden flags as a bit array
+constexpr USHORT kBaseChunk = 1050;      // the shape base's own chunks
+constexpr USHORT kOperandsChunk = 1060;  // uint32: the classification of the components
+constexpr USHORT kMtlIDChunk = 1070;     // uint16: the material ID of the whole object, when one is given
+
+constexpr std::int32_t kVersion = 3;
+constexpr MtlID kNoMtlID = 0xFFFF;
+// The notifications that end a file operation, in the order of registration.
+constexpr int kEndCodes[] = {NOTIFY_FILE_POST_OPEN, NOTIFY_FILE_POST_MERGE, NOTIFY_POST_IMPORT};
+
+template <class T>
+IOResult WriteChunk(ISave* isave, USHORT id, const T& value) {
+    unsigned long written = 0;
+    isave->BeginChunk(id);
+    const IOResult res = isave->Write(&value, sizeof value, &written);
+    const IOResult closed = isave->EndChunk();
+    return res != IO_OK ? res : closed;
+}
+
+template <class Body>
+IOResult WriteNested(ISave* isave, USHORT id, Body body) {
+    isave->BeginChunk(id);
+    const IOResult res = body();
+    const IOResult closed = isave->EndChunk();
+    return res != IO_OK ? res : closed;
+}
+
+// The composites loaded since the file operation began.
+std::vector<SimpleComposite*>& LoadedComposites() {
+    static std::vector<SimpleComposite*> loaded;
+    return loaded;
+}
+
+template <class T>
+IOResult ReadValue(ILoad* iload, T& value) {
+    unsigned long read = 0;
+    return iload->Read(&value, sizeof value, &read);
+}
+}  // namespace
+
+bool SimpleComposite::loadInProgress = false;
+
+IOResult SimpleComposite::Save(ISave* isave) {
+    const std::int32_t count = NumRefCols();
+    IOResult res = WriteChunk(isave, kVersionChunk, kVersion);
+    if (res != IO_OK) return res;
+    res = WriteNested(isave, kBaseChunk, [&] { return ShapeObject::Save(isave); });
+    if (res != IO_OK) return res;
+    res = WriteChunk(isave, kCountChunk, count);
+    if (res != IO_OK) return res;
+    res = WriteNested(isave, kNamesChunk, [&] { return componentNames.Save(isave); });
+    if (res != IO_OK) return res;
+    res = WriteNested(isave, kHiddenChunk, [&] { return hiddenBits.Save(isave); });
+    if (res != IO_OK) return res;
+    const std::uint32_t flags = operandFlags;
+    res = WriteChunk(isave, kOperandsChunk, flags);
+    if (res != IO_OK || assignedMtlID == kNoMtlID) return res;
+    return WriteChunk(isave, kMtlIDChunk, assignedMtlID);
+}
+
+IOResult SimpleComposite::Load(ILoad* iload) {
+    bool baseLoaded = false;
+    std::int32_t columns = -1;  // none read
+    IOResult res;
+    while ((res = iload->OpenChunk()) == IO_OK) {
+        switch (iload->CurChunkID()) {
+            case kVersionChunk: {
+                std::int32_t version = 0;
+                res = ReadValue(iload, version);
+                if (res == IO_OK && version < kVersion) iload->SetObsolete();
+                break;
+            }
+            case kBaseChunk:
+                res = ShapeObject::Load(iload);
+                baseLoaded = true;
+                break;
+            case kCountChunk: {
+                std::int32_t count = 0;
+                res = ReadValue(iload, count);
+                if (res != IO_OK) break;
+                // Both rows are sized by the count: one the file cannot hold
+                // (every column's references take some of its bytes) is
+                // refused rather than allocated.
+                if (count < 0 || static_cast<std::size_t>(count) > iload->Size()) {
+                    WStr message;
+                    message.printf(L"a composite claims %d components, more than its file of %llu bytes can hold",
+                                   static_cast<int>(count), static_cast<unsigned long long>(iload->Size()));
+                    res = iload->Fail(message);
+                    break;
+                }
+                componentObjects.SetCount(count);
+                componentControls.SetCount(count);
+                for (int i = 0; i < count; ++i) componentObjects[i] = componentControls[i] = nullptr;
+                columns = count;
+                break;
+            }
+            case kNamesChunk: res = componentNames.Load(iload); break;
+            case kHiddenChunk: res = hiddenBits.Load(iload); break;
+            case kOperandsChunk: {
+                std::uint32_t flags = 0;
+                res = ReadValue(iload, flags);
+                if (res == IO_OK) operandFlags = flags;
+                break;
+            }
+            case kMtlIDChunk: res = ReadValue(iload, assignedMtlID); break;
+            default: break;
+        }
+        const IOResult closed = iload->CloseChunk();
+        if (res == IO_OK) res = closed;
+        if (res != IO_OK) return res;
+    }
+    if (res != IO_END) return res;  // a damaged chunk header
+    if (!baseLoaded) {
+        res = ShapeObject::Load(iload);
+        if (res != IO_OK) return res;
+    }
+    // One name per column, so that every component number has its entry.
+    if (columns >= 0 && componentNames.Count() != columns) componentNames.SetSize(columns);
+    LoadedComposites().push_back(this);
+    if (!loadInProgress) {
+        loadInProgress = true;
+        for (int code : kEndCodes) RegisterNotification(EndOfLoad, nullptr, code);
+    }
+    return IO_OK;
+}
+
+// The host restored the references of the composites by now. A damaged file
+// can have put a target of the wrong kind into a row (a controller where an
+// object belongs, or a node); such a slot becomes a hole, since the walks
+// take row 0 as objects and row 1 as controllers.
+void SimpleComposite::EndOfLoad(void* param, NotifyInfo*) {
+    for (int code : kEndCodes) UnRegisterNotification(EndOfLoad, param, code);
+    // Checked while the flag still keeps the classification from walking
+    // the rows; only then is the flag cleared.
+    std::vector<SimpleComposite*> loaded;
+    loaded.swap(LoadedComposites());
+    theHold.Suspend();
+    for (SimpleComposite* c : loaded) {
+        for (int i = 0; i < c->NumRefCols(); ++i) {
+            ReferenceTarget* object = c->GetReference(0, i);
+            ReferenceTarget* control = c->GetReference(1, i);
+            if (object && !dynamic_cast<Object*>(object)) c->DeleteReference(0, i);
+            if (control && !dynamic_cast<Control*>(control)) c->DeleteReference(1, i);
+        }
+    }
+    theHold.Resume();
+    loadInProgress = false;
+}
+
+void SimpleComposite::ForgetLoaded(SimpleComposite* composite) {
+    auto& loaded = LoadedComposites();
+    loaded.erase(std::remove(loaded.begin(), loaded.end(), composite), loaded.end());
+}

@@ -1,0 +1,196 @@
+#include "support/SceneSamples.h"
+
+#include "host/ClassDesc.h"
+#include "host/Control.h"
+#include "host/ILoad.h"
+#include "host/INode.h"
+#include "host/ISave.h"
+#include "host/DerivedObject.h"
+#include "host/ExtrudeModifier.h"
+#include "host/KeyedMatrix3Control.h"
+#include "host/Primitives.h"
+#include "host/TriObject.h"
+#include "host/RemapDir.h"
+#include "host/Scene.h"
+#include "host/SceneFile.h"
+#include "leaf/SimpleLeaf.h"
+
+#include <cstdint>
+
+namespace samples {
+
+namespace {
+constexpr USHORT kSizeChunk = 0x0A00;
+
+template <class T, SClass_ID Super>
+class SampleDesc : public ClassDesc {
+public:
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new T()); }
+    const wchar_t* ClassName() override { return L"sample"; }
+    SClass_ID SuperClassID() override { return Super; }
+    Class_ID ClassID() override { return T::kClassID; }
+};
+
+class LeafDesc : public ClassDesc {
+public:
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new SimpleLeaf()); }
+    const wchar_t* ClassName() override { return L"SimpleLeaf"; }
+    SClass_ID SuperClassID() override { return SHAPE_CLASS_ID; }
+    Class_ID ClassID() override { return SimpleLeaf::m_classid; }
+};
+}  // namespace
+
+SampleObject::~SampleObject() { DeleteAllRefsFromMe(); }
+
+ReferenceTarget* SampleObject::Clone(RemapDir& remap) {
+    auto* clone = new SampleObject(size_);
+    if (inner_) clone->ReplaceReference(0, remap.CloneRef(inner_));
+    BaseClone(this, clone, remap);
+    return clone;
+}
+
+IOResult SampleObject::Save(ISave* isave) {
+    const std::int32_t size = size_;
+    unsigned long written = 0;
+    isave->BeginChunk(kSizeChunk);
+    const IOResult res = isave->Write(&size, sizeof size, &written);
+    const IOResult closed = isave->EndChunk();
+    return res != IO_OK ? res : closed;
+}
+
+IOResult SampleObject::Load(ILoad* iload) {
+    IOResult res;
+    while ((res = iload->OpenChunk()) == IO_OK) {
+        if (iload->CurChunkID() == kSizeChunk) {
+            std::int32_t size = 0;
+            unsigned long read = 0;
+            res = iload->Read(&size, sizeof size, &read);
+            if (res != IO_OK) return res;
+            size_ = size;
+        }
+        if ((res = iload->CloseChunk()) != IO_OK) return res;
+    }
+    return res == IO_END ? IO_OK : res;
+}
+
+void RegisterSampleClasses() {
+    static SampleDesc<SampleObject, GEOMOBJECT_CLASS_ID> objectDesc;
+    static SampleDesc<SampleComposite, SHAPE_CLASS_ID> compositeDesc;
+    ClassDirectory::Get().Register(&objectDesc);
+    static LeafDesc leafDesc;
+    ClassDirectory::Get().Register(&compositeDesc);
+    ClassDirectory::Get().Register(&leafDesc);
+}
+
+int AppendComponent(SimpleComposite& composite, Object* object, float x, const wchar_t* name) {
+    const int i = composite.NumRefCols();
+    composite.ReplaceReference(1 + 2 * i, object);
+    composite.ReplaceReference(2 + 2 * i, new FixedMatrix3Control(TransMatrix(Point3(x, 0, 0))));
+    composite.SetOpName(i, name);
+    return i;
+}
+
+namespace {
+void NameColumn(SampleComposite& c, int i, const wchar_t* name) {
+    if (c.Names().Count() <= i) c.Names().SetSize(i + 1);
+    c.SetOpName(i, name);
+}
+
+int Append(SampleComposite& c, Object* object, float x, const wchar_t* name) {
+    const int i = AppendComponent(c, object, x, nullptr);
+    NameColumn(c, i, name);
+    return i;
+}
+}  // namespace
+
+void BuildSampleScene(Scene& scene, int variant) {
+    RegisterSampleClasses();
+    auto* shared = new SampleObject(7);
+    switch (variant) {
+        case 0: {
+            // A composite with a hole, a null name, a hidden component and a
+            // material ID; the shared object is also a node of its own.
+            auto* block = new SampleComposite();
+            Append(*block, new SampleObject(1), 0.0f, L"Wheel");
+            Append(*block, shared, 1.0f, nullptr);
+            Append(*block, new SampleObject(3), 2.0f, L"Body");
+            block->DeleteReference(1 + 2 * 2);  // component 2 becomes a hole
+            block->Hidden().Set(1);
+            block->OperandFlags() = 0x5;
+            block->AssignedMtlID() = 4;
+            block->SetGenUVs(true);
+            scene.CreateNode(block, L"Block");
+            scene.CreateNode(shared, L"Shared");
+            break;
+        }
+        case 1: {
+            // Nested composites under a node hierarchy, with shape settings
+            // and an object that refers to another.
+            auto* inner = new SampleComposite();
+            Append(*inner, new SampleObject(11), 0.5f, L"Inner part");
+            auto* outer = new SampleComposite();
+            Append(*outer, inner, 3.0f, L"Inner");
+            auto* wrapped = new SampleObject(12);
+            wrapped->Refer(shared);
+            Append(*outer, wrapped, 4.0f, L"W\u00e4hlbar \U0001F600");
+            outer->MakeRenderParams()->thickness = 2.5f;
+            INode* parent = scene.CreateNode(outer, L"Outer");
+            INode* child = scene.CreateNode(new SampleObject(13), L"Child");
+            parent->AttachChild(child);
+            child->SetSelected(true);
+            child->SetObjOffsetTM(TransMatrix(Point3(0, 1, 0)));
+            auto* keyed = new KeyedMatrix3Control();
+            keyed->SetKey(0, TransMatrix(Point3(1, 0, 0)));
+            keyed->SetKey(30, TransMatrix(Point3(4, 0, 0)));
+            child->SetTMController(keyed);
+            break;
+        }
+        case 2: {
+            // Leaves: one with a material ID of its own among the components,
+            // one around a composite, one without an object, one that is a
+            // node's object.
+            auto* block = new SampleComposite();
+            auto* tagged = new SimpleLeaf(new SampleObject(31), false);
+            tagged->SetSelFaceMtlID(nullptr, 6, 0);
+            Append(*block, tagged, 0.0f, L"Tagged leaf");
+            auto* inner = new SampleComposite();
+            Append(*inner, shared, 1.0f, L"Shared");
+            Append(*block, new SimpleLeaf(inner, false), 1.0f, L"Leaf of a block");
+            Append(*block, new SimpleLeaf(), 2.0f, L"Empty leaf");
+            scene.CreateNode(block, L"Leaves");
+            scene.CreateNode(new SimpleLeaf(shared, false), L"Leaf node");
+            break;
+        }
+        default: {
+            // An empty composite, one whose every column is a hole, and a
+            // node without an object.
+            scene.CreateNode(new SampleComposite(), L"Empty");
+            auto* holes = new SampleComposite();
+            Append(*holes, new SampleObject(21), 0.0f, L"Gone");
+            holes->DeleteReference(0, 0);
+            holes->DeleteReference(1, 0);
+            scene.CreateNode(holes, L"Holes");
+            scene.CreateNode(nullptr, L"Nothing");
+            shared->DeleteThis();
+            // Host geometry: a mesh with mapping, and an extruded circle
+            // inside a composite.
+            TriObject* box = CreateBoxObject(1, 2, 3);
+            box->ApplyUVWMap(0, 1, 1, 1, 0, 0, 0, 0, Matrix3());
+            auto* geometry = new SampleComposite();
+            Append(*geometry, box, 0.0f, L"Box");
+            auto* tube = new DerivedObject(CreateRectangleShape(1, 2));
+            tube->AddModifier(new ExtrudeModifier(1.5f, true, true));
+            Append(*geometry, tube, 3.0f, L"Tube");
+            scene.CreateNode(geometry, L"Geometry");
+            break;
+        }
+    }
+}
+
+std::vector<unsigned char> SaveSceneBytes(Scene& scene) {
+    ISave isave;
+    if (SceneFile::Save(scene, isave) != IO_OK) return {};
+    return isave.Bytes();
+}
+
+}  // namespace samples
