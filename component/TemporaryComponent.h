@@ -10,11 +10,14 @@ public:
     explicit TemporaryComponent(IComponent* component) : component_(component) {}
     TemporaryComponent(const TemporaryComponent&) = delete;
     TemporaryComponent& operator=(const TemporaryComponent&) = delete;
-    ~TemporaryComponent() {
-        if (component_) component_->DisposeTemporary();
-    }
+    ~TemporaryComponent() { Release(); }
 
     IComponent* get() const { return component_; }
+    // Releases the component now rather than at the end of the scope.
+    void Release() {
+        if (component_) component_->DisposeTemporary();
+        component_ = nullptr;
+    }
 
 private:
     IComponent* component_;

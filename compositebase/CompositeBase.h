@@ -9,6 +9,7 @@
 #include "refarray/RefArrayBase.h"
 
 class BezierShape;
+class HitRecord;
 class Mesh;
 class ShapeHierarchy;
 class View;
@@ -25,6 +26,25 @@ public:
     // 0x40 (shape) when something with a class of its own refers to this
     // object and the components count as a shape at time 0; 0x10 otherwise.
     SClass_ID SuperClassID() override;
+    // Viewport display and boxes (CompositeBaseDisplay.cpp). Each visible
+    // component is drawn and hit as its evaluated object, placed by a
+    // temporary node carrying its transform; in box mode (rendering limit
+    // 0x2000) the composite draws and hit-tests its local box instead.
+    // Component level: one hit logged per component hit, its information
+    // value the component's index, which SubObjectIndex reads back.
+    int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt,
+                ModContext* mc) override;
+    int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    // Nothing is drawn at sub-object level with a modifier context.
+    int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags, ModContext* mc) override;
+    // The sum of the components' results; 0 in box mode.
+    int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
+    // The local box by inode's object transform; a box passed in stays as it
+    // is when the local box is empty.
+    void GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+    // GetDeformBBox with the identity; inode and vpt are not used.
+    void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+    int SubObjectIndex(HitRecord* hitRec) override;
     // Mapping: only channel 1 has a flag, the shape's generate-coordinates
     // switch, which SetGenUVW also passes to the components.
     int HasUVW(int mapChannel) override;
@@ -36,6 +56,10 @@ public:
     int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) override;
     // The composite is its own evaluated object.
     ObjectState Eval(TimeValue t) override;
+    // Adds to box the boxes of the visible components (only the selected
+    // ones when useSel is set and one is selected), each placed by its
+    // controller's transform and then by tm.
+    void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0) override;
     int IsMappable() override;
     int NumMapChannels() override;
     int NumMapsUsed() override;

@@ -6,6 +6,7 @@
 #include "component/ComponentWalk.h"
 #include "host/ClassDesc.h"
 #include "host/CoreInterface.h"
+#include "host/DisplayFlags.h"
 #include "host/Hold.h"
 #include "host/Mesh.h"
 #include "host/Point3.h"
@@ -18,9 +19,6 @@
 namespace {
 
 constexpr Class_ID kNurbsCollapseClassID(0x76A11646, 0x12A822FB);
-constexpr int DISP_SUBOBJECT = 0x2;
-constexpr int DISP_COLOR_CHOSEN = 0x1000;
-constexpr int DISP_EDITED_OBJECT = 0x02000000;
 
 // Undo stays off while the scratch shape object is made, whatever leaves.
 class HoldSuspension {

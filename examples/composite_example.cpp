@@ -5,9 +5,12 @@
 // classification and what it converts to. Then it builds a composite in a
 // scene by attaching scene nodes (one of them showing a composite of its
 // own), extracts one component back into the scene as a node, and undoes the
-// extraction. Finally it saves a scene holding a composite (with a hole, a
+// extraction. Then it saves a scene holding a composite (with a hole, a
 // hidden component, an unnamed one and a leaf) to a file, loads the file into
-// a new scene and shows that the loaded composite matches.
+// a new scene and shows that the loaded composite matches. Last it draws a
+// cart at the "Component" level, its selected components in the sub-object
+// selection colour, and writes the viewport's picture as an SVG image (the
+// path given as the first argument, else composite.svg).
 #include "component/ComponentIterator.h"
 #include "host/ClassDesc.h"
 #include "host/ILoad.h"
@@ -18,6 +21,7 @@
 #include "host/Control.h"
 #include "host/CoreInterface.h"
 #include "host/DerivedObject.h"
+#include "host/DisplayFlags.h"
 #include "host/ExtrudeModifier.h"
 #include "host/Hold.h"
 #include "host/INode.h"
@@ -25,6 +29,8 @@
 #include "host/Primitives.h"
 #include "host/Scene.h"
 #include "host/SetXFormPacket.h"
+#include "host/SvgWriter.h"
+#include "host/ViewExp.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <cstdio>
@@ -36,14 +42,19 @@ namespace {
 // A plug-in's composite: it derives from SimpleComposite to fill it.
 class Vehicle : public SimpleComposite {
 public:
-    void AddPart(const wchar_t* name, Object* object, const Point3& at) {
+    int AddPart(const wchar_t* name, Object* object, const Point3& at) { return AddPart(name, object, TransMatrix(at)); }
+    int AddPart(const wchar_t* name, Object* object, const Matrix3& tm) {
         // Component i is column i: its object is flat reference 1 + 2i, its
         // controller 2 + 2i, and its name entry i.
         const int i = NumRefCols();
         ReplaceReference(1 + 2 * i, object);
-        ReplaceReference(2 + 2 * i, new FixedMatrix3Control(TransMatrix(at)));
+        ReplaceReference(2 + 2 * i, new FixedMatrix3Control(tm));
         componentNames.AddName(name);
+        return i;
     }
+    // The host enters the "Component" level when the user picks it; this
+    // example enters it directly, to draw the component selection.
+    void EnterComponentLevel() { subObjLevel = 1; }
     // Tells the composite that its components changed, as the host does
     // when they change through the scene.
     void Changed() { Invalidate(PART_ALL); }
@@ -172,6 +183,50 @@ void SceneExample() {
     ExtractAndUndo(*cart, cartNode);
     // The undo history and the scene own what is left.
     theHold.Reset();
+    TheScene().Clear();
+}
+
+// ---- a picture ---------------------------------------------------------------
+
+// A camera at eye looking at target, z up: the world-to-view transform.
+Matrix3 LookAt(const Point3& eye, const Point3& target) {
+    const Point3 back = Normalize(eye - target);
+    const Point3 right = Normalize(CrossProd(Point3(0, 0, 1), back));
+    const Point3 up = CrossProd(back, right);
+    return Inverse(Matrix3(right, up, back, eye));
+}
+
+// Draws a cart at the "Component" level with its wheels selected and writes
+// what the viewport drew as an SVG image.
+void DrawPicture(const char* path) {
+    auto* cart = new Vehicle();
+    cart->AddPart(L"Body", CreateBoxObject(2.0f, 3.0f, 0.8f), Point3(0, 0, 0.6f));
+    cart->AddPart(L"Seat", CreateBoxObject(0.8f, 0.8f, 0.6f), Point3(-0.6f, 0, 1.4f));
+    cart->AddPart(L"Floor", CreateRectangleShape(2.0f, 3.0f), Point3(0, 0, 0.6f));
+    // Wheels stand up: turned about x, their extrusion runs towards -y.
+    const float wheelX[2] = {-1.0f, 1.0f}, wheelY[2] = {-1.05f, 1.25f};
+    for (float x : wheelX)
+        for (float y : wheelY) {
+            Matrix3 tm = RotateXMatrix(1.5707963f);
+            tm.SetTrans(Point3(x, y, 0.5f));
+            cart->SelectOp(cart->AddPart(L"Wheel", Wheel(), tm), 1);
+        }
+    cart->EnterComponentLevel();
+
+    // The scene's node shows the cart; it owns it once it refers to it.
+    INode* node = TheScene().CreateNode(cart, L"Cart");
+    node->SetSelected(true);
+    ViewExp viewport(640, 400);
+    GraphicsWindow* gw = viewport.getGW();
+    gw->setView(LookAt(Point3(5.5f, -6.5f, 4.0f), Point3(0, 0, 0.6f)));
+    gw->setPerspective(0.7f);
+    cart->Display(0, node, &viewport, DISP_SUBOBJECT);
+
+    if (SvgWriter().Write(*gw, path))
+        std::printf("wrote %s: %d lines, the selected wheels in the sub-object colour\n", path,
+                    static_cast<int>(gw->DrawnLines().size()));
+    else
+        std::printf("could not write %s\n", path);
     TheScene().Clear();
 }
 
@@ -314,7 +369,7 @@ void FileExample() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     auto* block = new Vehicle();
     WStr nodeName;
     block->InitNodeName(nodeName);
@@ -348,5 +403,6 @@ int main() {
 
     SceneExample();
     FileExample();
+    DrawPicture(argc > 1 ? argv[1] : "composite.svg");
     return 0;
 }

@@ -3,11 +3,25 @@
 // shape made of curves, with the shape's own rendering settings.
 #pragma once
 
+#include "host/InterfaceID.h"
 #include "host/ObjectState.h"
 #include "host/Reference.h"
 #include "host/Tab.h"
 
+class BaseInterface;
+class Box3;
+class HitRecord;
 class INode;
+class ModContext;
+class ViewExp;
+struct IPoint2;
+namespace TavloSDK {
+namespace Graphics {
+class IRenderItemContainer;
+class UpdateDisplayContext;
+class UpdateNodeContext;
+}  // namespace Graphics
+}  // namespace TavloSDK
 class Matrix3;
 class Mesh;
 class Point3;
@@ -76,6 +90,37 @@ public:
     // Appends the collapse choices, here the preferred collapse type with the
     // name of its class. The caller owns the appended names.
     virtual void GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist);
+
+    // Viewport display (host/ObjectDisplay.cpp). The newer graphics first
+    // ask an object with a display requirement to prepare, then for each
+    // node's render items; the older way calls Display with the viewport.
+    // The defaults draw nothing, hit nothing and have no box.
+    virtual unsigned long GetObjectDisplayRequirement() const;
+    virtual bool PrepareDisplay(const TavloSDK::Graphics::UpdateDisplayContext& prepareDisplayContext);
+    virtual bool UpdatePerNodeItems(const TavloSDK::Graphics::UpdateDisplayContext& updateDisplayContext,
+                                    TavloSDK::Graphics::UpdateNodeContext& nodeContext,
+                                    TavloSDK::Graphics::IRenderItemContainer& targetRenderItemContainer);
+    // Hit tests at inode's placement: sub-object level (with the modifier
+    // context; logs its hits on vpt) and object level. Nonzero on a hit.
+    virtual int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt,
+                        ModContext* mc);
+    virtual int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt);
+    virtual int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags, ModContext* mc);
+    virtual int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags);
+    // The local box placed by inode's object transform.
+    virtual void GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box);
+    virtual void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box);
+    // The sub-object a hit record of this object names.
+    virtual int SubObjectIndex(HitRecord* hitRec);
+    // The box of the object (its selection with useSel) with its points
+    // transformed by tm when given; here the local box transformed.
+    virtual void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0);
+    // Interfaces by two-word id, null when not answered. Classes answer
+    // through GetInterfaceByID, so that those answering the one-word query
+    // need not repeat this one.
+    using Animatable::GetInterface;
+    BaseInterface* GetInterface(Interface_ID id) { return GetInterfaceByID(id); }
+    virtual BaseInterface* GetInterfaceByID(Interface_ID id);
 
 private:
     Interval chanValid_[NUM_VALIDITY_CHANNELS] = {FOREVER, FOREVER, FOREVER};

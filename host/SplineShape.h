@@ -33,6 +33,15 @@ public:
     Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
 
+    // In the viewport (host/SplineShapeDisplay.cpp) the shape shows and is
+    // hit as its stepped lines, or as their box in box mode.
+    using Object::Display;
+    using Object::HitTest;
+    int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
+    void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+    void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0) override;
+
     BezierShape& GetShape() { return shape; }
     // Fills mesh with the caps of the shape's closed splines.
     void MakeCapMesh(Mesh& mesh);

@@ -2,15 +2,17 @@
 // to a mesh make one, and every pipeline that yields a mesh ends in one.
 #pragma once
 
+#include "host/IObjectDisplay.h"
 #include "host/Mesh.h"
 #include "host/Object.h"
+#include "host/RenderItemHandle.h"
 
 class ClassDesc;
 
 constexpr ULONG TRIOBJ_CLASS_ID = 0x0009;
 constexpr Class_ID triObjectClassID(TRIOBJ_CLASS_ID, 0);
 
-class HOST_API TriObject : public GeomObject {
+class HOST_API TriObject : public GeomObject, public TavloSDK::Graphics::IObjectDisplay {
 public:
     TriObject();
     ~TriObject() override;
@@ -31,9 +33,28 @@ public:
     Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
 
+    // In the viewport (host/TriObjectDisplay.cpp) the mesh shows and is hit
+    // as its wireframe, or as its box in box mode; in the newer graphics
+    // PrepareDisplay makes one render item of the wireframe, which
+    // UpdatePerNodeItems hands to every node.
+    bool PrepareDisplay(const TavloSDK::Graphics::UpdateDisplayContext& prepareDisplayContext) override;
+    bool UpdatePerNodeItems(const TavloSDK::Graphics::UpdateDisplayContext& updateDisplayContext,
+                            TavloSDK::Graphics::UpdateNodeContext& nodeContext,
+                            TavloSDK::Graphics::IRenderItemContainer& targetRenderItemContainer) override;
+    using Object::Display;
+    using Object::HitTest;
+    int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
+    void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+    void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0) override;
+    BaseInterface* GetInterfaceByID(Interface_ID id) override;
+
     Mesh& GetMesh() { return mesh; }
 
     Mesh mesh;
+
+private:
+    TavloSDK::Graphics::RenderItemHandle renderItem_;
 };
 
 // A new, empty triangle-mesh object, owned by the caller.

@@ -25,6 +25,7 @@ void GrowFlags(BitArray& bits, int columns) {
 SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {
+    ClearDisplayItems();
     ForgetLoaded(this);
     DeleteAllRefsFromMe();
 }

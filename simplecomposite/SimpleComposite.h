@@ -14,10 +14,12 @@
 #include "host/Matrix3.h"
 #include "host/Mesh.h"
 #include "host/NameTab.h"
+#include "host/TavloArray.h"
 
 #include <memory>
 
 class IObjParam;
+struct ComponentDisplayItem;
 struct NotifyInfo;
 
 // The part of a composite's change message that says its selection changed.
@@ -53,6 +55,26 @@ public:
     // A new composite with cloned (or, through remap, shared) components,
     // the same names and flags; null when out of memory.
     ReferenceTarget* Clone(RemapDir& remap) override;
+    // Viewport display (SimpleCompositeDisplay.cpp). The older drawing and
+    // the hit tests are CompositeBase's, marked with the edited-object bit
+    // while this is the composite whose parameters are open. In the newer
+    // graphics each visible component's evaluated object makes its own
+    // render items, handed on moved by the component's transform at the
+    // time of the last PrepareDisplay; the composite draws nothing itself.
+    unsigned long GetObjectDisplayRequirement() const override;
+    bool PrepareDisplay(const TavloSDK::Graphics::UpdateDisplayContext& prepareDisplayContext) override;
+    bool UpdatePerNodeItems(const TavloSDK::Graphics::UpdateDisplayContext& updateDisplayContext,
+                            TavloSDK::Graphics::UpdateNodeContext& nodeContext,
+                            TavloSDK::Graphics::IRenderItemContainer& targetRenderItemContainer) override;
+    int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt,
+                ModContext* mc) override;
+    int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    using CompositeBase::Display;
+    int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
+    // Adds the visible components' boxes, in the composite's space, to box.
+    // The components' box is cached until an invalidation of geometry or
+    // topology, and then answered as it is.
+    void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
     const wchar_t* GetObjectName() override;
     // 1 when a visible component is not a shape or is a renderable shape.
     int IsRenderable() override;
@@ -154,6 +176,7 @@ protected:
 
     Tab<ReferenceTarget*> componentObjects;
     Tab<ReferenceTarget*> componentControls;
+    TavloSDK::Array<ComponentDisplayItem*> displayItems{8};  // owned, one a displayed component
     NameTab componentNames;
     BitArray selBits;
     BitArray hiddenBits;
@@ -171,6 +194,8 @@ protected:
 
 private:
     void CopyComponentState(SimpleComposite& dest) const;
+    // Frees the display items; the array keeps its storage.
+    void ClearDisplayItems();
     // Registered for the end of a file operation by the first Load of it.
     static void EndOfLoad(void* param, NotifyInfo* info);
     // Takes composite off the list of those loaded in the current file

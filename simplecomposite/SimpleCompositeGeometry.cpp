@@ -11,6 +11,7 @@
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
 #include "host/Hold.h"
+#include "host/INode.h"
 #include "host/SplineShape.h"
 #include "host/TriObject.h"
 
@@ -230,4 +231,25 @@ BOOL SimpleComposite::IsShapeObject() { return (Classify() & kComponentShape) ? 
 int SimpleComposite::IsRenderable() {
     if (Classify() & (kComponentNotShape | kRenderableShape)) return 1;
     return ShapeObject::IsRenderable();
+}
+
+void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
+    if (!bboxCache.IsEmpty()) {
+        box = bboxCache;
+        return;
+    }
+    // Only the components' box is kept: what the caller's box held is added
+    // to for this call but never cached as the composite's.
+    Box3 components;
+    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
+        const Matrix3 tm = step.Placement();
+        const std::unique_ptr<INodeTransformed, void (*)(INodeTransformed*)> placed(
+            CreateINodeTransformed(inode, tm, 1), DeleteINodeTransformed);
+        Box3 cbox;
+        evaluated.GetLocalBoundBox(t, placed.get(), vpt, cbox);
+        if (!cbox.IsEmpty()) components += cbox * tm;
+    });
+    box += components;
+    if (box.IsEmpty()) box.EnlargeBy(0.001f);
+    bboxCache = components;
 }

@@ -1,0 +1,3 @@
+#include "host/BaseInterface.h"
+
+BaseInterface::~BaseInterface() = default;

@@ -1,0 +1,9 @@
+#include "host/IRenderItemContainer.h"
+
+namespace TavloSDK {
+namespace Graphics {
+
+IRenderItemContainer::~IRenderItemContainer() = default;
+
+}  // namespace Graphics
+}  // namespace TavloSDK

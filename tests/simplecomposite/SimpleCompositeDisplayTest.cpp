@@ -1,0 +1,266 @@
+// SimpleComposite in the viewport: the edited-object mark on the older
+// drawing and the hit tests, the display items of the newer graphics, and
+// the cached local box.
+#include "host/Control.h"
+#include "host/CoreInterface.h"
+#include "host/DisplayFlags.h"
+#include "host/INode.h"
+#include "host/IObjectDisplay.h"
+#include "host/Matrix44.h"
+#include "host/Primitives.h"
+#include "host/SetXFormPacket.h"
+#include "host/SvgWriter.h"
+#include "host/RenderItemHandleArray.h"
+#include "host/UIColors.h"
+#include "host/UpdateDisplayContext.h"
+#include "host/UpdateNodeContext.h"
+#include "simplecomposite/ComponentDisplayItem.h"
+#include "support/CompositeFixtures.h"
+#include "support/DisplayFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+
+using namespace TavloSDK::Graphics;
+
+namespace {
+
+Matrix44 ToMatrix44(const Matrix3& m) {
+    Matrix44 out;
+    TavloWorldMatrixToMatrix44(out, m);
+    return out;
+}
+
+IObjectDisplay* DisplayOf(Object* obj) {
+    return static_cast<IObjectDisplay*>(obj->GetInterface(IOBJECT_DISPLAY_INTERFACE_ID));
+}
+
+class SimpleCompositeDisplayTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        UseTopView(vpt);
+        node.SetWireColor(0x0000FF00);
+        c = new DisplayTestComposite();
+    }
+    void TearDown() override {
+        c->DeleteThis();
+        DisplayTest::TearDown();
+    }
+
+    // The composite's render items for the node, drawn at world.
+    RenderItemHandleArray ItemsForNode() {
+        RenderItemHandleArray items;
+        UpdateNodeContext nodeContext(&node);
+        EXPECT_TRUE(c->UpdatePerNodeItems(context, nodeContext, items));
+        return items;
+    }
+    // The x range of what the items draw at the identity.
+    std::pair<float, float> DrawnXRange(const RenderItemHandleArray& items) {
+        GraphicsWindow* gw = vpt.getGW();
+        gw->ClearDrawing();
+        items.Draw(*gw, Matrix44());
+        float lo = 1e30f, hi = -1e30f;
+        for (const DrawnLine& l : gw->DrawnLines()) {
+            lo = std::min({lo, l.worldA.x, l.worldB.x});
+            hi = std::max({hi, l.worldA.x, l.worldB.x});
+        }
+        return {lo, hi};
+    }
+
+    ViewExp vpt{200, 200};
+    INode node;
+    UpdateDisplayContext context{0};
+    DisplayTestComposite* c = nullptr;
+};
+
+// ---- The edited-object mark -----------------------------------------------
+
+TEST_F(SimpleCompositeDisplayTest, TheEditedCompositeColoursItsComponentsWhateverTheEndResult) {
+    auto* probe = new ProbeObject();
+    c->AddComponent(probe);
+    c->SetSelected(0);
+    c->SetSubObjLevel(1);
+    GetCOREInterface()->SetEndResultShown(0);  // only the edited mark makes it the authority now
+    GraphicsWindow* gw = vpt.getGW();
+
+    DisplayTestComposite::SetEditObj(c);
+    c->Display(0, &node, &vpt, DISP_SUBOBJECT);
+    ASSERT_EQ(gw->DrawnLines().size(), 1u);
+    EXPECT_EQ(gw->DrawnLines()[0].color, GetUIColor(COLOR_SUBSELECTION));
+
+    // Not the edited composite: the mark is taken away even when the caller gave it.
+    DisplayTestComposite::SetEditObj(nullptr);
+    gw->ClearDrawing();
+    c->Display(0, &node, &vpt, DISP_SUBOBJECT | DISP_EDITED_OBJECT);
+    EXPECT_EQ(gw->DrawnLines()[0].color, Point3(0, 1, 0));
+    EXPECT_EQ(probe->displayFlags, DISP_SUBOBJECT);
+}
+
+TEST_F(SimpleCompositeDisplayTest, HitTestsOfTheEditedCompositeAreMarkedOthersPassedOnAsTheyCame) {
+    auto* probe = new ProbeObject();
+    c->AddComponent(probe);
+    probe->hitResult = 1;
+    c->SetSelected(0);
+    IPoint2 p{100, 100};
+    const int filters = HIT_SELONLY | HIT_ABORTONHIT;
+
+    c->HitTest(0, &node, POINT_RGN, 0, filters, &p, &vpt);
+    EXPECT_EQ(probe->hitFlags, filters);
+    c->HitTest(0, &node, POINT_RGN, 0, filters, &p, &vpt, nullptr);
+    EXPECT_EQ(probe->hitFlags, filters);
+
+    // Marked as edited, the base tests the components without the filters.
+    DisplayTestComposite::SetEditObj(c);
+    c->HitTest(0, &node, POINT_RGN, 0, filters, &p, &vpt);
+    EXPECT_EQ(probe->hitFlags, HIT_ABORTONHIT);
+    vpt.ClearSubObjHitList();
+    EXPECT_EQ(c->HitTest(0, &node, POINT_RGN, 0, filters, &p, &vpt, nullptr), 1);
+    EXPECT_EQ(probe->hitFlags, HIT_ABORTONHIT);
+    EXPECT_EQ(vpt.GetSubObjHitList().Count(), 1);
+}
+
+TEST_F(SimpleCompositeDisplayTest, ThePictureShowsTheSelectedComponentsInTheSelectionColour) {
+    c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(-5, 0, 0)));
+    c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(5, 0, 0)));
+    c->SetSelected(1);
+    c->SetSubObjLevel(1);
+    c->Display(0, &node, &vpt, DISP_SUBOBJECT);
+
+    const std::string svg = SvgWriter().ToString(*vpt.getGW());
+    const std::string selected = SvgWriter::HexColor(GetUIColor(COLOR_SUBSELECTION));
+    const std::string other = SvgWriter::HexColor(GetUIColor(COLOR_SELECTION));
+    int selectedLines = 0, otherLines = 0;
+    float selectedLeft = 1e9f;
+    static const std::regex line(R"re(<line x1="([-0-9.]+)" y1="[-0-9.]+" x2="[-0-9.]+" y2="[-0-9.]+" stroke="(#[0-9a-f]{6})"/>)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator(); ++it) {
+        if ((*it)[2] == selected) {
+            ++selectedLines;
+            selectedLeft = std::min(selectedLeft, std::stof((*it)[1]));
+        } else if ((*it)[2] == other) {
+            ++otherLines;
+        }
+    }
+    EXPECT_EQ(selectedLines, 36);  // 12 faces of 3 edges
+    EXPECT_EQ(otherLines, 36);
+    EXPECT_GE(selectedLeft, 140.0f);  // the selected box is the one on the right
+}
+
+// ---- The newer graphics ---------------------------------------------------
+
+TEST_F(SimpleCompositeDisplayTest, ACompositeAsksForDisplayAndHasNoItemsOfItsOwn) {
+    EXPECT_EQ(c->GetObjectDisplayRequirement(), 1u);
+    EXPECT_EQ(c->DisplayItemsGrowthStep(), 8u);
+    EXPECT_TRUE(c->PrepareDisplay(context));
+    EXPECT_EQ(c->NumDisplayItems(), 0);
+    EXPECT_EQ(ItemsForNode().GetNumberOfRenderItems(), 0u);
+
+    // Hidden components are left out too.
+    c->SetHidden(c->AddComponent(CreateBoxObject(1, 1, 1)));
+    EXPECT_TRUE(c->PrepareDisplay(context));
+    EXPECT_EQ(c->NumDisplayItems(), 0);
+    EXPECT_EQ(ItemsForNode().GetNumberOfRenderItems(), 0u);
+}
+
+TEST_F(SimpleCompositeDisplayTest, OnlyComponentsWithTheDisplayInterfaceGetItems) {
+    TriObject* first = CreateBoxObject(2, 2, 1);
+    TriObject* third = CreateBoxObject(2, 2, 1);
+    c->AddComponent(first, TransMatrix(Point3(-5, 0, 0)));
+    c->AddComponent(CreateCircleShape(1.0f));  // no display interface
+    c->AddComponent(third, TransMatrix(Point3(5, 0, 0)));
+
+    ASSERT_TRUE(c->PrepareDisplay(context));
+    ASSERT_EQ(c->NumDisplayItems(), 2);
+    EXPECT_EQ(c->DisplayItem(0).display, DisplayOf(first));
+    EXPECT_EQ(c->DisplayItem(1).display, DisplayOf(third));
+    EXPECT_EQ(c->DisplayItem(0).offset, ToMatrix44(TransMatrix(Point3(-5, 0, 0))));
+    EXPECT_EQ(c->DisplayItem(1).offset, ToMatrix44(TransMatrix(Point3(5, 0, 0))));
+
+    // Each render item is a component's own, moved by its transform.
+    const RenderItemHandleArray items = ItemsForNode();
+    ASSERT_EQ(items.GetNumberOfRenderItems(), 2u);
+    const auto range = DrawnXRange(items);
+    EXPECT_FLOAT_EQ(range.first, -6.0f);
+    EXPECT_FLOAT_EQ(range.second, 6.0f);
+
+    // Items can be handed out for every node that shows the composite.
+    EXPECT_EQ(ItemsForNode().GetNumberOfRenderItems(), 2u);
+    EXPECT_EQ(c->NumDisplayItems(), 2);
+
+    // Emptied at the next prepare, the array keeps its storage.
+    const std::size_t reserved = c->DisplayItemsReserved();
+    c->SetHidden(0);
+    c->SetHidden(2);
+    ASSERT_TRUE(c->PrepareDisplay(context));
+    EXPECT_EQ(c->NumDisplayItems(), 0);
+    EXPECT_EQ(c->DisplayItemsReserved(), reserved);
+    EXPECT_EQ(ItemsForNode().GetNumberOfRenderItems(), 0u);
+}
+
+TEST_F(SimpleCompositeDisplayTest, AMovedComponentMovesItsItemsAtTheNextPrepare) {
+    const int moved = c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(0, 0, 0)));
+    ASSERT_TRUE(c->PrepareDisplay(context));
+    RenderItemHandleArray before = ItemsForNode();
+    EXPECT_FLOAT_EQ(DrawnXRange(before).first, -1.0f);
+
+    auto* control = static_cast<FixedMatrix3Control*>(c->Controls()[moved]);
+    SetXFormPacket there(Matrix3(), TransMatrix(Point3(20, 0, 0)));
+    control->SetValue(0, &there);
+    EXPECT_FLOAT_EQ(DrawnXRange(ItemsForNode()).first, -1.0f);  // not before the next prepare
+
+    ASSERT_TRUE(c->PrepareDisplay(context));
+    EXPECT_EQ(c->NumDisplayItems(), 1);  // rebuilt, not added to
+    EXPECT_FLOAT_EQ(DrawnXRange(ItemsForNode()).first, 19.0f);
+    EXPECT_FLOAT_EQ(DrawnXRange(before).first, -1.0f);  // items handed out earlier keep their place
+}
+
+TEST_F(SimpleCompositeDisplayTest, TheDisplayTimePlacesTheComponents) {
+    c->AddComponent(CreateBoxObject(2, 2, 1));
+    // A controller that moves with time takes the place of the fixed one.
+    c->ReplaceReference(2, new RampControl());
+    ASSERT_EQ(c->NumRefCols(), 1);
+    UpdateDisplayContext later(30);
+    ASSERT_TRUE(c->PrepareDisplay(later));
+    ASSERT_EQ(c->NumDisplayItems(), 1);
+    EXPECT_EQ(c->DisplayItem(0).offset, ToMatrix44(TransMatrix(Point3(30, 0, 0))));
+}
+
+// ---- The cached local box -------------------------------------------------
+
+TEST_F(SimpleCompositeDisplayTest, TheLocalBoxIsCachedUntilTheGeometryChanges) {
+    // The first box moves with time (to x = t), the second stays at x = 5.
+    c->AddComponent(CreateBoxObject(2, 2, 1));
+    c->ReplaceReference(2, new RampControl());
+    c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(5, 0, 0)));
+    c->SetHidden(c->AddComponent(CreateBoxObject(50, 50, 50)));
+    const Box3 atZero(Point3(-1, -1, 0), Point3(6, 1, 1));
+    auto localBox = [&](TimeValue t) {
+        Box3 box;
+        c->GetLocalBoundBox(t, &node, &vpt, box);
+        return box;
+    };
+
+    EXPECT_EQ(localBox(0), atZero);
+    EXPECT_EQ(c->BBoxCache(), atZero);
+    EXPECT_EQ(localBox(-30), atZero);  // kept whatever the time
+    c->Invalidate(0x4);               // neither geometry nor topology
+    EXPECT_EQ(localBox(-30), atZero);
+    c->Invalidate(0x2);
+    EXPECT_EQ(localBox(-30), Box3(Point3(-31, -1, 0), Point3(6, 1, 1)));
+}
+
+TEST_F(SimpleCompositeDisplayTest, ACallersBoxIsAddedToButNeverCached) {
+    c->AddComponent(CreateBoxObject(2, 2, 1));
+    Box3 held(Point3(0, 0, 40), Point3(0, 0, 40));
+    c->GetLocalBoundBox(0, &node, &vpt, held);
+    EXPECT_EQ(held, Box3(Point3(-1, -1, 0), Point3(1, 1, 40)));
+    // The next caller gets the components' box alone.
+    Box3 next;
+    c->GetLocalBoundBox(0, &node, &vpt, next);
+    EXPECT_EQ(next, Box3(Point3(-1, -1, 0), Point3(1, 1, 1)));
+}
+
+}  // namespace
