@@ -8,4 +8,7 @@ cmake -S . -B build/example -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTC_BUILD_TESTS=OFF -DTC_BUILD_BENCHMARKS=OFF
 cmake --build build/example --target composite_example -j"$(nproc)"
 echo "---- running build/example/examples/composite_example ----"
-build/example/examples/composite_example
+# It writes its picture (composite.svg) and its scene file where it runs.
+cd build/example
+examples/composite_example
+echo "---- the picture: build/example/composite.svg ----"
