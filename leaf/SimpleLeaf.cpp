@@ -90,8 +90,10 @@ ReferenceTarget* SimpleLeaf::GetReference(int i) { return i < kLeafRef ? ShapeOb
 void SimpleLeaf::SetReference(int i, RefTargetHandle target) {
     if (i < kLeafRef)
         ShapeObject::SetReference(i, target);
-    else
+    else {
         leafObject = dynamic_cast<Object*>(target);
+        bboxCache.Init();  // the box was another object's
+    }
 }
 
 IOResult SimpleLeaf::Save(ISave* isave) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "component/IComponent.h"
+#include "host/Box3.h"
 #include "host/Object.h"
 #include "refarray/CompositeExport.h"
 #include "simplecomposite/ICompositeSubMtlAPI.h"
@@ -46,6 +47,10 @@ public:
     ReferenceTarget* GetReference(int i) override;
     IOResult Save(ISave* isave) override;
     IOResult Load(ILoad* iload) override;
+    // A change of the wrapped object's geometry or display (parts 0x1002)
+    // empties the cached box.
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
+                               RefMessage message, BOOL propagate) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
     const wchar_t* GetObjectName() override;
     int IsRenderable() override;
@@ -73,6 +78,21 @@ public:
     Object* ConvertToType(TimeValue t, Class_ID obtype) override;
     Class_ID PreferredCollapseType() override;
     void GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) override;
+    // In the viewport (leaf/SimpleLeafDisplay.cpp) the leaf is its evaluated
+    // object; without a wrapped object it draws and hits nothing. The
+    // component-level hit test is the evaluated object's object-level one.
+    int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt,
+                ModContext* mc) override;
+    int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags, ModContext* mc) override;
+    int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
+    // The local box placed by the node's object transform; an empty local
+    // box leaves box as it was.
+    void GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+    // The evaluated object's box, cached whatever t until a change empties
+    // it; without a wrapped object box is left as it was.
+    void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
+    void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0) override;
     // Null (needDelete cleared) without a wrapped object.
     Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
     // 0 without a wrapped object or when it is not a shape.
@@ -120,4 +140,5 @@ protected:
     Object* leafObject = nullptr;
     bool isTemporary = false;
     MtlID assignedMtlID = 0xFFFF;  // none
+    Box3 bboxCache;                // empty: not computed
 };

@@ -1,0 +1,63 @@
+// SimpleLeaf in the viewport: drawing, hit testing and the boxes go to the
+// wrapped object's evaluated form; the local box is cached until the
+// wrapped object's geometry or display changes.
+#include "leaf/SimpleLeaf.h"
+
+#include "host/INode.h"
+
+namespace {
+// The part bits of a change that can move the wrapped object's box.
+constexpr PartID kBoxParts = 0x1002;
+}  // namespace
+
+RefResult SimpleLeaf::NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
+                                       RefMessage message, BOOL propagate) {
+    if (message == REFMSG_CHANGE && (partID & kBoxParts)) bboxCache.Init();
+    return ShapeObject::NotifyRefChanged(changeInt, hTarget, partID, message, propagate);
+}
+
+int SimpleLeaf::HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt,
+                        ModContext*) {
+    return SimpleLeaf::HitTest(t, inode, type, crossing, flags, p, vpt);
+}
+
+int SimpleLeaf::HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) {
+    if (!leafObject) return 0;
+    const ObjectState os = leafObject->Eval(t);
+    return os.obj ? os.obj->HitTest(t, inode, type, crossing, flags, p, vpt) : 0;
+}
+
+int SimpleLeaf::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags, ModContext* mc) {
+    return leafObject ? leafObject->Display(t, inode, vpt, flags, mc) : 0;
+}
+
+int SimpleLeaf::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
+    if (!leafObject) return 0;
+    const ObjectState os = leafObject->Eval(t);
+    return os.obj ? os.obj->Display(t, inode, vpt, flags) : 0;
+}
+
+void SimpleLeaf::GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
+    const Matrix3 tm = inode ? inode->GetObjectTM(t) : Matrix3();
+    Box3 local;
+    GetLocalBoundBox(t, inode, vpt, local);
+    if (!local.IsEmpty()) box = local * tm;
+}
+
+void SimpleLeaf::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
+    if (!bboxCache.IsEmpty()) {
+        box = bboxCache;
+        return;
+    }
+    if (!leafObject) return;
+    const ObjectState os = leafObject->Eval(t);
+    if (!os.obj) return;
+    os.obj->GetLocalBoundBox(t, inode, vpt, box);
+    bboxCache = box;
+}
+
+void SimpleLeaf::GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) {
+    if (!leafObject) return;
+    const ObjectState os = leafObject->Eval(t);
+    if (os.obj) os.obj->GetDeformBBox(t, box, tm, useSel);
+}

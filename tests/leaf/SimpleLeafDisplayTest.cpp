@@ -1,0 +1,200 @@
+// SimpleLeaf in the viewport: it draws and hit-tests as its evaluated
+// object, caches its local box until a change of the wrapped object's
+// geometry or display, places that box in the world by the node, and an
+// empty leaf draws, hits and bounds nothing.
+#include "host/Box3.h"
+#include "host/Control.h"
+#include "host/DerivedObject.h"
+#include "host/ExtrudeModifier.h"
+#include "host/INode.h"
+#include "host/ModContext.h"
+#include "host/Primitives.h"
+#include "host/RemapDir.h"
+#include "leaf/SimpleLeaf.h"
+#include "support/DisplayFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The box of a 4 x 2 x 3 box object: width 2 along x, length 4 along y.
+const Box3 kBox(Point3(-1, -2, 0), Point3(1, 2, 3));
+
+class SimpleLeafDisplayTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        UseTopView(leafView);
+        UseTopView(ownView);
+        node.SetWireColor(0x0000FF00);
+        node.SetTMController(new FixedMatrix3Control(placement));
+    }
+
+    // The same lines in the same order, colours and primitives.
+    static void ExpectSameDrawing(const std::vector<DrawnLine>& got, const std::vector<DrawnLine>& want,
+                                  const char* what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].worldA, want[i].worldA) << what << " line " << i;
+            EXPECT_EQ(got[i].worldB, want[i].worldB) << what << " line " << i;
+            EXPECT_EQ(got[i].color, want[i].color) << what << " line " << i;
+            EXPECT_EQ(got[i].primitive, want[i].primitive) << what << " line " << i;
+        }
+    }
+
+    Matrix3 placement = RotateZMatrix(0.5f) * TransMatrix(Point3(3, 1, 0));
+    ViewExp leafView{200, 200};
+    ViewExp ownView{200, 200};
+    INode node;
+    ModContext mc;
+};
+
+// A 4 x 2 rectangle extruded by 3: a pipeline whose evaluated object, not
+// the pipeline itself, has the box's footprint.
+Object* ExtrudedRectangle() {
+    auto* pipe = new DerivedObject(CreateRectangleShape(4, 2));
+    pipe->AddModifier(new ExtrudeModifier(3.0f));
+    return pipe;
+}
+
+}  // namespace
+
+TEST_F(SimpleLeafDisplayTest, DrawsAndHitsAsItsEvaluatedObject) {
+    struct Case {
+        const char* what;
+        Object* wrapped;
+    } cases[] = {{"box", CreateBoxObject(4, 2, 3)}, {"pipeline", ExtrudedRectangle()}};
+    const IPoint2 onEdge = PixelOf(leafView, Point3(1, 0, 0) * placement);
+    const IPoint2 away = PixelOf(leafView, Point3(6, 6, 0) * placement);
+
+    for (const Case& k : cases) {
+        auto* leaf = new SimpleLeaf(k.wrapped, false);
+        Object* evaluated = k.wrapped->Eval(0).obj;
+        ASSERT_NE(evaluated, nullptr) << k.what;
+        for (DWORD limits : {GW_WIREFRAME, GW_WIREFRAME | GW_BOX_MODE}) {
+            const char* mode = limits & GW_BOX_MODE ? "box mode" : "wireframe";
+            for (ViewExp* v : {&leafView, &ownView}) {
+                v->getGW()->setRndLimits(limits);
+                v->getGW()->ClearDrawing();
+            }
+            EXPECT_EQ(leaf->Display(0, &node, &leafView, 0), evaluated->Display(0, &node, &ownView, 0));
+            EXPECT_FALSE(leafView.getGW()->DrawnLines().empty()) << k.what << ", " << mode;
+            ExpectSameDrawing(leafView.getGW()->DrawnLines(), ownView.getGW()->DrawnLines(), k.what);
+
+            for (IPoint2 p : {onEdge, away}) {
+                const int own = evaluated->HitTest(0, &node, POINT_RGN, 1, 0, &p, &ownView);
+                EXPECT_EQ(own != 0, p.x == onEdge.x && p.y == onEdge.y) << k.what << ", " << mode;
+                EXPECT_EQ(leaf->HitTest(0, &node, POINT_RGN, 1, 0, &p, &leafView), own) << k.what << ", " << mode;
+                EXPECT_EQ(leaf->HitTest(0, &node, POINT_RGN, 1, 0, &p, &leafView, &mc), own)
+                    << k.what << ", " << mode << ", component level";
+            }
+        }
+        // The pipeline itself draws nothing: the leaf drew its result.
+        ownView.getGW()->ClearDrawing();
+        k.wrapped->Display(0, &node, &ownView, 0);
+        if (k.wrapped != evaluated) {
+            EXPECT_TRUE(ownView.getGW()->DrawnLines().empty()) << k.what;
+        }
+        leaf->DeleteThis();
+    }
+}
+
+TEST_F(SimpleLeafDisplayTest, LocalBoxIsKeptUntilAGeometryOrDisplayChange) {
+    TriObject* box = CreateBoxObject(4, 2, 3);
+    auto* leaf = new SimpleLeaf(box, false);
+    const Box3 grown(Point3(-4, -4, 0), Point3(4, 4, 8));
+    struct Case {
+        const char* what;
+        PartID part;
+        RefMessage message;
+        bool emptied;
+    } cases[] = {
+        {"mapping change", PART_TEXMAP, REFMSG_CHANGE, false},
+        {"geometry bit of another message", PART_GEOM, REFMSG_SUBANIM_STRUCTURE_CHANGED, false},
+        {"geometry change", PART_GEOM, REFMSG_CHANGE, true},
+        {"0x1000 change", 0x1000, REFMSG_CHANGE, true},
+    };
+    for (const Case& k : cases) {
+        BuildBoxMesh(box->mesh, 4, 2, 3);
+        box->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        Box3 b;
+        leaf->GetLocalBoundBox(0, &node, &leafView, b);
+        EXPECT_EQ(b, kBox) << k.what;
+
+        // The mesh grows behind the leaf's back: the cache holds at any time.
+        BuildBoxMesh(box->mesh, 8, 8, 8);
+        leaf->GetLocalBoundBox(4800, &node, &leafView, b);
+        EXPECT_EQ(b, kBox) << k.what;
+
+        box->NotifyDependents(FOREVER, k.part, k.message);
+        leaf->GetLocalBoundBox(0, &node, &leafView, b);
+        EXPECT_EQ(b, k.emptied ? grown : kBox) << k.what;
+    }
+
+    // Another wrapped object brings its own box, not the cached one.
+    TriObject* small = CreateBoxObject(2, 2, 2);
+    leaf->ReplaceReference(1, small, 1);
+    Box3 b;
+    leaf->GetLocalBoundBox(0, &node, &leafView, b);
+    EXPECT_EQ(b, Box3(Point3(-1, -1, 0), Point3(1, 1, 2)));
+    leaf->DeleteThis();
+}
+
+TEST_F(SimpleLeafDisplayTest, WorldAndDeformBoxesFollowTheWrappedObject) {
+    TriObject* box = CreateBoxObject(4, 2, 3);
+    auto* leaf = new SimpleLeaf(box, false);
+    Box3 world;
+    leaf->GetWorldBoundBox(0, &node, &leafView, world);
+    EXPECT_EQ(world, kBox * placement);
+    EXPECT_FALSE(world == kBox);
+
+    const Matrix3 tm = TransMatrix(Point3(0, 0, 5));
+    Matrix3 m = tm;
+    Box3 deform, own;
+    leaf->GetDeformBBox(0, deform, &m, 0);
+    box->GetDeformBBox(0, own, &m, 0);
+    EXPECT_EQ(deform, own);
+    EXPECT_EQ(deform, kBox * tm);
+    leaf->DeleteThis();
+}
+
+TEST_F(SimpleLeafDisplayTest, AnEmptyLeafDrawsHitsAndBoundsNothing) {
+    SimpleLeaf leaf;
+    IPoint2 p = PixelOf(leafView, Point3(0, 0, 0));
+    EXPECT_EQ(leaf.Display(0, &node, &leafView, 0), 0);
+    EXPECT_EQ(leaf.Display(0, &node, &leafView, 0, &mc), 0);
+    EXPECT_TRUE(leafView.getGW()->DrawnLines().empty());
+    EXPECT_EQ(leaf.HitTest(0, &node, POINT_RGN, 1, 0, &p, &leafView), 0);
+    EXPECT_EQ(leaf.HitTest(0, &node, POINT_RGN, 1, 0, &p, &leafView, &mc), 0);
+
+    // Every box is left as the caller gave it.
+    const Box3 given(Point3(1, 2, 3), Point3(4, 5, 6));
+    Box3 local = given, world = given, deform = given;
+    leaf.GetLocalBoundBox(0, &node, &leafView, local);
+    leaf.GetWorldBoundBox(0, &node, &leafView, world);
+    leaf.GetDeformBBox(0, deform, nullptr, 0);
+    EXPECT_EQ(local, given);
+    EXPECT_EQ(world, given);
+    EXPECT_EQ(deform, given);
+}
+
+TEST_F(SimpleLeafDisplayTest, ACloneStartsWithoutACachedBox) {
+    TriObject* box = CreateBoxObject(4, 2, 3);
+    auto* leaf = new SimpleLeaf(box, false);
+    Box3 b;
+    leaf->GetLocalBoundBox(0, &node, &leafView, b);
+    BuildBoxMesh(box->mesh, 8, 8, 8);  // unannounced: the leaf keeps its box
+
+    RemapDir* remap = NewRemapDir();
+    auto* clone = static_cast<SimpleLeaf*>(leaf->Clone(*remap));
+    remap->DeleteThis();
+    Box3 original, copied;
+    leaf->GetLocalBoundBox(0, &node, &leafView, original);
+    clone->GetLocalBoundBox(0, &node, &leafView, copied);
+    EXPECT_EQ(original, kBox);
+    EXPECT_EQ(copied, Box3(Point3(-4, -4, 0), Point3(4, 4, 8)));  // its copy's box, computed afresh
+    clone->DeleteThis();
+    leaf->DeleteThis();
+}
