@@ -7,6 +7,7 @@
 
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
+#include "compositebase/WorldBoundBox.h"
 #include "host/Box3.h"
 #include "host/Control.h"
 #include "host/DisplayFlags.h"
@@ -234,8 +235,5 @@ void CompositeBase::GetLocalBoundBox(TimeValue t, INode*, ViewExp*, Box3& box) {
 }
 
 void CompositeBase::GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
-    const Matrix3 tm = inode ? inode->GetObjectTM(t) : Matrix3();
-    Box3 local;
-    GetLocalBoundBox(t, inode, vpt, local);
-    if (!local.IsEmpty()) box = local * tm;
+    PlaceLocalBoundBox(*this, t, inode, vpt, box);
 }

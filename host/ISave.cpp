@@ -19,6 +19,14 @@ void ISave::BeginChunk(USHORT id) {
     bytes_.insert(bytes_.end(), header, header + kHeaderSize);
 }
 
+IOResult ISave::WriteChunk(USHORT id, const void* buf, unsigned long nbytes) {
+    BeginChunk(id);
+    unsigned long written = 0;
+    const IOResult res = Write(buf, nbytes, &written);
+    const IOResult closed = EndChunk();
+    return res != IO_OK ? res : closed;
+}
+
 IOResult ISave::EndChunk() {
     if (open_.empty()) return Fail(L"a chunk was closed that was never opened");
     const std::size_t at = open_.back();

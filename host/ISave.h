@@ -27,6 +27,13 @@ public:
     // the number of bytes written. Data outside every chunk is refused, and
     // so is data past the stream's limit (a full volume).
     IOResult Write(const void* buf, unsigned long nbytes, unsigned long* nwrit);
+    // A whole chunk holding nbytes from buf: begin, write, end; the first
+    // failure is the answer.
+    IOResult WriteChunk(USHORT id, const void* buf, unsigned long nbytes);
+    template <class T>
+    IOResult WriteChunk(USHORT id, const T& value) {
+        return WriteChunk(id, &value, static_cast<unsigned long>(sizeof value));
+    }
 
     // Makes every write that would take the stream past limit bytes fail.
     void SetLimit(std::size_t limit) { limit_ = limit; }

@@ -142,11 +142,7 @@ constexpr USHORT kShapeBaseChunk = 0x2800;  // 4 bytes: bit 0 generates mapping 
 
 IOResult ShapeObject::Save(ISave* isave) {
     const std::uint32_t flags = genUVs_ ? 1u : 0u;
-    unsigned long written = 0;
-    isave->BeginChunk(kShapeBaseChunk);
-    const IOResult res = isave->Write(&flags, sizeof flags, &written);
-    const IOResult closed = isave->EndChunk();
-    return res != IO_OK ? res : closed;
+    return isave->WriteChunk(kShapeBaseChunk, flags);
 }
 
 IOResult ShapeObject::Load(ILoad* iload) {

@@ -114,19 +114,11 @@ IOResult Put(ISave& isave, const T& value) {
     return isave.Write(&value, sizeof value, &written);
 }
 
-IOResult PutChunk(ISave& isave, USHORT id, const void* data, unsigned long size) {
-    unsigned long written = 0;
-    isave.BeginChunk(id);
-    const IOResult res = isave.Write(data, size, &written);
-    const IOResult closed = isave.EndChunk();
-    return res != IO_OK ? res : closed;
-}
-
 IOResult PutMatrix(ISave& isave, USHORT id, const Matrix3& m) {
     float f[12];
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) f[r * 3 + c] = m.GetRow(r)[c];
-    return PutChunk(isave, id, f, sizeof f);
+    return isave.WriteChunk(id, f, sizeof f);
 }
 
 // A chunk's payload built up in memory and written at once.
@@ -143,7 +135,7 @@ public:
         Put(p.z);
     }
     IOResult Write(ISave& isave, USHORT id) const {
-        return PutChunk(isave, id, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
+        return isave.WriteChunk(id, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
     }
 
 private:
@@ -157,7 +149,7 @@ public:
     IOResult Run() {
         Collect();
         isave_.BeginChunk(kSceneChunk);
-        IOResult res = PutChunk(isave_, kVersionChunk, &kVersion, sizeof kVersion);
+        IOResult res = isave_.WriteChunk(kVersionChunk, &kVersion, sizeof kVersion);
         for (std::size_t i = 0; i < order_.size() && res == IO_OK; ++i) res = WriteObject(static_cast<int>(i));
         const IOResult closed = isave_.EndChunk();
         return res != IO_OK ? res : closed;
@@ -200,7 +192,7 @@ private:
         const std::uint32_t cls[3] = {static_cast<std::uint32_t>(super),
                                       static_cast<std::uint32_t>(t->ClassID().PartA()),
                                       static_cast<std::uint32_t>(t->ClassID().PartB())};
-        IOResult res = PutChunk(isave_, kClassChunk, cls, sizeof cls);
+        IOResult res = isave_.WriteChunk(kClassChunk, cls, sizeof cls);
         if (res == IO_OK) {
             isave_.BeginChunk(kDataChunk);
             res = WriteData(t, kind);
@@ -261,7 +253,7 @@ private:
                     put(&f, sizeof f);
                 }
         }
-        return PutChunk(isave_, kKeysChunk, out.data(), static_cast<unsigned long>(out.size()));
+        return isave_.WriteChunk(kKeysChunk, out.data(), static_cast<unsigned long>(out.size()));
     }
 
     IOResult WriteMesh(const Mesh& mesh) {
@@ -317,11 +309,11 @@ private:
         if (res == IO_OK) res = PutMatrix(isave_, kNodeOffsetChunk, node->GetObjOffsetTM());
         if (res == IO_OK) {
             const std::uint32_t flags[2] = {node->Selected() ? 1u : 0u, static_cast<std::uint32_t>(node->GetWireColor())};
-            res = PutChunk(isave_, kNodeFlagsChunk, flags, sizeof flags);
+            res = isave_.WriteChunk(kNodeFlagsChunk, flags, sizeof flags);
         }
         if (res == IO_OK) {
             const std::int32_t parent = IndexOf(node->GetParentNode());
-            res = PutChunk(isave_, kNodeParentChunk, &parent, sizeof parent);
+            res = isave_.WriteChunk(kNodeParentChunk, &parent, sizeof parent);
         }
         return res;
     }

@@ -99,16 +99,9 @@ void SimpleLeaf::SetReference(int i, RefTargetHandle target) {
 IOResult SimpleLeaf::Save(ISave* isave) {
     IOResult res = ShapeObject::Save(isave);
     if (res != IO_OK) return res;
-    unsigned long written = 0;
-    isave->BeginChunk(kVersionChunk);
-    res = isave->Write(&kVersion, sizeof kVersion, &written);
-    IOResult closed = isave->EndChunk();
-    if (res == IO_OK) res = closed;
+    res = isave->WriteChunk(kVersionChunk, kVersion);
     if (res != IO_OK || assignedMtlID == kNoMtlID) return res;
-    isave->BeginChunk(kMtlIDChunk);
-    res = isave->Write(&assignedMtlID, sizeof assignedMtlID, &written);
-    closed = isave->EndChunk();
-    return res != IO_OK ? res : closed;
+    return isave->WriteChunk(kMtlIDChunk, assignedMtlID);
 }
 
 IOResult SimpleLeaf::Load(ILoad* iload) {

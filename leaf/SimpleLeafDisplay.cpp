@@ -3,6 +3,7 @@
 // wrapped object's geometry or display changes.
 #include "leaf/SimpleLeaf.h"
 
+#include "compositebase/WorldBoundBox.h"
 #include "host/INode.h"
 
 namespace {
@@ -38,10 +39,7 @@ int SimpleLeaf::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
 }
 
 void SimpleLeaf::GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
-    const Matrix3 tm = inode ? inode->GetObjectTM(t) : Matrix3();
-    Box3 local;
-    GetLocalBoundBox(t, inode, vpt, local);
-    if (!local.IsEmpty()) box = local * tm;
+    PlaceLocalBoundBox(*this, t, inode, vpt, box);
 }
 
 void SimpleLeaf::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {

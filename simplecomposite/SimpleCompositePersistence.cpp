@@ -27,15 +27,6 @@ constexpr MtlID kNoMtlID = 0xFFFF;
 // The notifications that end a file operation, in the order of registration.
 constexpr int kEndCodes[] = {NOTIFY_FILE_POST_OPEN, NOTIFY_FILE_POST_MERGE, NOTIFY_POST_IMPORT};
 
-template <class T>
-IOResult WriteChunk(ISave* isave, USHORT id, const T& value) {
-    unsigned long written = 0;
-    isave->BeginChunk(id);
-    const IOResult res = isave->Write(&value, sizeof value, &written);
-    const IOResult closed = isave->EndChunk();
-    return res != IO_OK ? res : closed;
-}
-
 template <class Body>
 IOResult WriteNested(ISave* isave, USHORT id, Body body) {
     isave->BeginChunk(id);
@@ -61,20 +52,20 @@ bool SimpleComposite::loadInProgress = false;
 
 IOResult SimpleComposite::Save(ISave* isave) {
     const std::int32_t count = NumRefCols();
-    IOResult res = WriteChunk(isave, kVersionChunk, kVersion);
+    IOResult res = isave->WriteChunk(kVersionChunk, kVersion);
     if (res != IO_OK) return res;
     res = WriteNested(isave, kBaseChunk, [&] { return ShapeObject::Save(isave); });
     if (res != IO_OK) return res;
-    res = WriteChunk(isave, kCountChunk, count);
+    res = isave->WriteChunk(kCountChunk, count);
     if (res != IO_OK) return res;
     res = WriteNested(isave, kNamesChunk, [&] { return componentNames.Save(isave); });
     if (res != IO_OK) return res;
     res = WriteNested(isave, kHiddenChunk, [&] { return hiddenBits.Save(isave); });
     if (res != IO_OK) return res;
     const std::uint32_t flags = operandFlags;
-    res = WriteChunk(isave, kOperandsChunk, flags);
+    res = isave->WriteChunk(kOperandsChunk, flags);
     if (res != IO_OK || assignedMtlID == kNoMtlID) return res;
-    return WriteChunk(isave, kMtlIDChunk, assignedMtlID);
+    return isave->WriteChunk(kMtlIDChunk, assignedMtlID);
 }
 
 IOResult SimpleComposite::Load(ILoad* iload) {

@@ -51,11 +51,7 @@ ReferenceTarget* SampleObject::Clone(RemapDir& remap) {
 
 IOResult SampleObject::Save(ISave* isave) {
     const std::int32_t size = size_;
-    unsigned long written = 0;
-    isave->BeginChunk(kSizeChunk);
-    const IOResult res = isave->Write(&size, sizeof size, &written);
-    const IOResult closed = isave->EndChunk();
-    return res != IO_OK ? res : closed;
+    return isave->WriteChunk(kSizeChunk, size);
 }
 
 IOResult SampleObject::Load(ILoad* iload) {
