@@ -5,12 +5,12 @@
 // components. Adding by node with names that never clash shows what the node
 // form costs apart from the naming (it makes one undo entry per node).
 #include "component/ComponentIterator.h"
-#include "host/CoreInterface.h"
-#include "host/Hold.h"
-#include "host/INode.h"
-#include "host/IObjParam.h"
-#include "host/Object.h"
-#include "host/Scene.h"
+#include "host/app/CoreInterface.h"
+#include "host/refs/Hold.h"
+#include "host/scene/INode.h"
+#include "host/app/IObjParam.h"
+#include "host/objects/Object.h"
+#include "host/scene/Scene.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>

@@ -12,8 +12,8 @@
 //   plain copy of the cached mesh. Mesh copies share their storage until
 //   written, so both cost a few nanoseconds whatever the mesh's size.
 #include "component/ComponentIterator.h"
-#include "host/Control.h"
-#include "host/TriObject.h"
+#include "host/scene/Control.h"
+#include "host/objects/TriObject.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // two pointer arrays of the same size, and the cost of growing a composite
 // one column at a time through the flat reference index.
 #include "component/ComponentIterator.h"
-#include "host/Control.h"
-#include "host/Object.h"
+#include "host/scene/Control.h"
+#include "host/objects/Object.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>

@@ -3,11 +3,11 @@
 // one object, in one run. Goal: the composite costs at most 2 times the
 // single mesh. The point lies on the last component, so both tests go
 // through (nearly) every face.
-#include "host/Control.h"
-#include "host/INode.h"
-#include "host/ModContext.h"
-#include "host/TriObject.h"
-#include "host/ViewExp.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
+#include "host/objects/ModContext.h"
+#include "host/objects/TriObject.h"
+#include "host/viewport/ViewExp.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>

@@ -2,13 +2,13 @@
 // and reading the same number of bytes as one buffer through the same
 // streams; and the whole scene file of that composite (its references and
 // controllers included).
-#include "host/ClassDesc.h"
-#include "host/Control.h"
-#include "host/ILoad.h"
-#include "host/ISave.h"
-#include "host/Object.h"
-#include "host/Scene.h"
-#include "host/SceneFile.h"
+#include "host/refs/ClassDesc.h"
+#include "host/scene/Control.h"
+#include "host/foundation/ILoad.h"
+#include "host/foundation/ISave.h"
+#include "host/objects/Object.h"
+#include "host/scene/Scene.h"
+#include "host/scene/SceneFile.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>

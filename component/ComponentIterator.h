@@ -4,10 +4,10 @@
 // IsDone() is true they throw TabOutOfRangeException.
 #pragma once
 
-#include "host/HeapOperators.h"
-#include "host/Point3.h"
-#include "host/Types.h"
-#include "host/WStr.h"
+#include "host/foundation/HeapOperators.h"
+#include "host/foundation/Point3.h"
+#include "host/foundation/Types.h"
+#include "host/foundation/WStr.h"
 #include "refarray/CompositeExport.h"
 
 class Control;

@@ -3,7 +3,7 @@
 // that works over components walks them with the iterators made here.
 #pragma once
 
-#include "host/Types.h"
+#include "host/foundation/Types.h"
 
 class ComponentIterator;
 class Control;

@@ -1,7 +1,7 @@
 #include "component/SimpleCompositeIterator.h"
 
-#include "host/Control.h"
-#include "host/INode.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <new>

@@ -1,7 +1,7 @@
 #include "compositebase/CompositeBase.h"
 
 #include "component/CompositeIteratorBase.h"
-#include "host/ShapeHierarchy.h"
+#include "host/geometry/ShapeHierarchy.h"
 
 CompositeBase::CompositeBase() = default;
 

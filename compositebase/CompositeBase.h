@@ -5,7 +5,7 @@
 #pragma once
 
 #include "component/IComponent.h"
-#include "host/ObjectState.h"
+#include "host/objects/ObjectState.h"
 #include "refarray/RefArrayBase.h"
 
 class BezierShape;

@@ -8,14 +8,14 @@
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
 #include "compositebase/WorldBoundBox.h"
-#include "host/Box3.h"
-#include "host/Control.h"
-#include "host/DisplayFlags.h"
-#include "host/HitRecord.h"
-#include "host/INode.h"
-#include "host/NodeMaterials.h"
-#include "host/ViewExp.h"
-#include "host/WireDrawing.h"
+#include "host/foundation/Box3.h"
+#include "host/scene/Control.h"
+#include "host/graphics/DisplayFlags.h"
+#include "host/viewport/HitRecord.h"
+#include "host/scene/INode.h"
+#include "host/scene/NodeMaterials.h"
+#include "host/viewport/ViewExp.h"
+#include "host/viewport/WireDrawing.h"
 
 namespace {
 

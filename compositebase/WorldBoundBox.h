@@ -3,9 +3,9 @@
 // caller's box as it was, so a container with nothing to show adds nothing.
 #pragma once
 
-#include "host/Box3.h"
-#include "host/INode.h"
-#include "host/Object.h"
+#include "host/foundation/Box3.h"
+#include "host/scene/INode.h"
+#include "host/objects/Object.h"
 
 class ViewExp;
 

@@ -2,10 +2,10 @@
 
 #include "component/ComponentIterator.h"
 #include "component/IComponent.h"
-#include "host/Control.h"
-#include "host/CoreInterface.h"
-#include "host/INode.h"
-#include "host/Object.h"
+#include "host/scene/Control.h"
+#include "host/app/CoreInterface.h"
+#include "host/scene/INode.h"
+#include "host/objects/Object.h"
 
 AmbientTmEnumerator::AmbientTmEnumerator(ReferenceTarget* t, INode* n) : target(t), node(n) {}
 

@@ -10,9 +10,9 @@
 // It holds no reference on what it points to.
 #pragma once
 
-#include "host/Matrix3.h"
-#include "host/Reference.h"
-#include "host/Tab.h"
+#include "host/foundation/Matrix3.h"
+#include "host/refs/Reference.h"
+#include "host/foundation/Tab.h"
 #include "refarray/CompositeExport.h"
 
 #include <vector>

@@ -5,7 +5,7 @@
 // library.
 #pragma once
 
-#include "host/Reference.h"
+#include "host/refs/Reference.h"
 
 class AnyInstancesEnum : public DependentEnumProc {
 public:

@@ -1,6 +1,6 @@
 #include "enumerators/NodeEnum.h"
 
-#include "host/INode.h"
+#include "host/scene/INode.h"
 
 NodeEnum::NodeEnum(ReferenceTarget* t) : target(t) {}
 

@@ -5,7 +5,7 @@
 // walk reaches. It holds no reference on what it points to.
 #pragma once
 
-#include "host/Reference.h"
+#include "host/refs/Reference.h"
 #include "refarray/CompositeExport.h"
 
 class INode;

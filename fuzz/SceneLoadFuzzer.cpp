@@ -4,13 +4,13 @@
 // saved and loaded again. Crashes, leaks, excessive allocation and hangs are
 // caught by libFuzzer and the sanitizers.
 #include "component/ComponentIterator.h"
-#include "host/Hold.h"
-#include "host/ILoad.h"
-#include "host/INode.h"
-#include "host/Mesh.h"
-#include "host/ObjectState.h"
-#include "host/Scene.h"
-#include "host/SceneFile.h"
+#include "host/refs/Hold.h"
+#include "host/foundation/ILoad.h"
+#include "host/scene/INode.h"
+#include "host/geometry/Mesh.h"
+#include "host/objects/ObjectState.h"
+#include "host/scene/Scene.h"
+#include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Writes the sample scenes as seed files for the fuzz corpus:
 //   scene_seeds <directory>
-#include "host/Scene.h"
-#include "host/SceneFile.h"
+#include "host/scene/Scene.h"
+#include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
 
 #include <cstdio>

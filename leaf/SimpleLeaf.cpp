@@ -1,11 +1,11 @@
 #include "leaf/SimpleLeaf.h"
 
-#include "host/Hold.h"
-#include "host/ILoad.h"
-#include "host/ObjectState.h"
-#include "host/IObjParam.h"
-#include "host/ISave.h"
-#include "host/RemapDir.h"
+#include "host/refs/Hold.h"
+#include "host/foundation/ILoad.h"
+#include "host/objects/ObjectState.h"
+#include "host/app/IObjParam.h"
+#include "host/foundation/ISave.h"
+#include "host/refs/RemapDir.h"
 #include "simplecomposite/MtlIdProps.h"
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "component/IComponent.h"
-#include "host/Box3.h"
-#include "host/Object.h"
+#include "host/foundation/Box3.h"
+#include "host/objects/Object.h"
 #include "refarray/CompositeExport.h"
 #include "simplecomposite/ICompositeSubMtlAPI.h"
 

@@ -4,7 +4,7 @@
 #include "leaf/SimpleLeaf.h"
 
 #include "compositebase/WorldBoundBox.h"
-#include "host/INode.h"
+#include "host/scene/INode.h"
 
 namespace {
 // The part bits of a change that can move the wrapped object's box.

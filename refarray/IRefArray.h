@@ -3,8 +3,8 @@
 // row. Obtained from an object with GetInterface(I_REFARRAY).
 #pragma once
 
-#include "host/Reference.h"
-#include "host/Tab.h"
+#include "host/refs/Reference.h"
+#include "host/foundation/Tab.h"
 
 class RemapDir;
 

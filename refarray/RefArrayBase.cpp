@@ -1,6 +1,6 @@
 #include "refarray/RefArrayBase.h"
 
-#include "host/RemapDir.h"
+#include "host/refs/RemapDir.h"
 
 RefArrayBase::RefArrayBase() = default;
 RefArrayBase::~RefArrayBase() = default;

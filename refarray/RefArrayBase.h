@@ -5,7 +5,7 @@
 // says how they grow.
 #pragma once
 
-#include "host/Object.h"
+#include "host/objects/Object.h"
 #include "refarray/CompositeExport.h"
 #include "refarray/IRefArray.h"
 

@@ -2,7 +2,7 @@
 // library is mapped.
 #pragma once
 
-#include "host/Loader.h"
+#include "host/app/Loader.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 // moves the component's render items. The composite owns these items.
 #pragma once
 
-#include "host/Matrix44.h"
+#include "host/foundation/Matrix44.h"
 
 namespace TavloSDK {
 namespace Graphics {

@@ -4,8 +4,8 @@
 // I_COMPOSITE_SUBMTL.
 #pragma once
 
-#include "host/ISubMtlAPI.h"
-#include "host/Types.h"
+#include "host/objects/ISubMtlAPI.h"
+#include "host/foundation/Types.h"
 
 #include <set>
 

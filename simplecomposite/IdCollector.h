@@ -1,7 +1,7 @@
 // IdCollector: gathers reported material IDs into a set.
 #pragma once
 
-#include "host/MtlIdCollector.h"
+#include "host/geometry/MtlIdCollector.h"
 #include "refarray/CompositeExport.h"
 
 #include <set>

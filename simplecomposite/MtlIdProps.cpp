@@ -1,9 +1,9 @@
 #include "simplecomposite/MtlIdProps.h"
 
-#include "host/IObjectMtlIDs.h"
-#include "host/Object.h"
-#include "host/SplineShape.h"
-#include "host/TriObject.h"
+#include "host/objects/IObjectMtlIDs.h"
+#include "host/objects/Object.h"
+#include "host/objects/SplineShape.h"
+#include "host/objects/TriObject.h"
 #include "simplecomposite/IdCollector.h"
 
 #include <cassert>

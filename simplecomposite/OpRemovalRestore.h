@@ -5,7 +5,7 @@
 // must outlive the record.
 #pragma once
 
-#include "host/Hold.h"
+#include "host/refs/Hold.h"
 #include "refarray/CompositeExport.h"
 
 class SimpleComposite;

@@ -6,8 +6,8 @@
 // the record.
 #pragma once
 
-#include "host/BitArray.h"
-#include "host/Hold.h"
+#include "host/foundation/BitArray.h"
+#include "host/refs/Hold.h"
 #include "refarray/CompositeExport.h"
 
 class SimpleComposite;

@@ -3,7 +3,7 @@
 // after it do the work.
 #pragma once
 
-#include "host/Hold.h"
+#include "host/refs/Hold.h"
 #include "refarray/CompositeExport.h"
 
 class COMPOSITE_API OperandSelectionChangeRestore : public RestoreObj {

@@ -2,8 +2,8 @@
 
 #include "component/SimpleCompositeIterator.h"
 #include "component/SimpleCompositeReverseIterator.h"
-#include "host/Control.h"
-#include "host/RemapDir.h"
+#include "host/scene/Control.h"
+#include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
 #include "resources/resource.h"
 #include "ui/GetString.h"

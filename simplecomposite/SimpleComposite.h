@@ -6,15 +6,15 @@
 #pragma once
 
 #include "compositebase/CompositeBase.h"
-#include "host/BezierShape.h"
-#include "host/BitArray.h"
-#include "host/Box3.h"
-#include "host/INameMaker.h"
-#include "host/Interval.h"
-#include "host/Matrix3.h"
-#include "host/Mesh.h"
-#include "host/NameTab.h"
-#include "host/TavloArray.h"
+#include "host/geometry/BezierShape.h"
+#include "host/foundation/BitArray.h"
+#include "host/foundation/Box3.h"
+#include "host/scene/INameMaker.h"
+#include "host/foundation/Interval.h"
+#include "host/foundation/Matrix3.h"
+#include "host/geometry/Mesh.h"
+#include "host/foundation/NameTab.h"
+#include "host/foundation/TavloArray.h"
 
 #include <memory>
 

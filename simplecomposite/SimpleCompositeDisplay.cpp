@@ -5,11 +5,11 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentWalk.h"
-#include "host/DisplayFlags.h"
-#include "host/IObjectDisplay.h"
-#include "host/RenderItemHandleArray.h"
-#include "host/RenderItemHandleDecorator.h"
-#include "host/UpdateDisplayContext.h"
+#include "host/graphics/DisplayFlags.h"
+#include "host/graphics/IObjectDisplay.h"
+#include "host/graphics/RenderItemHandleArray.h"
+#include "host/graphics/RenderItemHandleDecorator.h"
+#include "host/graphics/UpdateDisplayContext.h"
 #include "simplecomposite/ComponentDisplayItem.h"
 
 #include <memory>

@@ -10,10 +10,10 @@
 
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
-#include "host/Hold.h"
-#include "host/INode.h"
-#include "host/SplineShape.h"
-#include "host/TriObject.h"
+#include "host/refs/Hold.h"
+#include "host/scene/INode.h"
+#include "host/objects/SplineShape.h"
+#include "host/objects/TriObject.h"
 
 #include <memory>
 #include <utility>

@@ -4,7 +4,7 @@
 
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
-#include "host/INode.h"
+#include "host/scene/INode.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // renumber them.
 #include "simplecomposite/SimpleComposite.h"
 
-#include "host/Control.h"
-#include "host/Hold.h"
-#include "host/ILoad.h"
-#include "host/ISave.h"
-#include "host/Notify.h"
+#include "host/scene/Control.h"
+#include "host/refs/Hold.h"
+#include "host/foundation/ILoad.h"
+#include "host/foundation/ISave.h"
+#include "host/refs/Notify.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentIterator.h"
-#include "host/Hold.h"
+#include "host/refs/Hold.h"
 #include "simplecomposite/OpSelectionRestore.h"
 
 namespace {

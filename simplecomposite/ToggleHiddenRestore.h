@@ -5,8 +5,8 @@
 // must outlive the record.
 #pragma once
 
-#include "host/Hold.h"
-#include "host/Tab.h"
+#include "host/refs/Hold.h"
+#include "host/foundation/Tab.h"
 #include "refarray/CompositeExport.h"
 
 class SimpleComposite;

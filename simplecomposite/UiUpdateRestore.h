@@ -4,7 +4,7 @@
 // reverse order of putting). The composite must outlive the record.
 #pragma once
 
-#include "host/Hold.h"
+#include "host/refs/Hold.h"
 #include "refarray/CompositeExport.h"
 
 class SimpleComposite;

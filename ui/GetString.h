@@ -4,7 +4,7 @@
 // callers copy the text before the next call.
 #pragma once
 
-#include "host/Loader.h"
+#include "host/app/Loader.h"
 
 const wchar_t* GetString(int id);
 

@@ -1,6 +1,6 @@
 // The library's entry point. The host's loader calls it with the module
 // handle when the library is mapped; nothing else runs at load or unload.
-#include "host/Loader.h"
+#include "host/app/Loader.h"
 #include "resources/StringTable.h"
 #include "ui/GetString.h"
 

@@ -1,8 +1,8 @@
 #include "component/ComponentIterator.h"
 #include "component/IComponent.h"
 #include "component/SimpleCompositeIterator.h"
-#include "host/INode.h"
-#include "host/UIColors.h"
+#include "host/scene/INode.h"
+#include "host/graphics/UIColors.h"
 #include "support/CompositeFixtures.h"
 
 #include <gtest/gtest.h>

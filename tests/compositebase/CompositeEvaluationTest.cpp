@@ -1,14 +1,14 @@
 // The composite seen as one object: super class, evaluation, conversion,
 // collapse, render mesh, ray intersection, display authority and mapping.
-#include "host/CoreInterface.h"
-#include "host/DerivedObject.h"
-#include "host/ExtrudeModifier.h"
-#include "host/Hold.h"
-#include "host/INode.h"
-#include "host/Primitives.h"
-#include "host/Ray.h"
-#include "host/Scene.h"
-#include "host/View.h"
+#include "host/app/CoreInterface.h"
+#include "host/objects/DerivedObject.h"
+#include "host/objects/ExtrudeModifier.h"
+#include "host/refs/Hold.h"
+#include "host/scene/INode.h"
+#include "host/objects/Primitives.h"
+#include "host/foundation/Ray.h"
+#include "host/scene/Scene.h"
+#include "host/viewport/View.h"
 #include "support/GeometryFixtures.h"
 
 #include <gtest/gtest.h>

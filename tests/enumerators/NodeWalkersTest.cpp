@@ -1,6 +1,6 @@
 #include "enumerators/AmbientTmEnumerator.h"
 #include "enumerators/NodeEnum.h"
-#include "host/KeyedMatrix3Control.h"
+#include "host/scene/KeyedMatrix3Control.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>

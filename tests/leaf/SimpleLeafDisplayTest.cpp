@@ -2,14 +2,14 @@
 // object, caches its local box until a change of the wrapped object's
 // geometry or display, places that box in the world by the node, and an
 // empty leaf draws, hits and bounds nothing.
-#include "host/Box3.h"
-#include "host/Control.h"
-#include "host/DerivedObject.h"
-#include "host/ExtrudeModifier.h"
-#include "host/INode.h"
-#include "host/ModContext.h"
-#include "host/Primitives.h"
-#include "host/RemapDir.h"
+#include "host/foundation/Box3.h"
+#include "host/scene/Control.h"
+#include "host/objects/DerivedObject.h"
+#include "host/objects/ExtrudeModifier.h"
+#include "host/scene/INode.h"
+#include "host/objects/ModContext.h"
+#include "host/objects/Primitives.h"
+#include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
 #include "support/DisplayFixtures.h"
 

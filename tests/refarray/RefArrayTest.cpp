@@ -1,5 +1,5 @@
-#include "host/INode.h"
-#include "host/RemapDir.h"
+#include "host/scene/INode.h"
+#include "host/refs/RemapDir.h"
 #include "refarray/RefArrayBase.h"
 #include "support/CompositeFixtures.h"
 

@@ -1,9 +1,9 @@
 // The classification of a composite's components as shapes or not, and the
 // three answers built on it.
-#include "host/DerivedObject.h"
-#include "host/ExtrudeModifier.h"
-#include "host/Hold.h"
-#include "host/Primitives.h"
+#include "host/objects/DerivedObject.h"
+#include "host/objects/ExtrudeModifier.h"
+#include "host/refs/Hold.h"
+#include "host/objects/Primitives.h"
 #include "support/GeometryFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The composite's combined mesh, shape and render mesh, their caches, and
 // the ray test on the combined mesh.
-#include "host/DerivedObject.h"
-#include "host/ExtrudeModifier.h"
-#include "host/Primitives.h"
-#include "host/Ray.h"
-#include "host/View.h"
+#include "host/objects/DerivedObject.h"
+#include "host/objects/ExtrudeModifier.h"
+#include "host/objects/Primitives.h"
+#include "host/foundation/Ray.h"
+#include "host/viewport/View.h"
 #include "support/GeometryFixtures.h"
 
 #include <gtest/gtest.h>

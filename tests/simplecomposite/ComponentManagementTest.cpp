@@ -1,8 +1,8 @@
 #include "component/ComponentIterator.h"
-#include "host/DefaultMatrix3Control.h"
-#include "host/KeyedMatrix3Control.h"
-#include "host/RemapDir.h"
-#include "host/SetXFormPacket.h"
+#include "host/scene/DefaultMatrix3Control.h"
+#include "host/scene/KeyedMatrix3Control.h"
+#include "host/refs/RemapDir.h"
+#include "host/scene/SetXFormPacket.h"
 #include "refarray/IRefArray.h"
 #include "support/SceneFixtures.h"
 

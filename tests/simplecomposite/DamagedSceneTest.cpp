@@ -2,13 +2,13 @@
 // every load either succeeds or fails with a message, and a failed one frees
 // everything it made and leaves the open scene as it was. Also replays the
 // committed fuzz corpus (each seed must load) and regression inputs.
-#include "host/HeapOperators.h"
-#include "host/Hold.h"
-#include "host/ILoad.h"
-#include "host/INode.h"
-#include "host/Notify.h"
-#include "host/Scene.h"
-#include "host/SceneFile.h"
+#include "host/foundation/HeapOperators.h"
+#include "host/refs/Hold.h"
+#include "host/foundation/ILoad.h"
+#include "host/scene/INode.h"
+#include "host/refs/Notify.h"
+#include "host/scene/Scene.h"
+#include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // How a composite answers changes in its components, its validity over
 // time, and its components seen as pipeline branches.
-#include "host/DerivedObject.h"
-#include "host/ExtrudeModifier.h"
-#include "host/Hold.h"
-#include "host/INode.h"
-#include "host/Primitives.h"
+#include "host/objects/DerivedObject.h"
+#include "host/objects/ExtrudeModifier.h"
+#include "host/refs/Hold.h"
+#include "host/scene/INode.h"
+#include "host/objects/Primitives.h"
 #include "support/GeometryFixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // flags, classification, material ID, controllers (animated ones included),
 // leaves and nested composites, with what they share still shared.
 #include "component/ComponentIterator.h"
-#include "host/Control.h"
-#include "host/Hold.h"
-#include "host/INode.h"
-#include "host/KeyedMatrix3Control.h"
-#include "host/Scene.h"
-#include "host/SceneFile.h"
+#include "host/scene/Control.h"
+#include "host/refs/Hold.h"
+#include "host/scene/INode.h"
+#include "host/scene/KeyedMatrix3Control.h"
+#include "host/scene/Scene.h"
+#include "host/scene/SceneFile.h"
 #include "leaf/SimpleLeaf.h"
 #include "support/SceneSamples.h"
 

@@ -1,15 +1,15 @@
 // SimpleComposite's chunks: what Save writes and in which order, Load in any
 // order and with chunks missing, old versions, damaged values, the fix-up
 // registered once per file operation, and round trips through scene files.
-#include "host/Control.h"
-#include "host/Hold.h"
-#include "host/ILoad.h"
-#include "host/INode.h"
-#include "host/KeyedMatrix3Control.h"
-#include "host/ISave.h"
-#include "host/Notify.h"
-#include "host/Scene.h"
-#include "host/SceneFile.h"
+#include "host/scene/Control.h"
+#include "host/refs/Hold.h"
+#include "host/foundation/ILoad.h"
+#include "host/scene/INode.h"
+#include "host/scene/KeyedMatrix3Control.h"
+#include "host/foundation/ISave.h"
+#include "host/refs/Notify.h"
+#include "host/scene/Scene.h"
+#include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
 
 #include <gtest/gtest.h>

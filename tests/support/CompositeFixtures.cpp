@@ -1,6 +1,6 @@
 #include "support/CompositeFixtures.h"
 
-#include "host/RemapDir.h"
+#include "host/refs/RemapDir.h"
 
 TestObject::~TestObject() {
     DeleteAllRefsFromMe();

@@ -1,8 +1,8 @@
 #include "support/DisplayFixtures.h"
 
-#include "host/Box3.h"
-#include "host/CoreInterface.h"
-#include "host/INode.h"
+#include "host/foundation/Box3.h"
+#include "host/app/CoreInterface.h"
+#include "host/scene/INode.h"
 
 void UseTopView(ViewExp& vpt) {
     GraphicsWindow* gw = vpt.getGW();

@@ -3,8 +3,8 @@
 // tests may set, and a component that shows what the composite hands it.
 #pragma once
 
-#include "host/Object.h"
-#include "host/ViewExp.h"
+#include "host/objects/Object.h"
+#include "host/viewport/ViewExp.h"
 #include "support/GeometryFixtures.h"
 
 #include <gtest/gtest.h>

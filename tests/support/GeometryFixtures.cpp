@@ -1,8 +1,8 @@
 #include "support/GeometryFixtures.h"
 
 #include "component/ComponentIterator.h"
-#include "host/Control.h"
-#include "host/Hold.h"
+#include "host/scene/Control.h"
+#include "host/refs/Hold.h"
 
 int GeometryTestComposite::AddComponent(Object* obj, const Matrix3& tm, const wchar_t* name) {
     // Component i is column i: its object is flat reference 1 + 2i, its

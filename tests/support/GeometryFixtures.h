@@ -4,11 +4,11 @@
 // that leaves the hold clean, and small comparisons of meshes.
 #pragma once
 
-#include "host/Interval.h"
-#include "host/Matrix3.h"
-#include "host/Mesh.h"
-#include "host/Object.h"
-#include "host/Ray.h"
+#include "host/foundation/Interval.h"
+#include "host/foundation/Matrix3.h"
+#include "host/geometry/Mesh.h"
+#include "host/objects/Object.h"
+#include "host/foundation/Ray.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <gtest/gtest.h>

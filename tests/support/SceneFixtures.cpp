@@ -1,7 +1,7 @@
 #include "support/SceneFixtures.h"
 
-#include "host/RemapDir.h"
-#include "host/SetXFormPacket.h"
+#include "host/refs/RemapDir.h"
+#include "host/scene/SetXFormPacket.h"
 #include "refarray/IRefArray.h"
 
 #include <ostream>

@@ -5,13 +5,13 @@
 // and a fixture that leaves the scene, the hold and the editing state clean.
 #pragma once
 
-#include "host/Control.h"
-#include "host/CoreInterface.h"
-#include "host/Hold.h"
-#include "host/INode.h"
-#include "host/IObjParam.h"
-#include "host/Object.h"
-#include "host/Scene.h"
+#include "host/scene/Control.h"
+#include "host/app/CoreInterface.h"
+#include "host/refs/Hold.h"
+#include "host/scene/INode.h"
+#include "host/app/IObjParam.h"
+#include "host/objects/Object.h"
+#include "host/scene/Scene.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // fuzz target can build it too.
 #pragma once
 
-#include "host/Object.h"
+#include "host/objects/Object.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "host/Loader.h"
+#include "host/app/Loader.h"
 #include "simplecomposite/SimpleComposite.h"
 #include "support/CompositeFixtures.h"
 

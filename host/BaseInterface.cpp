@@ -1,3 +1,0 @@
-#include "host/BaseInterface.h"
-
-BaseInterface::~BaseInterface() = default;

@@ -1,4 +1,0 @@
-#include "host/HitData.h"
-
-HitData::HitData() = default;
-HitData::~HitData() = default;

@@ -1,9 +1,0 @@
-#include "host/IRenderItemContainer.h"
-
-namespace TavloSDK {
-namespace Graphics {
-
-IRenderItemContainer::~IRenderItemContainer() = default;
-
-}  // namespace Graphics
-}  // namespace TavloSDK

@@ -1,9 +1,0 @@
-#include "host/UpdateDisplayContext.h"
-
-namespace TavloSDK {
-namespace Graphics {
-
-UpdateDisplayContext::UpdateDisplayContext(TimeValue t) : time_(t) {}
-
-}  // namespace Graphics
-}  // namespace TavloSDK

@@ -1,9 +1,0 @@
-#include "host/UpdateNodeContext.h"
-
-namespace TavloSDK {
-namespace Graphics {
-
-UpdateNodeContext::UpdateNodeContext(INode* node) : node_(node) {}
-
-}  // namespace Graphics
-}  // namespace TavloSDK

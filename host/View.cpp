@@ -1,3 +1,0 @@
-#include "host/View.h"
-
-View::~View() = default;

@@ -1,0 +1,43 @@
+#include "host/app/IObjParam.h"
+
+#include "host/scene/INode.h"
+#include "host/objects/Object.h"
+#include "host/scene/Scene.h"
+
+INode* IObjParam::CreateObjectNode(Object* object) {
+    WStr name;
+    if (object) object->InitNodeName(name);
+    return GetScene().CreateNode(object, name.data());
+}
+
+int IObjParam::GetSelNodeCount() {
+    Scene& scene = GetScene();
+    int count = 0;
+    for (int i = 0; i < scene.NodeCount(); ++i) count += scene.GetNode(i)->Selected() ? 1 : 0;
+    return count;
+}
+
+INode* IObjParam::GetSelNode(int i) {
+    if (i < 0) return nullptr;
+    Scene& scene = GetScene();
+    for (int n = 0; n < scene.NodeCount(); ++n) {
+        INode* node = scene.GetNode(n);
+        if (node->Selected() && i-- == 0) return node;
+    }
+    return nullptr;
+}
+
+void IObjParam::SelectNode(INode* node, int clearSel) {
+    if (clearSel) ClearNodeSelection();
+    if (node) node->SetSelected(true);
+}
+
+void IObjParam::ClearNodeSelection() {
+    Scene& scene = GetScene();
+    for (int i = 0; i < scene.NodeCount(); ++i) scene.GetNode(i)->SetSelected(false);
+}
+
+IObjParam* GetEditingInterface() {
+    static IObjParam application;
+    return &application;
+}

@@ -1,0 +1,61 @@
+// BitArray: a sized array of bits. Reading outside the array answers false and
+// writing outside it changes nothing, so callers never need their own range
+// test. Growth with save = true keeps the bits; the storage grows
+// geometrically. In a file the array is its size in bits followed by the
+// bits in 32-bit words, lowest bit first.
+#pragma once
+
+#include "host/foundation/HostExport.h"
+#include "host/foundation/IOResult.h"
+
+#include <cstdint>
+#include <vector>
+
+class ILoad;
+class ISave;
+
+class HOST_API BitArrayCallback {
+public:
+    virtual ~BitArrayCallback();
+    virtual void proc(int index) = 0;
+};
+
+class HOST_API BitArray {
+public:
+    BitArray() = default;
+    explicit BitArray(int size) { SetSize(size); }
+
+    int GetSize() const { return size_; }
+    // Resizes to n bits; with save the bits below the new size are kept,
+    // without it every bit is cleared.
+    void SetSize(int n, bool save = false);
+
+    bool operator[](int i) const;
+    void Set(int i);
+    void Set(int i, bool value) { value ? Set(i) : Clear(i); }
+    void Clear(int i);
+    void SetAll();
+    void ClearAll();
+    int NumberSet() const;
+    bool IsEmpty() const { return NumberSet() == 0; }
+    bool AnyBitSet() const { return !IsEmpty(); }
+
+    // Calls cb.proc(i) for every set bit, lowest first.
+    void EnumSet(BitArrayCallback& cb) const;
+
+    bool operator==(const BitArray& o) const;
+    bool operator!=(const BitArray& o) const { return !(*this == o); }
+
+    // Writes the array, with its current size, into the current chunk.
+    IOResult Save(ISave* isave) const;
+    // Replaces the array with the one in the current chunk. A size that the
+    // chunk cannot hold fails before anything is allocated, and a failed load
+    // leaves the array as it was.
+    IOResult Load(ILoad* iload);
+
+private:
+    void MaskTail();
+
+    int size_ = 0;
+    std::vector<std::uint64_t> words_;
+};

@@ -1,0 +1,85 @@
+#include "host/foundation/ILoad.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+constexpr std::size_t kHeaderSize = 6;
+
+USHORT IdAt(const unsigned char* p) { return static_cast<USHORT>(p[0] | (p[1] << 8)); }
+
+std::uint32_t LengthAt(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[2]) | static_cast<std::uint32_t>(p[3]) << 8 |
+           static_cast<std::uint32_t>(p[4]) << 16 | static_cast<std::uint32_t>(p[5]) << 24;
+}
+
+WStr Format(const wchar_t* format, unsigned id, unsigned long long a, unsigned long long b) {
+    WStr s;
+    s.printf(format, id, a, b);
+    return s;
+}
+
+WStr CutHeader(std::size_t at, std::size_t left) {
+    WStr s;
+    s.printf(L"a chunk header is cut off at offset %llu (%llu of 6 bytes left)",
+             static_cast<unsigned long long>(at), static_cast<unsigned long long>(left));
+    return s;
+}
+}  // namespace
+
+ILoad::ILoad(const unsigned char* data, std::size_t size) : data_(data), size_(data ? size : 0) {}
+
+ILoad::ILoad(const std::vector<unsigned char>& bytes) : ILoad(bytes.data(), bytes.size()) {}
+
+IOResult ILoad::OpenChunk() {
+    const std::size_t limit = Limit();
+    if (pos_ == limit) return IO_END;
+    if (limit - pos_ < kHeaderSize)
+        return Fail(CutHeader(pos_, limit - pos_));
+    const USHORT id = IdAt(data_ + pos_);
+    const std::uint32_t length = LengthAt(data_ + pos_);
+    if (length > limit - pos_ - kHeaderSize)
+        return Fail(Format(L"chunk 0x%04X claims %llu bytes, but its enclosing data has only %llu left", id,
+                           length, limit - pos_ - kHeaderSize));
+    pos_ += kHeaderSize;
+    open_.push_back({id, pos_ + length});
+    return IO_OK;
+}
+
+USHORT ILoad::CurChunkID() const { return open_.empty() ? 0 : open_.back().id; }
+
+USHORT ILoad::PeekNextChunkID() const {
+    const std::size_t limit = Limit();
+    if (limit - pos_ < kHeaderSize) return 0;
+    return IdAt(data_ + pos_);
+}
+
+IOResult ILoad::CloseChunk() {
+    if (open_.empty()) return Fail(L"a chunk was closed that was never opened");
+    pos_ = open_.back().end;
+    open_.pop_back();
+    return IO_OK;
+}
+
+IOResult ILoad::Read(void* buf, unsigned long nbytes, unsigned long* nread) {
+    if (nread) *nread = 0;
+    if (open_.empty()) return Fail(L"data was read outside every chunk");
+    if (nbytes == 0) return IO_OK;
+    if (!buf) return Fail(L"a read was given no buffer");
+    const std::size_t left = Limit() - pos_;
+    const std::size_t n = nbytes < left ? nbytes : left;
+    std::memcpy(buf, data_ + pos_, n);
+    pos_ += n;
+    if (nread) *nread = static_cast<unsigned long>(n);
+    if (n < nbytes)
+        return Fail(Format(L"chunk 0x%04X ends %llu bytes before the %llu its reader needs", CurChunkID(),
+                           nbytes - n, nbytes));
+    return IO_OK;
+}
+
+std::size_t ILoad::RemainingInChunk() const { return Limit() - pos_; }
+
+IOResult ILoad::Fail(const WStr& message) {
+    if (message_.isNull()) message_ = message;
+    return IO_ERROR;
+}

@@ -1,0 +1,66 @@
+// ILoad: the host's chunked input stream, the reading side of ISave. Every
+// header and read is checked against the end of the enclosing chunk, so
+// truncated or corrupted data fails with IO_ERROR and a message instead of
+// reading past what the stream holds. The stream does not own its bytes.
+#pragma once
+
+#include "host/foundation/HostExport.h"
+#include "host/foundation/IOResult.h"
+#include "host/foundation/WStr.h"
+
+#include <cstddef>
+#include <vector>
+
+class HOST_API ILoad {
+public:
+    // The bytes must outlive the stream.
+    ILoad(const unsigned char* data, std::size_t size);
+    explicit ILoad(const std::vector<unsigned char>& bytes);
+    ILoad(const ILoad&) = delete;
+    ILoad& operator=(const ILoad&) = delete;
+
+    // Opens the next chunk inside the current one (or at the top level).
+    // IO_END when the current chunk holds no further chunk; IO_ERROR for a
+    // header cut off or a length past the end of the enclosing chunk.
+    IOResult OpenChunk();
+    // Id of the innermost open chunk; 0 when none is open.
+    USHORT CurChunkID() const;
+    // Id of the chunk that OpenChunk would open next, without opening it;
+    // 0 when there is none.
+    USHORT PeekNextChunkID() const;
+    // Skips what is left of the innermost open chunk and closes it.
+    IOResult CloseChunk();
+    // Reads nbytes of the current chunk into buf; *nread (when given) gets the
+    // number read. Asking for more than the chunk has left reads what there
+    // is and answers IO_ERROR.
+    IOResult Read(void* buf, unsigned long nbytes, unsigned long* nread);
+
+    // Bytes of the innermost open chunk not read yet (of the whole stream at
+    // the top level). Loaders compare counts from the file against it before
+    // they allocate.
+    std::size_t RemainingInChunk() const;
+    std::size_t Size() const { return size_; }
+    int OpenChunks() const { return static_cast<int>(open_.size()); }
+
+    // Marks the data as written by an obsolete version of its class.
+    void SetObsolete() { obsolete_ = true; }
+    bool Obsolete() const { return obsolete_; }
+
+    // Records why the load failed (the first reason wins) and answers IO_ERROR.
+    IOResult Fail(const WStr& message);
+    const WStr& ErrorMessage() const { return message_; }
+
+private:
+    struct Open {
+        USHORT id;
+        std::size_t end;
+    };
+    std::size_t Limit() const { return open_.empty() ? size_ : open_.back().end; }
+
+    const unsigned char* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    std::vector<Open> open_;
+    bool obsolete_ = false;
+    WStr message_;
+};

@@ -1,0 +1,55 @@
+// ISave: the host's chunked output stream. Data is written inside nested
+// chunks; each chunk starts with a 6-byte header, its 16-bit id and the
+// 32-bit length of its payload (little-endian), so a reader can skip a chunk
+// it does not know. The stream collects the bytes in memory; WriteFile puts
+// them on disk once the outermost chunk is closed.
+#pragma once
+
+#include "host/foundation/HostExport.h"
+#include "host/foundation/IOResult.h"
+#include "host/foundation/WStr.h"
+
+#include <cstddef>
+#include <vector>
+
+class HOST_API ISave {
+public:
+    ISave();
+    ISave(const ISave&) = delete;
+    ISave& operator=(const ISave&) = delete;
+
+    // Opens a chunk inside the current one (or at the top level).
+    void BeginChunk(USHORT id);
+    // Closes the innermost open chunk; IO_ERROR when none is open or its
+    // payload does not fit a 32-bit length.
+    IOResult EndChunk();
+    // Appends nbytes from buf to the current chunk; *nwrit (when given) gets
+    // the number of bytes written. Data outside every chunk is refused, and
+    // so is data past the stream's limit (a full volume).
+    IOResult Write(const void* buf, unsigned long nbytes, unsigned long* nwrit);
+    // A whole chunk holding nbytes from buf: begin, write, end; the first
+    // failure is the answer.
+    IOResult WriteChunk(USHORT id, const void* buf, unsigned long nbytes);
+    template <class T>
+    IOResult WriteChunk(USHORT id, const T& value) {
+        return WriteChunk(id, &value, static_cast<unsigned long>(sizeof value));
+    }
+
+    // Makes every write that would take the stream past limit bytes fail.
+    void SetLimit(std::size_t limit) { limit_ = limit; }
+    int OpenChunks() const { return static_cast<int>(open_.size()); }
+    const std::vector<unsigned char>& Bytes() const { return bytes_; }
+    // Writes the collected bytes to path; IO_ERROR while a chunk is open or
+    // when the file cannot be written.
+    IOResult WriteFile(const char* path);
+
+    // Records why the save failed (the first reason wins) and answers IO_ERROR.
+    IOResult Fail(const WStr& message);
+    const WStr& ErrorMessage() const { return message_; }
+
+private:
+    std::vector<unsigned char> bytes_;
+    std::vector<std::size_t> open_;  // header offsets of the open chunks
+    std::size_t limit_;
+    WStr message_;
+};

@@ -1,0 +1,64 @@
+// NameTab: a table of wide names, each one the table's own copy. An entry may
+// be null. Indexing is checked like Tab's. FindName uses an index of the
+// names, built at its first use and kept up to date from then on, so a look
+// up costs about the same whatever the table's size. In a file the table is
+// its count followed by each name as a length in UTF-16 units (-1 for a null
+// entry) and the UTF-16 text.
+#pragma once
+
+#include "host/foundation/HostExport.h"
+#include "host/foundation/IOResult.h"
+#include "host/foundation/Tab.h"
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+class ILoad;
+class ISave;
+
+class HOST_API NameTab {
+public:
+    NameTab() = default;
+    NameTab(const NameTab& o) { *this = o; }
+    NameTab& operator=(const NameTab& o);
+    ~NameTab();
+
+    int Count() const { return names_.Count(); }
+    // The name at i, null for a null entry; throws TabOutOfRangeException for a bad i.
+    const wchar_t* operator[](int i) const { return names_[i]; }
+
+    // Appends a copy of name (or a null entry); answers its index.
+    int AddName(const wchar_t* name);
+    // Replaces entry i with a copy of name (null allowed). An index outside
+    // the table changes nothing and answers false.
+    bool SetName(int i, const wchar_t* name);
+    // Index of the first entry equal to name, or -1. A null name finds nothing.
+    int FindName(const wchar_t* name) const;
+    // Grows or shrinks to n entries; new entries are null.
+    void SetSize(int n);
+    // Removes num entries from start on; answers the new count.
+    int Delete(int start, int num);
+
+    // Writes the table into the current chunk.
+    IOResult Save(ISave* isave) const;
+    // Replaces the table with the one in the current chunk. A count or a
+    // length that the chunk cannot hold fails before anything is allocated
+    // for it, and a failed load leaves the table as it was.
+    IOResult Load(ILoad* iload);
+
+private:
+    static wchar_t* Copy(const wchar_t* name);
+    void FreeAll();
+    // Index upkeep; a change that moves entries drops the index instead.
+    void Indexed(int i);
+    void Unindexed(int i);
+    void DropIndex() const;
+
+    // Every change of names_ goes through the members above, so that the
+    // index always matches the entries.
+    Tab<wchar_t*> names_;
+    // Name (a view of the table's own copy) -> entry; built by FindName.
+    mutable std::unordered_multimap<std::wstring_view, int> index_;
+    mutable bool indexed_ = false;
+};

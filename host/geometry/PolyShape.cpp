@@ -1,0 +1,23 @@
+#include "host/geometry/PolyShape.h"
+
+#include "host/foundation/Exceptions.h"
+
+PolyLine& PolyShape::NewLine() {
+    lines_.emplace_back();
+    return lines_.back();
+}
+
+const PolyLine& PolyShape::GetLine(int i) const {
+    if (i < 0 || i >= numLines()) throw OutOfRangeException(L"Invalid index passed into a Tavlo SDK PolyShape accessor");
+    return lines_[static_cast<std::size_t>(i)];
+}
+
+void PolyShape::Transform(const Matrix3& tm) {
+    for (PolyLine& line : lines_) line.Transform(tm);
+}
+
+int PolyShape::TotalPoints() const {
+    int n = 0;
+    for (const PolyLine& line : lines_) n += line.numPts();
+    return n;
+}

@@ -1,0 +1,24 @@
+// Modifiers: the steps of an object's pipeline. A derived object hands each
+// modifier the state that the steps below it yield, converted to the
+// modifier's input type. A modifier leaves the object it is given untouched:
+// it either lets the state's object stand or points the state at a new
+// object of its own making, which the pipeline then owns.
+#pragma once
+
+#include "host/objects/ObjectState.h"
+#include "host/refs/Reference.h"
+
+constexpr SClass_ID OSM_CLASS_ID = 0x810;
+
+class HOST_API Modifier : public ReferenceTarget {
+public:
+    SClass_ID SuperClassID() override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
+                               RefMessage message, BOOL propagate) override;
+
+    // The object class the modifier works on.
+    virtual Class_ID InputType() = 0;
+    // The times around t over which the modifier's own effect holds; forever here.
+    virtual Interval LocalValidity(TimeValue t);
+    virtual void ModifyObject(TimeValue t, ObjectState& os) = 0;
+};

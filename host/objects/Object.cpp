@@ -1,0 +1,159 @@
+#include "host/objects/Object.h"
+
+#include "host/refs/Hold.h"
+#include "host/refs/ClassDesc.h"
+#include "host/foundation/ILoad.h"
+#include "host/foundation/ISave.h"
+#include "host/geometry/Mesh.h"
+#include "host/refs/RemapDir.h"
+#include "host/objects/SplineShape.h"
+#include "host/objects/TriObject.h"
+
+namespace {
+// The name of an object class known to the class directory, or null.
+const wchar_t* ObjectClassName(const Class_ID& id) {
+    ClassDirectory& directory = ClassDirectory::Get();
+    ClassDesc* desc = directory.Find(GEOMOBJECT_CLASS_ID, id);
+    if (!desc) desc = directory.Find(SHAPE_CLASS_ID, id);
+    return desc ? desc->ClassName() : nullptr;
+}
+}  // namespace
+
+Object::Object() = default;
+Object::~Object() = default;
+
+RefResult Object::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {
+    return REF_SUCCEED;
+}
+
+Object* Object::FindBaseObject() { return this; }
+BOOL Object::IsShapeObject() { return 0; }
+const wchar_t* Object::GetObjectName() { return L"Object"; }
+void Object::InitNodeName(WStr& s) { s = GetObjectName(); }
+int Object::IsRenderable() { return 0; }
+int Object::IntersectRay(TimeValue, Ray&, float&, Point3&) { return 0; }
+ObjectState Object::Eval(TimeValue) { return ObjectState(this); }
+
+Interval Object::ObjectValidity(TimeValue t) {
+    Interval valid = FOREVER;
+    for (int c = 0; c < NUM_VALIDITY_CHANNELS; ++c) valid &= ChannelValidity(t, c);
+    return valid;
+}
+
+int Object::NumPipeBranches(bool) { return 0; }
+Object* Object::GetPipeBranch(int, bool) { return nullptr; }
+INode* Object::GetBranchINode(TimeValue, INode* node, int, bool) { return node; }
+int Object::HasUVW() { return 0; }
+int Object::HasUVW(int mapChannel) { return mapChannel == 1 ? HasUVW() : 0; }
+void Object::SetGenUVW(BOOL) {}
+void Object::SetGenUVW(int mapChannel, BOOL sw) {
+    if (mapChannel == 1) SetGenUVW(sw);
+}
+int Object::IsMappable() { return 0; }
+int Object::NumMapChannels() { return IsMappable(); }
+int Object::NumMapsUsed() { return NumMapChannels(); }
+void Object::ApplyUVWMap(int, float, float, float, int, int, int, int, const Matrix3&, int) {}
+int Object::CanConvertToType(Class_ID obtype) { return obtype == ClassID() ? 1 : 0; }
+Object* Object::ConvertToType(TimeValue, Class_ID obtype) { return obtype == ClassID() ? this : nullptr; }
+
+void Object::SetChannelValidity(int nchan, Interval v) {
+    if (nchan >= 0 && nchan < NUM_VALIDITY_CHANNELS) chanValid_[nchan] = v;
+}
+
+Interval Object::ChannelValidity(TimeValue, int nchan) {
+    return nchan >= 0 && nchan < NUM_VALIDITY_CHANNELS ? chanValid_[nchan] : FOREVER;
+}
+
+Class_ID Object::PreferredCollapseType() { return Class_ID(0, 0); }
+
+void Object::GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) {
+    Class_ID id = PreferredCollapseType();
+    if (id == Class_ID(0, 0)) return;
+    auto* name = new WStr(ObjectClassName(id));
+    clist.Append(1, &id);
+    nlist.Append(1, &name);
+}
+
+SClass_ID GeomObject::SuperClassID() { return GEOMOBJECT_CLASS_ID; }
+int GeomObject::IsRenderable() { return 1; }
+Class_ID GeomObject::PreferredCollapseType() { return triObjectClassID; }
+
+Mesh* GeomObject::GetRenderMesh(TimeValue t, INode*, View&, BOOL& needDelete) {
+    if (!CanConvertToType(triObjectClassID)) return nullptr;
+    Object* converted = ConvertToType(t, triObjectClassID);
+    auto* tri = dynamic_cast<TriObject*>(converted);
+    Mesh* mesh = tri ? new Mesh(tri->GetMesh()) : nullptr;
+    if (mesh) needDelete = 1;
+    if (converted && converted != this) converted->DeleteMe();
+    return mesh;
+}
+
+RefResult ShapeRenderParams::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {
+    return REF_SUCCEED;
+}
+
+ReferenceTarget* ShapeRenderParams::Clone(RemapDir& remap) {
+    auto* p = new ShapeRenderParams();
+    p->renderable = renderable;
+    p->thickness = thickness;
+    p->sides = sides;
+    BaseClone(this, p, remap);
+    return p;
+}
+
+Class_ID ShapeRenderParams::ClassID() { return Class_ID(0x5ab1e001, 0); }
+
+ShapeObject::ShapeObject() = default;
+
+ShapeObject::~ShapeObject() {
+    // Runs as a ShapeObject: drops reference 0 if a derived class left it.
+    // The shape goes for good, so the drop is not recorded for undo.
+    theHold.Suspend();
+    DeleteAllRefsFromMe();
+    theHold.Resume();
+}
+
+SClass_ID ShapeObject::SuperClassID() { return SHAPE_CLASS_ID; }
+BOOL ShapeObject::IsShapeObject() { return 1; }
+int ShapeObject::NumRefs() { return 1; }
+ReferenceTarget* ShapeObject::GetReference(int i) { return i == 0 ? renderParams_ : nullptr; }
+
+void ShapeObject::SetReference(int i, RefTargetHandle target) {
+    if (i == 0) renderParams_ = dynamic_cast<ShapeRenderParams*>(target);
+}
+
+int ShapeObject::NumSubs() { return 1; }
+Animatable* ShapeObject::SubAnim(int i) { return i == 0 ? renderParams_ : nullptr; }
+WStr ShapeObject::SubAnimName(int i) { return i == 0 ? WStr(L"Rendering") : WStr(); }
+int ShapeObject::IsRenderable() { return renderParams_ && renderParams_->renderable ? 1 : 0; }
+Class_ID ShapeObject::PreferredCollapseType() { return splineShapeClassID; }
+int ShapeObject::AttachShape(TimeValue, INode*, INode*, BOOL, float) { return 0; }
+
+ShapeRenderParams* ShapeObject::MakeRenderParams() {
+    if (!renderParams_) ReplaceReference(0, new ShapeRenderParams());
+    return renderParams_;
+}
+
+void ShapeObject::CopyBaseData(ShapeObject& from) { genUVs_ = from.genUVs_; }
+
+namespace {
+constexpr USHORT kShapeBaseChunk = 0x2800;  // 4 bytes: bit 0 generates mapping coordinates
+}  // namespace
+
+IOResult ShapeObject::Save(ISave* isave) {
+    const std::uint32_t flags = genUVs_ ? 1u : 0u;
+    return isave->WriteChunk(kShapeBaseChunk, flags);
+}
+
+IOResult ShapeObject::Load(ILoad* iload) {
+    while (iload->PeekNextChunkID() == kShapeBaseChunk) {
+        std::uint32_t flags = 0;
+        unsigned long read = 0;
+        IOResult res = iload->OpenChunk();
+        if (res == IO_OK) res = iload->Read(&flags, sizeof flags, &read);
+        if (res == IO_OK) genUVs_ = (flags & 1u) != 0;
+        if (res == IO_OK) res = iload->CloseChunk();
+        if (res != IO_OK) return res;
+    }
+    return IO_OK;
+}

@@ -1,0 +1,86 @@
+#include "host/objects/SplineShape.h"
+
+#include "host/refs/ClassDesc.h"
+#include "host/refs/RemapDir.h"
+#include "host/geometry/ShapeMeshing.h"
+#include "host/objects/TriObject.h"
+
+namespace {
+
+class SplineShapeClassDesc : public ClassDesc {
+public:
+    // A new shape gets its rendering settings; one being loaded gets them from the file.
+    void* Create(BOOL loading) override {
+        auto* shape = new SplineShape();
+        if (!loading) shape->MakeRenderParams();
+        return shape;
+    }
+    const wchar_t* ClassName() override { return L"Spline Shape"; }
+    SClass_ID SuperClassID() override { return SHAPE_CLASS_ID; }
+    Class_ID ClassID() override { return splineShapeClassID; }
+};
+
+SplineShapeClassDesc splineShapeDesc;
+
+struct Registration {
+    Registration() { ClassDirectory::Get().Register(&splineShapeDesc); }
+} registration;
+
+}  // namespace
+
+SplineShape::SplineShape() = default;
+SplineShape::~SplineShape() = default;
+
+Class_ID SplineShape::ClassID() { return splineShapeClassID; }
+void SplineShape::GetClassName(WStr& s) const { s = L"SplineShape"; }
+const wchar_t* SplineShape::GetObjectName() { return L"Spline"; }
+int SplineShape::HasUVW() { return GetGenUVs() ? 1 : 0; }
+void SplineShape::SetGenUVW(BOOL sw) { SetGenUVs(sw != 0); }
+
+int SplineShape::CanConvertToType(Class_ID obtype) { return CanConvertSplineShape(obtype); }
+
+Object* SplineShape::ConvertToType(TimeValue t, Class_ID obtype) {
+    if (obtype == splineShapeClassID) return this;
+    if (obtype != triObjectClassID) return nullptr;
+    TriObject* tri = CreateNewTriObject();
+    MakeCapMesh(tri->mesh);
+    tri->SetChannelValidity(TOPO_CHAN_NUM, ChannelValidity(t, TOPO_CHAN_NUM));
+    tri->SetChannelValidity(GEOM_CHAN_NUM, ChannelValidity(t, GEOM_CHAN_NUM));
+    return tri;
+}
+
+PolyShape SplineShape::Lines() const {
+    PolyShape lines;
+    shape.MakePolyShape(lines, -1, true);
+    return lines;
+}
+
+void SplineShape::MakeCapMesh(Mesh& mesh) { BuildCapMesh(Lines(), mesh); }
+
+Mesh* SplineShape::GetRenderMesh(TimeValue, INode*, View&, BOOL& needDelete) {
+    auto* mesh = new Mesh();
+    if (IsRenderable()) {
+        const ShapeRenderParams* params = GetRenderParams();
+        BuildTubeMesh(Lines(), params->thickness, params->sides, *mesh);
+    } else {
+        MakeCapMesh(*mesh);
+    }
+    needDelete = 1;
+    return mesh;
+}
+
+ReferenceTarget* SplineShape::Clone(RemapDir& remap) {
+    auto* clone = new SplineShape();
+    clone->shape = shape;
+    clone->CopyBaseData(*this);
+    if (GetRenderParams()) clone->ReplaceReference(0, remap.CloneRef(GetRenderParams()));
+    for (int c = 0; c < NUM_VALIDITY_CHANNELS; ++c) clone->SetChannelValidity(c, ChannelValidity(0, c));
+    BaseClone(this, clone, remap);
+    return clone;
+}
+
+int CanConvertSplineShape(Class_ID obtype) {
+    return obtype == splineShapeClassID || obtype == triObjectClassID ? 1 : 0;
+}
+
+ClassDesc* GetSplineShapeDescriptor() { return &splineShapeDesc; }

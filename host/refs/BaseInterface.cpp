@@ -1,0 +1,3 @@
+#include "host/refs/BaseInterface.h"
+
+BaseInterface::~BaseInterface() = default;

@@ -1,0 +1,139 @@
+#include "host/refs/Hold.h"
+
+#include <utility>
+
+RestoreObj::RestoreObj() = default;
+RestoreObj::~RestoreObj() = default;
+void* RestoreObj::GetInterface(ULONG) { return nullptr; }
+int RestoreObj::Size() { return 24; }
+void RestoreObj::EndHold() {}
+WStr RestoreObj::Description() { return WStr(L"---"); }
+int RestoreObj::Execute(int, std::uintptr_t, std::uintptr_t, std::uintptr_t) { return -1; }
+void RestoreObj::TargetDestroyed(ReferenceTarget*) {}
+
+Hold theHold;
+
+struct Hold::Entry {
+    WStr name;
+    Records records;
+    ~Entry() { DeleteRecords(records); }
+};
+
+Hold::Hold() = default;
+
+Hold::~Hold() { Reset(); }
+
+void Hold::DeleteRecords(Records& records) {
+    // Deleting a record can delete the targets it pinned, and those can reach
+    // the hold again; take the records out first.
+    Records doomed;
+    doomed.swap(records);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;
+}
+
+void Hold::Begin() { ++level_; }
+
+bool Hold::Holding() const { return level_ > 0 && suspended_ == 0 && !restoring_; }
+
+void Hold::Put(RestoreObj* rec) {
+    if (!rec) return;
+    if (Holding())
+        open_.push_back(rec);
+    else
+        delete rec;
+}
+
+void Hold::DiscardRedo() {
+    auto doomed = std::move(redo_);
+    redo_.clear();
+    doomed.clear();
+}
+
+void Hold::Accept(const wchar_t* name) {
+    if (level_ == 0) return;
+    if (--level_ > 0) return;
+    if (open_.empty()) return;
+    for (RestoreObj* r : open_) r->EndHold();
+    auto entry = std::make_unique<Entry>();
+    entry->name = name;
+    entry->records.swap(open_);
+    undo_.push_back(std::move(entry));
+    DiscardRedo();
+}
+
+void Hold::Restore() {
+    restoring_ = true;
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it) (*it)->Restore(1);
+    restoring_ = false;
+}
+
+void Hold::Cancel() {
+    if (level_ == 0) return;
+    if (--level_ > 0) return;
+    Restore();
+    DeleteRecords(open_);
+}
+
+void Hold::Suspend() { ++suspended_; }
+
+void Hold::Resume() {
+    if (suspended_ > 0) --suspended_;
+}
+
+bool Hold::Undo() {
+    if (undo_.empty() || level_ > 0) return false;
+    std::unique_ptr<Entry> entry = std::move(undo_.back());
+    undo_.pop_back();
+    restoring_ = true;
+    for (auto it = entry->records.rbegin(); it != entry->records.rend(); ++it) (*it)->Restore(1);
+    restoring_ = false;
+    redo_.push_back(std::move(entry));
+    return true;
+}
+
+bool Hold::Redo() {
+    if (redo_.empty() || level_ > 0) return false;
+    std::unique_ptr<Entry> entry = std::move(redo_.back());
+    redo_.pop_back();
+    restoring_ = true;
+    for (RestoreObj* r : entry->records) r->Redo();
+    restoring_ = false;
+    undo_.push_back(std::move(entry));
+    return true;
+}
+
+WStr Hold::UndoName(int n) const {
+    if (n < 0 || n >= NumUndoEntries()) return WStr();
+    return undo_[undo_.size() - 1 - static_cast<std::size_t>(n)]->name;
+}
+
+const RestoreObj* Hold::OpenRecord(int i) const {
+    return i >= 0 && i < NumOpenRecords() ? open_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int Hold::UndoRecordCount(int entry) const {
+    if (entry < 0 || entry >= NumUndoEntries()) return 0;
+    return static_cast<int>(undo_[undo_.size() - 1 - static_cast<std::size_t>(entry)]->records.size());
+}
+
+const RestoreObj* Hold::UndoRecord(int entry, int i) const {
+    if (i < 0 || i >= UndoRecordCount(entry)) return nullptr;
+    return undo_[undo_.size() - 1 - static_cast<std::size_t>(entry)]->records[static_cast<std::size_t>(i)];
+}
+
+void Hold::Reset() {
+    level_ = 0;
+    suspended_ = 0;
+    DeleteRecords(open_);
+    // Oldest entries last, so records are deleted newest first.
+    while (!redo_.empty()) redo_.pop_back();
+    while (!undo_.empty()) undo_.pop_back();
+}
+
+void Hold::TargetDestroyed(ReferenceTarget* target) {
+    for (RestoreObj* r : open_) r->TargetDestroyed(target);
+    for (auto& e : undo_)
+        for (RestoreObj* r : e->records) r->TargetDestroyed(target);
+    for (auto& e : redo_)
+        for (RestoreObj* r : e->records) r->TargetDestroyed(target);
+}

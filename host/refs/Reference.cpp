@@ -1,0 +1,385 @@
+#include "host/refs/Reference.h"
+
+#include "host/refs/Hold.h"
+#include "host/refs/RemapDir.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <unordered_set>
+
+// The bookkeeping behind references: links both ways, undo pins and the
+// deletion of targets that nothing refers to any more.
+class ReferenceSystem {
+public:
+    static void Link(ReferenceMaker* maker, ReferenceTarget* target) {
+        target->dependents_.push_back(maker);
+        ++target->dependentsVersion_;
+        target->orphaned_ = false;
+        ++maker->links_[target];
+    }
+
+    // Removes one link; newest links are usually dropped first, so search
+    // from the back.
+    static void Unlink(ReferenceMaker* maker, ReferenceTarget* target) {
+        auto found = maker->links_.find(target);
+        if (found == maker->links_.end()) return;
+        if (--found->second == 0) maker->links_.erase(found);
+        auto& deps = target->dependents_;
+        auto it = std::find(deps.rbegin(), deps.rend(), maker);
+        if (it != deps.rend()) deps.erase(std::next(it).base());
+        ++target->dependentsVersion_;
+    }
+
+    // The host dropped a link with delete intent: the target goes once
+    // nothing refers to it and no undo record names it.
+    static void MarkOrphan(ReferenceTarget* target) {
+        if (!target->dependents_.empty() || target->dying_) return;
+        target->orphaned_ = true;
+        DeleteIfFree(target);
+    }
+
+    static void DeleteIfFree(ReferenceTarget* target) {
+        if (target->orphaned_ && target->pins_ == 0 && target->dependents_.empty() && !target->dying_ &&
+            !target->TestAFlag(A_LOCK_TARGET))
+            target->DeleteMe();
+    }
+
+    static void Pin(ReferenceTarget* t) {
+        if (t) ++t->pins_;
+    }
+    static void Unpin(ReferenceTarget* t) {
+        if (!t || t->pins_ == 0) return;
+        --t->pins_;
+        DeleteIfFree(t);
+    }
+
+    // Points slot i of maker at target, keeping the links; no record, no loop test.
+    static void Relink(ReferenceMaker* maker, int i, ReferenceTarget* old, ReferenceTarget* target) {
+        maker->SetReference(i, target);
+        if (target) Link(maker, target);
+        if (old) Unlink(maker, old);
+    }
+
+    // Undo records of reference changes made by makers that are not targets
+    // (targets are pinned instead, and tell the hold when they go).
+    static void NameMaker(ReferenceMaker* maker) { ++maker->undoRecords_; }
+    static void UnnameMaker(ReferenceMaker* maker) { --maker->undoRecords_; }
+    static bool Named(const ReferenceMaker* maker) { return maker->undoRecords_ > 0; }
+    static void MakerDestroyed(ReferenceMaker* maker);
+
+    static void ClearSlotsTo(ReferenceMaker* maker, ReferenceTarget* target) {
+        int remaining = maker->LinkCount(target);
+        const int n = maker->NumRefs();
+        for (int i = 0; i < n && remaining > 0; ++i) {
+            if (maker->GetReference(i) == target) {
+                maker->SetReference(i, nullptr);
+                --remaining;
+            }
+        }
+        while (maker->LinkCount(target) > 0) Unlink(maker, target);
+    }
+};
+
+namespace {
+
+class RefChangeRestore;
+
+// The live records naming makers that are not targets, so that such a maker
+// can be forgotten when it is destroyed.
+std::vector<RefChangeRestore*>& PlainMakerRecords() {
+    static std::vector<RefChangeRestore*> records;
+    return records;
+}
+
+// Undo record of one reference change: slot i of maker went from old to now.
+class RefChangeRestore : public RestoreObj {
+public:
+    RefChangeRestore(ReferenceMaker* maker, int i, ReferenceTarget* old, ReferenceTarget* now, bool deleteOld)
+        : maker_(maker),
+          makerTarget_(maker->IsRefTarget() ? static_cast<ReferenceTarget*>(maker) : nullptr),
+          index_(i),
+          old_(old),
+          now_(now),
+          deleteOld_(deleteOld) {
+        if (!makerTarget_) PlainMakerRecords().push_back(this);  // may throw: nothing pinned yet
+        ReferenceSystem::Pin(old_);
+        ReferenceSystem::Pin(now_);
+        if (makerTarget_) {
+            ReferenceSystem::Pin(makerTarget_);
+        } else {
+            ReferenceSystem::NameMaker(maker_);
+        }
+    }
+    ~RefChangeRestore() override {
+        if (!makerTarget_) {
+            auto& records = PlainMakerRecords();
+            auto it = std::find(records.rbegin(), records.rend(), this);
+            if (it != records.rend()) records.erase(std::next(it).base());
+            if (maker_) ReferenceSystem::UnnameMaker(maker_);
+        }
+        ReferenceSystem::Unpin(old_);
+        ReferenceSystem::Unpin(now_);
+        ReferenceSystem::Unpin(makerTarget_);
+    }
+    // The target the change brought in goes with the undo like any dropped
+    // reference; the one it replaced is dropped again by the redo only if the
+    // change itself dropped it with delete intent.
+    void Restore(int) override { Swap(old_, true); }
+    void Redo() override { Swap(now_, deleteOld_); }
+    WStr Description() override { return WStr(L"Reference change"); }
+    void TargetDestroyed(ReferenceTarget* t) override {
+        if (t == old_) old_ = nullptr;
+        if (t == now_) now_ = nullptr;
+        if (makerTarget_ && t == makerTarget_) {
+            maker_ = nullptr;
+            makerTarget_ = nullptr;
+        }
+    }
+    void MakerDestroyed(ReferenceMaker* m) {
+        if (m == maker_) maker_ = nullptr;
+    }
+
+private:
+    // Puts slot index_ back to target; the slot is taken as it is now, so an
+    // unrecorded change since is overwritten too.
+    void Swap(ReferenceTarget* target, bool orphanCurrent) {
+        if (!maker_) return;
+        ReferenceTarget* current = index_ < maker_->NumRefs() ? maker_->GetReference(index_) : nullptr;
+        if (current == target) return;
+        ReferenceSystem::Relink(maker_, index_, current, target);
+        if (current && orphanCurrent) ReferenceSystem::MarkOrphan(current);
+    }
+
+    ReferenceMaker* maker_;
+    ReferenceTarget* makerTarget_;  // maker_ when it is a target
+    int index_;
+    ReferenceTarget* old_;
+    ReferenceTarget* now_;
+    bool deleteOld_;
+};
+
+}  // namespace
+
+void ReferenceSystem::MakerDestroyed(ReferenceMaker* maker) {
+    for (RefChangeRestore* r : PlainMakerRecords()) r->MakerDestroyed(maker);
+    maker->undoRecords_ = 0;
+}
+
+// ---- ReferenceMaker -------------------------------------------------------
+
+ReferenceMaker::ReferenceMaker() = default;
+
+ReferenceMaker::~ReferenceMaker() {
+    if (ReferenceSystem::Named(this)) ReferenceSystem::MakerDestroyed(this);
+    // Release what a derived destructor left; the targets may go with it.
+    std::vector<ReferenceTarget*> targets;
+    targets.reserve(links_.size());
+    for (auto& link : links_) targets.push_back(link.first);
+    for (ReferenceTarget* t : targets) {
+        while (LinkCount(t) > 0) ReferenceSystem::Unlink(this, t);
+    }
+    for (ReferenceTarget* t : targets) ReferenceSystem::MarkOrphan(t);
+}
+
+int ReferenceMaker::NumRefs() { return 0; }
+ReferenceTarget* ReferenceMaker::GetReference(int) { return nullptr; }
+void ReferenceMaker::SetReference(int, RefTargetHandle) {}
+BOOL ReferenceMaker::CanTransferReference(int) { return 1; }
+IOResult ReferenceMaker::Save(ISave*) { return IO_OK; }
+IOResult ReferenceMaker::Load(ILoad*) { return IO_OK; }
+
+int ReferenceMaker::LinkCount(const ReferenceTarget* target) const {
+    auto found = links_.find(const_cast<ReferenceTarget*>(target));
+    return found == links_.end() ? 0 : found->second;
+}
+
+RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL deleteOld) {
+    if (i < 0) return REF_FAIL;
+    const bool inTable = i < NumRefs();
+    ReferenceTarget* old = inTable ? GetReference(i) : nullptr;
+    if (old == target && inTable) return REF_SUCCEED;
+    if (target && target->DependsOn(this)) return REF_FAIL;
+
+    // The record is made first: should that allocation fail, nothing has changed.
+    // Setting a slot past the table only sizes it; with no target there is nothing to undo.
+    std::unique_ptr<RestoreObj> record;
+    if ((old || target) && theHold.Holding()) record.reset(new RefChangeRestore(this, i, old, target, deleteOld != 0));
+
+    SetReference(i, target);  // may throw for a bad slot; nothing is linked yet
+    if (target && (i >= NumRefs() || GetReference(i) != target)) {
+        SetReference(i, old);  // the maker did not take it: no slot i, or not its kind of target
+        return REF_FAIL;
+    }
+    if (target) ReferenceSystem::Link(this, target);
+    if (old) ReferenceSystem::Unlink(this, old);
+    if (record) theHold.Put(record.release());
+    if (old && deleteOld) ReferenceSystem::MarkOrphan(old);
+    return REF_SUCCEED;
+}
+
+RefResult ReferenceMaker::MakeRefByID(Interval, int i, RefTargetHandle target) {
+    return ReplaceReference(i, target, 1);
+}
+
+RefResult ReferenceMaker::DeleteReference(int i) {
+    if (i < 0 || i >= NumRefs()) return REF_FAIL;
+    if (!GetReference(i)) return REF_SUCCEED;
+    return ReplaceReference(i, nullptr, 1);
+}
+
+RefResult ReferenceMaker::DeleteAllRefsFromMe() {
+    // Last slot first: links made in slot order are then found at once.
+    for (int i = NumRefs() - 1; i >= 0; --i) {
+        if (i < NumRefs() && GetReference(i)) DeleteReference(i);
+    }
+    return REF_SUCCEED;
+}
+
+// ---- DependentEnumProc ----------------------------------------------------
+
+DependentEnumProc::~DependentEnumProc() = default;
+
+bool DependentEnumProc::Visited(ReferenceMaker* rmaker) {
+    if (std::find(visited_.begin(), visited_.end(), rmaker) != visited_.end()) return true;
+    visited_.push_back(rmaker);
+    return false;
+}
+
+// ---- ReferenceTarget ------------------------------------------------------
+
+ReferenceTarget::ReferenceTarget() = default;
+
+ReferenceTarget::~ReferenceTarget() {
+    dying_ = true;
+    if (!dependents_.empty()) {
+        // Deleted without DeleteMe(): still tell the dependents.
+        for (ReferenceMaker* m : Dependents()) {
+            PartID part = PART_ALL;
+            m->NotifyRefChanged(FOREVER, this, part, REFMSG_TARGET_DELETED, 1);
+        }
+        for (ReferenceMaker* m : Dependents()) ReferenceSystem::ClearSlotsTo(m, this);
+    }
+    if (pins_ > 0) theHold.TargetDestroyed(this);
+}
+
+ReferenceTarget* ReferenceTarget::Clone(RemapDir&) { return nullptr; }
+
+void ReferenceTarget::BaseClone(ReferenceTarget* from, ReferenceTarget* to, RemapDir& remap) {
+    if (from && to) remap.AddEntry(from, to);
+}
+
+std::vector<ReferenceMaker*> ReferenceTarget::Dependents() const {
+    std::vector<ReferenceMaker*> makers;
+    if (dependents_.size() <= 8) {
+        for (ReferenceMaker* m : dependents_)
+            if (std::find(makers.begin(), makers.end(), m) == makers.end()) makers.push_back(m);
+        return makers;
+    }
+    std::unordered_set<ReferenceMaker*> seen;
+    for (ReferenceMaker* m : dependents_)
+        if (seen.insert(m).second) makers.push_back(m);
+    return makers;
+}
+
+RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID partID, RefMessage message,
+                                            SClass_ID sclass, BOOL propagate, RefTargetHandle hTarg) {
+    const std::vector<ReferenceMaker*> makers = Dependents();
+    const unsigned long long version = dependentsVersion_;
+    for (ReferenceMaker* m : makers) {
+        // A dependent may let go of this target while an earlier one is told.
+        if (dependentsVersion_ != version &&
+            std::find(dependents_.begin(), dependents_.end(), m) == dependents_.end())
+            continue;
+        if (sclass != NOTIFY_ALL && m->SuperClassID() != sclass) continue;
+        PartID part = partID;
+        const RefResult r = m->NotifyRefChanged(changeInt, hTarg ? hTarg : this, part, message, propagate);
+        if (propagate && (r == REF_SUCCEED || r == REF_DONTCARE) && m->IsRefTarget())
+            static_cast<ReferenceTarget*>(m)->NotifyDependents(changeInt, part, message, sclass, propagate, nullptr);
+    }
+    return REF_SUCCEED;
+}
+
+int ReferenceTarget::DoEnumDependents(DependentEnumProc* proc) {
+    if (!proc) return 0;
+    proc->ResetVisited();  // a proc may be used for several walks
+    proc->Visited(this);
+    return EnumDependents(proc);
+}
+
+int ReferenceTarget::EnumDependents(DependentEnumProc* proc) {
+    const int r = proc->proc(this);
+    if (r == DEP_ENUM_HALT) return 1;
+    if (r == DEP_ENUM_SKIP) return 0;
+    for (ReferenceMaker* m : Dependents()) {
+        if (proc->Visited(m)) continue;
+        if (m->IsRefTarget()) {
+            if (static_cast<ReferenceTarget*>(m)->EnumDependents(proc)) return 1;
+        } else if (proc->proc(m) == DEP_ENUM_HALT) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool ReferenceTarget::DependsOn(ReferenceMaker* maker) {
+    if (static_cast<ReferenceMaker*>(this) == maker) return true;
+    // A target that refers to nothing sits above nothing.
+    if (!maker->IsRefTarget() || links_.empty()) return false;
+    // A loop closes when this target already sits above maker.
+    struct Finder : DependentEnumProc {
+        ReferenceMaker* wanted;
+        bool found = false;
+        explicit Finder(ReferenceMaker* w) : wanted(w) {}
+        int proc(ReferenceMaker* m) override {
+            if (m == wanted) {
+                found = true;
+                return DEP_ENUM_HALT;
+            }
+            return DEP_ENUM_CONTINUE;
+        }
+    } finder(this);
+    static_cast<ReferenceTarget*>(maker)->DoEnumDependents(&finder);
+    return finder.found;
+}
+
+RefResult ReferenceTarget::TransferReferences(RefTargetHandle oldTarget, BOOL deleteOld) {
+    if (!oldTarget || oldTarget == this) return REF_FAIL;
+    RefResult result = REF_SUCCEED;
+    for (ReferenceMaker* m : oldTarget->Dependents()) {
+        if (m == this) continue;  // this target keeps its own reference to oldTarget
+        const int n = m->NumRefs();
+        for (int i = 0; i < n; ++i) {
+            if (m->GetReference(i) != oldTarget || !m->CanTransferReference(i)) continue;
+            if (m->ReplaceReference(i, this, 0) != REF_SUCCEED) result = REF_FAIL;
+        }
+    }
+    if (deleteOld) ReferenceSystem::MarkOrphan(oldTarget);
+    return result;
+}
+
+void ReferenceTarget::DeleteMe() {
+    if (dying_) return;
+    dying_ = true;
+    for (ReferenceMaker* m : Dependents()) {
+        PartID part = PART_ALL;
+        m->NotifyRefChanged(FOREVER, this, part, REFMSG_TARGET_DELETED, 1);
+    }
+    for (ReferenceMaker* m : Dependents()) ReferenceSystem::ClearSlotsTo(m, this);
+    // The object goes for good: its own reference drops need no undo.
+    theHold.Suspend();
+    DeleteAllRefsFromMe();
+    theHold.Resume();
+    DeleteThis();
+}
+
+void HoldPin(ReferenceTarget* target) { ReferenceSystem::Pin(target); }
+void HoldUnpin(ReferenceTarget* target) { ReferenceSystem::Unpin(target); }
+
+// ---- DependentIterator ----------------------------------------------------
+
+DependentIterator::DependentIterator(ReferenceTarget* target) {
+    if (target) makers_ = target->Dependents();
+}
+
+ReferenceMaker* DependentIterator::Next() { return pos_ < makers_.size() ? makers_[pos_++] : nullptr; }

@@ -1,0 +1,185 @@
+// The host's reference system: makers hold numbered references to targets,
+// and every target knows its dependents (the makers that refer to it), so a
+// change can be announced upward with NotifyDependents.
+//
+// Ownership, decided once for the whole host layer:
+// - A target that nothing has ever referred to belongs to whoever made it;
+//   it is freed with DeleteThis() (or DeleteMe(), which first tells its
+//   dependents).
+// - Once referenced, a target belongs to its references. When the host drops
+//   its last reference with delete intent (DeleteReference, DeleteAllRefsFromMe,
+//   ReplaceReference with deleteOld) it deletes itself: at once when no undo
+//   record names it, or else when the last such record is discarded.
+//   ReplaceReference without deleteOld hands the old target back to the caller.
+// - An undo record of a reference change pins both targets it names (and its
+//   maker, when that is a target), so an undo can always bring them back. A
+//   target deleted explicitly while pinned tells the hold, whose records then
+//   forget it. Any other undo record that names a target pins it the same
+//   way (HoldPin when made, HoldUnpin when deleted).
+// - A target being deleted sends REFMSG_TARGET_DELETED to its dependents; a
+//   dependent should drop its pointer. Any slot still pointing at the target
+//   afterwards is cleared by the host through SetReference(i, nullptr).
+// - A maker destroyed with references still held releases them as if by
+//   DeleteAllRefsFromMe, without undo records.
+// - The host refuses a reference that would close a loop (a maker that would
+//   come to depend on itself) and answers REF_FAIL.
+#pragma once
+
+#include "host/refs/Animatable.h"
+#include "host/foundation/IOResult.h"
+#include "host/foundation/Interval.h"
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+class ILoad;
+class ISave;
+class ReferenceTarget;
+class RemapDir;
+using RefTargetHandle = ReferenceTarget*;
+
+// Reference messages.
+constexpr RefMessage REFMSG_TARGET_DELETED = 0x20;
+constexpr RefMessage REFMSG_CHANGE = 0x50;
+constexpr RefMessage REFMSG_SUBANIM_STRUCTURE_CHANGED = 0x105;
+constexpr RefMessage REFMSG_BEGIN_EDIT = 242;
+constexpr RefMessage REFMSG_END_EDIT = 243;
+constexpr RefMessage REFMSG_TEST_DEPENDENCY = 263;
+constexpr RefMessage REFMSG_REMOVE_COMPONENT = 0x50001;
+
+constexpr PartID PART_ALL = 0x800037FF;
+constexpr PartID PART_TOPO = 0x1;
+constexpr PartID PART_GEOM = 0x2;
+constexpr PartID PART_TEXMAP = 0x4;
+constexpr SClass_ID NOTIFY_ALL = 0xFFFFFFF0;
+
+class HOST_API ReferenceMaker : public Animatable {
+public:
+    ReferenceMaker();
+    ~ReferenceMaker() override;
+
+    virtual int NumRefs();
+    virtual ReferenceTarget* GetReference(int i);
+    // Called by a target this maker refers to. The part mask may be changed by
+    // the callee; what it leaves there is what propagates further up.
+    virtual RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
+                                       RefMessage message, BOOL propagate) = 0;
+    virtual bool IsRefTarget() { return false; }
+    virtual BOOL CanTransferReference(int i);
+    // The object's own data in a scene file; its references are saved and
+    // restored by the host. Both answer IO_OK for an object with nothing to add.
+    virtual IOResult Save(ISave* isave);
+    virtual IOResult Load(ILoad* iload);
+
+    // Makes reference i point at target. With deleteOld the previous target
+    // is deleted once nothing refers to it any more. A slot past the end of
+    // the table is still set (even to null), which lets a maker size its
+    // table. Answers REF_FAIL, changing nothing, for a negative index, a
+    // reference that would close a loop, or a target the maker did not take
+    // (it has no slot i, or slot i does not hold that kind of target).
+    RefResult ReplaceReference(int i, RefTargetHandle target, BOOL deleteOld = 1);
+    RefResult MakeRefByID(Interval refInterval, int i, RefTargetHandle target);
+    RefResult DeleteReference(int i);
+    RefResult DeleteAllRefsFromMe();
+
+    // The number of reference links from this maker to target (a maker may
+    // refer to the same target from several slots).
+    int LinkCount(const ReferenceTarget* target) const;
+
+protected:
+    // Stores target in slot i. Only the host's reference operations call it;
+    // the links themselves are the host's bookkeeping.
+    virtual void SetReference(int i, RefTargetHandle target);
+
+private:
+    friend class ReferenceTarget;
+    friend class ReferenceSystem;
+    std::unordered_map<ReferenceTarget*, int> links_;
+    int undoRecords_ = 0;  // undo records naming this maker, when it is not a target
+};
+
+// Walks the dependents of a target upward. proc answers one of these.
+constexpr int DEP_ENUM_CONTINUE = 0;
+constexpr int DEP_ENUM_HALT = 1;
+constexpr int DEP_ENUM_SKIP = 2;
+
+class HOST_API DependentEnumProc {
+public:
+    virtual ~DependentEnumProc();
+    virtual int proc(ReferenceMaker* rmaker) = 0;
+    // True when rmaker was already visited in this walk; marks it otherwise.
+    bool Visited(ReferenceMaker* rmaker);
+    void ResetVisited() { visited_.clear(); }
+
+private:
+    std::vector<ReferenceMaker*> visited_;
+};
+
+class HOST_API ReferenceTarget : public ReferenceMaker {
+public:
+    ReferenceTarget();
+    ~ReferenceTarget() override;
+
+    bool IsRefTarget() override { return true; }
+    // Clones this target for a copy of the reference hierarchy; null when it
+    // cannot be cloned. Implementations clone their own references with
+    // remap.CloneRef and call BaseClone.
+    virtual ReferenceTarget* Clone(RemapDir& remap);
+    void BaseClone(ReferenceTarget* from, ReferenceTarget* to, RemapDir& remap);
+
+    // Announces a change to every dependent (each maker once), then, where a
+    // dependent answers success and propagate is on, to its dependents.
+    // A class filter other than NOTIFY_ALL reaches only dependents of that
+    // super class. hTarg is the target reported; null reports this target.
+    RefResult NotifyDependents(const Interval& changeInt, PartID partID, RefMessage message,
+                               SClass_ID sclass = NOTIFY_ALL, BOOL propagate = 1, RefTargetHandle hTarg = nullptr);
+    // Calls proc on this target, then upward on every dependent, each once.
+    // Answers 1 when proc halted the walk.
+    int DoEnumDependents(DependentEnumProc* proc);
+    // Makes every reference to oldTarget refer to this target instead.
+    // With deleteOld, oldTarget is deleted once nothing refers to it.
+    RefResult TransferReferences(RefTargetHandle oldTarget, BOOL deleteOld = 0);
+
+    // Tells the dependents that this target goes, drops its own references
+    // and deletes it.
+    void DeleteMe();
+
+    // Distinct dependents, in the order in which they first referred to this.
+    std::vector<ReferenceMaker*> Dependents() const;
+    int NumDependentLinks() const { return static_cast<int>(dependents_.size()); }
+    bool HasDependents() const { return !dependents_.empty(); }
+    // True when this target is maker or a dependent of maker, at any depth:
+    // a reference from maker to this target would close a loop.
+    bool DependsOn(ReferenceMaker* maker);
+
+private:
+    friend class ReferenceMaker;
+    friend class ReferenceSystem;
+    int EnumDependents(DependentEnumProc* proc);
+
+    std::vector<ReferenceMaker*> dependents_;  // one entry per link
+    unsigned long long dependentsVersion_ = 0;
+    int pins_ = 0;              // undo records that name this target
+    bool orphaned_ = false;     // the host dropped the last link with delete intent
+    bool dying_ = false;
+};
+
+// Pins target for an undo record that names it (null is ignored): a pinned
+// target outlives its last reference until every pin is released.
+HOST_API void HoldPin(ReferenceTarget* target);
+// Releases one pin; the target goes when it was orphaned and nothing else
+// pins it.
+HOST_API void HoldUnpin(ReferenceTarget* target);
+
+// Iterates the distinct dependents of a target; Next() answers null at the end.
+class HOST_API DependentIterator {
+public:
+    explicit DependentIterator(ReferenceTarget* target);
+    ReferenceMaker* Next();
+    void Reset() { pos_ = 0; }
+
+private:
+    std::vector<ReferenceMaker*> makers_;
+    std::size_t pos_ = 0;
+};

@@ -1,0 +1,63 @@
+#include "host/refs/RemapDir.h"
+
+#include "host/refs/Reference.h"
+
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+RemapDir::~RemapDir() = default;
+
+ReferenceTarget* RemapDir::CloneRef(ReferenceTarget* target) {
+    if (!target) return nullptr;
+    if (ReferenceTarget* done = FindMapping(target)) return done;
+    ReferenceTarget* clone = target->Clone(*this);
+    if (clone && !FindMapping(target)) AddEntry(target, clone);
+    return clone;
+}
+
+namespace {
+
+class DefaultRemapDir final : public RemapDir {
+public:
+    ReferenceTarget* FindMapping(ReferenceTarget* from) override {
+        auto it = map_.find(from);
+        return it == map_.end() ? nullptr : it->second;
+    }
+    void AddEntry(ReferenceTarget* from, ReferenceTarget* to) override {
+        if (from) map_[from] = to;
+    }
+    void PatchPointer(ReferenceTarget** patchThis, ReferenceTarget* oldTarget) override {
+        if (!patchThis) return;
+        if (ReferenceTarget* clone = FindMapping(oldTarget))
+            *patchThis = clone;
+        else
+            patches_.emplace_back(patchThis, oldTarget);
+    }
+    void Backpatch() override {
+        for (auto& p : patches_)
+            if (ReferenceTarget* clone = FindMapping(p.second)) *p.first = clone;
+        patches_.clear();
+    }
+    void Clear() override {
+        map_.clear();
+        patches_.clear();
+    }
+    void DeleteThis() override { delete this; }
+
+private:
+    std::unordered_map<ReferenceTarget*, ReferenceTarget*> map_;
+    std::vector<std::pair<ReferenceTarget**, ReferenceTarget*>> patches_;
+};
+
+}  // namespace
+
+RemapDir* NewRemapDir(bool) { return new DefaultRemapDir(); }
+
+ReferenceTarget* CloneRefHierarchy(ReferenceTarget* target) {
+    RemapDir* remap = NewRemapDir();
+    ReferenceTarget* clone = remap->CloneRef(target);
+    remap->Backpatch();
+    remap->DeleteThis();
+    return clone;
+}

@@ -1,0 +1,76 @@
+#include "host/scene/Control.h"
+
+#include "host/scene/DefaultMatrix3Control.h"
+#include "host/refs/Hold.h"
+#include "host/refs/Reference.h"
+#include "host/refs/RemapDir.h"
+#include "host/scene/SetXFormPacket.h"
+#include "host/refs/ValueRestore.h"
+
+#include <vector>
+
+SClass_ID Control::SuperClassID() { return CTRL_MATRIX3_CLASS_ID; }
+
+RefResult Control::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {
+    return REF_SUCCEED;
+}
+
+BOOL Control::ChangeParents(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&) { return 0; }
+
+Class_ID FixedMatrix3Control::ClassID() { return Class_ID(0x5ab1e002, 0); }
+
+void FixedMatrix3Control::GetClassName(WStr& s) const { s = L"Fixed Transform"; }
+
+void FixedMatrix3Control::GetValue(TimeValue, void* val, Interval& valid, GetSetMethod method) {
+    if (!val) return;
+    Matrix3& m = *static_cast<Matrix3*>(val);
+    m = method == CTRL_RELATIVE ? tm_ * m : tm_;
+    valid &= FOREVER;
+}
+
+void FixedMatrix3Control::SetValue(TimeValue, void* val, int, GetSetMethod) {
+    if (!val) return;
+    ChangeValue(static_cast<const SetXFormPacket*>(val)->Apply(tm_));
+}
+
+void FixedMatrix3Control::ChangeValue(const Matrix3& tm) {
+    if (theHold.Holding()) theHold.Put(new ValueRestore<FixedMatrix3Control, Matrix3>(this, tm_, tm));
+    RestoreValue(tm);
+}
+
+void FixedMatrix3Control::RestoreValue(const Matrix3& tm) {
+    tm_ = tm;
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+ReferenceTarget* FixedMatrix3Control::Clone(RemapDir& remap) {
+    auto* c = new FixedMatrix3Control(tm_);
+    BaseClone(this, c, remap);
+    return c;
+}
+
+Control* NewDefaultMatrix3Controller() { return new DefaultMatrix3Control(); }
+
+namespace {
+struct AnimateState {
+    bool on = false;
+    std::vector<bool> suspended;
+};
+
+AnimateState& Animate() {
+    static AnimateState state;
+    return state;
+}
+}  // namespace
+
+void AnimateOn() { Animate().on = true; }
+void AnimateOff() { Animate().on = false; }
+BOOL Animating() { return Animate().on ? 1 : 0; }
+void SuspendAnimate() { Animate().suspended.push_back(Animate().on); }
+
+void ResumeAnimate() {
+    AnimateState& state = Animate();
+    if (state.suspended.empty()) return;  // an unmatched resume changes nothing
+    state.on = state.suspended.back();
+    state.suspended.pop_back();
+}

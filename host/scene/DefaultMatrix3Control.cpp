@@ -1,0 +1,18 @@
+#include "host/scene/DefaultMatrix3Control.h"
+
+#include "host/refs/RemapDir.h"
+
+Class_ID DefaultMatrix3Control::ClassID() { return Class_ID(0x5ab1e003, 0); }
+
+void DefaultMatrix3Control::GetClassName(WStr& s) const { s = L"Transform"; }
+
+BOOL DefaultMatrix3Control::ChangeParents(TimeValue, const Matrix3&, const Matrix3& newParent, const Matrix3& tm) {
+    ChangeValue(tm * Inverse(newParent));
+    return 1;
+}
+
+ReferenceTarget* DefaultMatrix3Control::Clone(RemapDir& remap) {
+    auto* c = new DefaultMatrix3Control(Value());
+    BaseClone(this, c, remap);
+    return c;
+}

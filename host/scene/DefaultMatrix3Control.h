@@ -1,0 +1,17 @@
+// DefaultMatrix3Control: the transform controller NewDefaultMatrix3Controller
+// makes. It holds one value for all time like FixedMatrix3Control, and when
+// its parent changes it keeps its world transform by itself.
+#pragma once
+
+#include "host/scene/Control.h"
+
+class HOST_API DefaultMatrix3Control : public FixedMatrix3Control {
+public:
+    explicit DefaultMatrix3Control(const Matrix3& tm = Matrix3()) : FixedMatrix3Control(tm) {}
+
+    Class_ID ClassID() override;
+    void GetClassName(WStr& s) const override;
+    // The value becomes tm seen from newParent; answers 1.
+    BOOL ChangeParents(TimeValue t, const Matrix3& oldParent, const Matrix3& newParent, const Matrix3& tm) override;
+    ReferenceTarget* Clone(RemapDir& remap) override;
+};

@@ -1,0 +1,171 @@
+#include "host/scene/Scene.h"
+
+#include "host/scene/Control.h"
+#include "host/refs/Hold.h"
+#include "host/scene/INode.h"
+
+#include <algorithm>
+#include <cwchar>
+
+// Undo record of a node entering (creation) or leaving (deletion) the scene.
+// It keeps where the node stood so that it comes back to exactly that place.
+class Scene::NodeRestore : public RestoreObj {
+public:
+    NodeRestore(Scene* scene, INode* node, bool created) : scene_(scene), node_(node), inScene_(!created) {
+        HoldPin(node_);
+        Capture();
+    }
+    ~NodeRestore() override {
+        INode* node = node_;
+        HoldUnpin(node);
+        // Out of the scene the node belongs to this record.
+        if (node && !inScene_) node->DeleteMe();
+    }
+
+    // The state after the change.
+    void Done(bool inScene) { inScene_ = inScene; }
+
+    void Restore(int) override { Flip(); }
+    void Redo() override { Flip(); }
+    WStr Description() override { return WStr(L"Scene node"); }
+    void TargetDestroyed(ReferenceTarget* t) override {
+        if (t == node_) node_ = nullptr;
+    }
+
+private:
+    // The node's place: its index in the scene, its parent with its position
+    // among the parent's children, and its own children.
+    void Capture() {
+        if (!node_) return;
+        // From the back: a new node is the last, and recent ones go first.
+        const auto& nodes = scene_->nodes_;
+        const auto at = std::find(nodes.rbegin(), nodes.rend(), node_);
+        index_ = static_cast<int>(nodes.rend() - at) - 1;
+        parent_ = node_->GetParentNode();
+        position_ = -1;
+        if (parent_)
+            for (int i = 0; i < parent_->NumberOfChildren(); ++i)
+                if (parent_->GetChildNode(i) == node_) position_ = i;
+        children_.clear();
+        for (int i = 0; i < node_->NumberOfChildren(); ++i) children_.push_back(node_->GetChildNode(i));
+    }
+
+    void Flip() {
+        if (!node_) return;
+        if (inScene_) {
+            Capture();
+            scene_->Unlink(node_);
+            inScene_ = false;
+            return;
+        }
+        auto& nodes = scene_->nodes_;
+        const int at = std::min(std::max(index_, 0), static_cast<int>(nodes.size()));
+        nodes.insert(nodes.begin() + at, node_);
+        if (parent_) parent_->AttachChild(node_, position_);
+        for (std::size_t i = 0; i < children_.size(); ++i) node_->AttachChild(children_[i], static_cast<int>(i));
+        inScene_ = true;
+    }
+
+    Scene* scene_;
+    INode* node_;
+    bool inScene_;
+    int index_ = 0;
+    INode* parent_ = nullptr;
+    int position_ = -1;
+    std::vector<INode*> children_;
+};
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    // The scene goes for good: nothing of it can be undone.
+    theHold.Suspend();
+    Clear();
+    theHold.Resume();
+}
+
+// The scene's nodes carry A_LOCK_TARGET: they are the scene's, so a maker
+// dropping its last reference to one must not delete it.
+INode* Scene::CreateNode(Object* object, const wchar_t* name) {
+    auto* node = new INode();
+    node->SetAFlag(A_LOCK_TARGET);
+    nodes_.push_back(node);
+    // Put before the references are made, so that undo drops them first.
+    if (theHold.Holding()) {
+        auto* record = new NodeRestore(this, node, true);
+        record->Done(true);
+        theHold.Put(record);
+    }
+    node->SetTMController(NewDefaultMatrix3Controller());
+    if (object) node->SetObjectRef(object);
+    if (name) node->SetName(name);
+    return node;
+}
+
+void Scene::Adopt(INode* node) {
+    if (!node || Contains(node)) return;
+    node->SetAFlag(A_LOCK_TARGET);
+    nodes_.push_back(node);
+}
+
+bool Scene::Release(INode* node) {
+    auto it = std::find(nodes_.begin(), nodes_.end(), node);
+    if (it == nodes_.end()) return false;
+    nodes_.erase(it);
+    node->ClearAFlag(A_LOCK_TARGET);
+    return true;
+}
+
+int Scene::Unlink(INode* node) {
+    // Newer nodes are the likelier to go, so the search starts at the back.
+    auto found = std::find(nodes_.rbegin(), nodes_.rend(), node);
+    if (found == nodes_.rend()) return -1;
+    auto it = std::next(found).base();
+    const int index = static_cast<int>(it - nodes_.begin());
+    nodes_.erase(it);
+    INode* parent = node->GetParentNode();
+    while (node->NumberOfChildren() > 0) {
+        INode* child = node->GetChildNode(0);
+        if (parent)
+            parent->AttachChild(child);
+        else
+            child->Detach();
+    }
+    node->Detach();
+    return index;
+}
+
+bool Scene::DeleteNode(INode* node) {
+    if (!node || !Contains(node)) return false;
+    if (!theHold.Holding()) {
+        Unlink(node);
+        node->DeleteMe();
+        return true;
+    }
+    // Put before the references are dropped, so that undo brings them back first.
+    auto* record = new NodeRestore(this, node, false);
+    Unlink(node);
+    record->Done(false);
+    theHold.Put(record);
+    node->DeleteAllRefsFromMe();
+    return true;
+}
+
+INode* Scene::GetNode(int i) const {
+    return i >= 0 && i < NodeCount() ? nodes_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+bool Scene::Contains(const INode* node) const {
+    return std::find(nodes_.rbegin(), nodes_.rend(), node) != nodes_.rend();
+}
+
+INode* Scene::FindNode(const wchar_t* name) const {
+    if (!name) return nullptr;
+    for (INode* n : nodes_)
+        if (std::wcscmp(n->GetName(), name) == 0) return n;
+    return nullptr;
+}
+
+void Scene::Clear() {
+    while (!nodes_.empty()) DeleteNode(nodes_.back());
+}

@@ -1,0 +1,898 @@
+#include "host/scene/SceneFile.h"
+
+#include "host/refs/ClassDesc.h"
+#include "host/scene/Control.h"
+#include "host/scene/DefaultMatrix3Control.h"
+#include "host/objects/DerivedObject.h"
+#include "host/objects/ExtrudeModifier.h"
+#include "host/refs/Hold.h"
+#include "host/foundation/ILoad.h"
+#include "host/scene/INode.h"
+#include "host/foundation/ISave.h"
+#include "host/scene/KeyedMatrix3Control.h"
+#include "host/foundation/NameTab.h"
+#include "host/refs/Notify.h"
+#include "host/objects/Object.h"
+#include "host/scene/Scene.h"
+#include "host/objects/SplineShape.h"
+#include "host/objects/TriObject.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Stored chunk ids: never renumber.
+constexpr USHORT kSceneChunk = 0x5C00;
+constexpr USHORT kVersionChunk = 0x5C01;
+constexpr USHORT kObjectChunk = 0x5C02;
+constexpr USHORT kClassChunk = 0x5C10;
+constexpr USHORT kDataChunk = 0x5C11;
+constexpr USHORT kRefsChunk = 0x5C12;
+constexpr USHORT kNodeNameChunk = 0x0100;
+constexpr USHORT kNodeOffsetChunk = 0x0110;
+constexpr USHORT kNodeFlagsChunk = 0x0120;
+constexpr USHORT kNodeParentChunk = 0x0130;
+constexpr USHORT kMatrixValueChunk = 0x0200;
+constexpr USHORT kKeysChunk = 0x0210;  // int32 count, then per key int32 time and 12 floats
+constexpr USHORT kRenderParamsChunk = 0x0300;
+constexpr USHORT kMeshChunk = 0x0400;     // int32 vertices, int32 faces; 3 floats each; 3 uint32 and uint16 each
+constexpr USHORT kMeshMapChunk = 0x0401;  // int32 texture vertices; 3 floats each; 3 uint32 per face
+constexpr USHORT kSplinesChunk = 0x0410;  // int32 steps, int32 splines; each int32 closed, int32 knots, knots
+constexpr USHORT kExtrudeChunk = 0x0420;  // float amount, uint32 bit 0 cap start, bit 1 cap end
+
+constexpr std::int32_t kVersion = 1;
+constexpr std::int32_t kNone = -1;
+
+// The host's own classes that have no descriptor: the scene file makes,
+// saves and loads them itself.
+enum class Builtin {
+    None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams, Mesh, Splines, Derived, Extrude };
+
+constexpr Class_ID kNodeClass(1, 0);
+constexpr Class_ID kFixedMatrixClass(0x5ab1e002, 0);
+constexpr Class_ID kDefaultMatrixClass(0x5ab1e003, 0);
+constexpr Class_ID kKeyedMatrixClass(0x5ab1e004, 0);
+constexpr Class_ID kRenderParamsClass(0x5ab1e001, 0);
+constexpr Class_ID kDerivedClass(GEN_DERIVOB_CLASS_ID, 0);
+constexpr Class_ID kExtrudeClass(0x5ab1e003, 0);
+
+Builtin BuiltinOf(ReferenceTarget* t) {
+    const Class_ID id = t->ClassID();
+    if (dynamic_cast<INode*>(t) && id == kNodeClass) return Builtin::Node;
+    if (dynamic_cast<DefaultMatrix3Control*>(t) && id == kDefaultMatrixClass) return Builtin::DefaultMatrix;
+    if (dynamic_cast<FixedMatrix3Control*>(t) && id == kFixedMatrixClass) return Builtin::FixedMatrix;
+    if (dynamic_cast<KeyedMatrix3Control*>(t) && id == kKeyedMatrixClass) return Builtin::KeyedMatrix;
+    if (dynamic_cast<ShapeRenderParams*>(t) && id == kRenderParamsClass) return Builtin::RenderParams;
+    if (dynamic_cast<TriObject*>(t) && id == triObjectClassID) return Builtin::Mesh;
+    if (dynamic_cast<SplineShape*>(t) && id == splineShapeClassID) return Builtin::Splines;
+    if (dynamic_cast<DerivedObject*>(t) && id == kDerivedClass) return Builtin::Derived;
+    if (dynamic_cast<ExtrudeModifier*>(t) && id == kExtrudeClass) return Builtin::Extrude;
+    return Builtin::None;
+}
+
+Builtin BuiltinOf(SClass_ID super, const Class_ID& id) {
+    if (super == NODE_SUPER_CLASS_ID && id == kNodeClass) return Builtin::Node;
+    if (super == CTRL_MATRIX3_CLASS_ID && id == kFixedMatrixClass) return Builtin::FixedMatrix;
+    if (super == CTRL_MATRIX3_CLASS_ID && id == kDefaultMatrixClass) return Builtin::DefaultMatrix;
+    if (super == CTRL_MATRIX3_CLASS_ID && id == kKeyedMatrixClass) return Builtin::KeyedMatrix;
+    if (super == 0 && id == kRenderParamsClass) return Builtin::RenderParams;
+    if (super == GEOMOBJECT_CLASS_ID && id == triObjectClassID) return Builtin::Mesh;
+    if (super == SHAPE_CLASS_ID && id == splineShapeClassID) return Builtin::Splines;
+    if (super == GEN_DERIVOB_CLASS_ID && id == kDerivedClass) return Builtin::Derived;
+    if (super == OSM_CLASS_ID && id == kExtrudeClass) return Builtin::Extrude;
+    return Builtin::None;
+}
+
+template <class... Args>
+WStr Printf(const wchar_t* format, Args... args) {
+    WStr s;
+    s.printf(format, args...);
+    return s;
+}
+
+WStr ClassText(SClass_ID super, const Class_ID& id) {
+    WStr s;
+    s.printf(L"class (0x%08lX, 0x%08lX) of super class 0x%lX", id.PartA(), id.PartB(), super);
+    return s;
+}
+
+WStr ObjectText(int index) {
+    WStr s;
+    s.printf(L"object %d", index);
+    return s;
+}
+
+// ---- writing ----------------------------------------------------------------
+
+template <class T>
+IOResult Put(ISave& isave, const T& value) {
+    unsigned long written = 0;
+    return isave.Write(&value, sizeof value, &written);
+}
+
+IOResult PutMatrix(ISave& isave, USHORT id, const Matrix3& m) {
+    float f[12];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) f[r * 3 + c] = m.GetRow(r)[c];
+    return isave.WriteChunk(id, f, sizeof f);
+}
+
+// A chunk's payload built up in memory and written at once.
+class Payload {
+public:
+    template <class T>
+    void Put(const T& value) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        bytes_.insert(bytes_.end(), p, p + sizeof value);
+    }
+    void Put(const Point3& p) {
+        Put(p.x);
+        Put(p.y);
+        Put(p.z);
+    }
+    IOResult Write(ISave& isave, USHORT id) const {
+        return isave.WriteChunk(id, bytes_.data(), static_cast<unsigned long>(bytes_.size()));
+    }
+
+private:
+    std::vector<unsigned char> bytes_;
+};
+
+class Writer {
+public:
+    Writer(Scene& scene, ISave& isave) : scene_(scene), isave_(isave) {}
+
+    IOResult Run() {
+        Collect();
+        isave_.BeginChunk(kSceneChunk);
+        IOResult res = isave_.WriteChunk(kVersionChunk, &kVersion, sizeof kVersion);
+        for (std::size_t i = 0; i < order_.size() && res == IO_OK; ++i) res = WriteObject(static_cast<int>(i));
+        const IOResult closed = isave_.EndChunk();
+        return res != IO_OK ? res : closed;
+    }
+
+private:
+    // Nodes first, in the scene's order, then whatever they reach, each once.
+    void Collect() {
+        for (int i = 0; i < scene_.NodeCount(); ++i) Visit(scene_.GetNode(i));
+        for (std::size_t k = 0; k < order_.size(); ++k) {
+            ReferenceTarget* t = order_[k];
+            for (int s = 0; s < t->NumRefs(); ++s) Visit(t->GetReference(s));
+        }
+    }
+
+    void Visit(ReferenceTarget* t) {
+        if (!t || index_.count(t)) return;
+        index_[t] = static_cast<int>(order_.size());
+        order_.push_back(t);
+    }
+
+    int IndexOf(ReferenceTarget* t) const {
+        auto found = t ? index_.find(t) : index_.end();
+        return found == index_.end() ? kNone : found->second;
+    }
+
+    IOResult WriteObject(int i) {
+        ReferenceTarget* t = order_[static_cast<std::size_t>(i)];
+        const Builtin kind = BuiltinOf(t);
+        SClass_ID super = t->SuperClassID();
+        if (kind == Builtin::None) {
+            ClassDesc* desc = ClassDirectory::Get().Find(super, t->ClassID());
+            if (!desc) desc = ClassDirectory::Get().Find(t->ClassID());
+            if (!desc)
+                return isave_.Fail(ObjectText(i) + WStr(L" cannot be saved: no class descriptor makes its ") +
+                                   ClassText(super, t->ClassID()));
+            super = desc->SuperClassID();
+        }
+        isave_.BeginChunk(kObjectChunk);
+        const std::uint32_t cls[3] = {static_cast<std::uint32_t>(super),
+                                      static_cast<std::uint32_t>(t->ClassID().PartA()),
+                                      static_cast<std::uint32_t>(t->ClassID().PartB())};
+        IOResult res = isave_.WriteChunk(kClassChunk, cls, sizeof cls);
+        if (res == IO_OK) {
+            isave_.BeginChunk(kDataChunk);
+            res = WriteData(t, kind);
+            const IOResult closed = isave_.EndChunk();
+            if (res == IO_OK) res = closed;
+        }
+        if (res == IO_OK) res = WriteRefs(t);
+        const IOResult closed = isave_.EndChunk();
+        return res != IO_OK ? res : closed;
+    }
+
+    IOResult WriteData(ReferenceTarget* t, Builtin kind) {
+        switch (kind) {
+            case Builtin::Node: return WriteNode(static_cast<INode*>(t));
+            case Builtin::FixedMatrix:
+            case Builtin::DefaultMatrix:
+                return PutMatrix(isave_, kMatrixValueChunk, static_cast<FixedMatrix3Control*>(t)->Value());
+            case Builtin::KeyedMatrix: return WriteKeys(static_cast<KeyedMatrix3Control*>(t));
+            case Builtin::Mesh: return WriteMesh(static_cast<TriObject*>(t)->GetMesh());
+            case Builtin::Splines: return WriteSplines(static_cast<SplineShape*>(t));
+            case Builtin::Derived: return IO_OK;  // the base and the modifiers are its references
+            case Builtin::Extrude: {
+                auto* e = static_cast<ExtrudeModifier*>(t);
+                Payload p;
+                p.Put(e->GetAmount());
+                p.Put(static_cast<std::uint32_t>((e->CapStart() ? 1u : 0u) | (e->CapEnd() ? 2u : 0u)));
+                return p.Write(isave_, kExtrudeChunk);
+            }
+            case Builtin::RenderParams: {
+                auto* p = static_cast<ShapeRenderParams*>(t);
+                const std::int32_t renderable = p->renderable ? 1 : 0, sides = p->sides;
+                isave_.BeginChunk(kRenderParamsChunk);
+                IOResult res = Put(isave_, renderable);
+                if (res == IO_OK) res = Put(isave_, p->thickness);
+                if (res == IO_OK) res = Put(isave_, sides);
+                const IOResult closed = isave_.EndChunk();
+                return res != IO_OK ? res : closed;
+            }
+            case Builtin::None: break;
+        }
+        return t->Save(&isave_);
+    }
+
+    IOResult WriteKeys(KeyedMatrix3Control* control) {
+        std::vector<unsigned char> out;
+        const auto put = [&out](const void* p, std::size_t n) {
+            const auto* b = static_cast<const unsigned char*>(p);
+            out.insert(out.end(), b, b + n);
+        };
+        const auto count = static_cast<std::int32_t>(control->Keys().size());
+        put(&count, sizeof count);
+        for (const KeyedMatrix3Control::Key& key : control->Keys()) {
+            const std::int32_t t = key.first;
+            put(&t, sizeof t);
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 3; ++c) {
+                    const float f = key.second.GetRow(r)[c];
+                    put(&f, sizeof f);
+                }
+        }
+        return isave_.WriteChunk(kKeysChunk, out.data(), static_cast<unsigned long>(out.size()));
+    }
+
+    IOResult WriteMesh(const Mesh& mesh) {
+        Payload p;
+        p.Put(static_cast<std::int32_t>(mesh.getNumVerts()));
+        p.Put(static_cast<std::int32_t>(mesh.getNumFaces()));
+        for (int i = 0; i < mesh.getNumVerts(); ++i) p.Put(mesh.getVert(i));
+        for (int f = 0; f < mesh.getNumFaces(); ++f) {
+            const Face& face = mesh.getFace(f);
+            for (std::uint32_t v : face.v) p.Put(v);
+            p.Put(face.mtlID);
+        }
+        IOResult res = p.Write(isave_, kMeshChunk);
+        if (res != IO_OK || !mesh.mapSupport()) return res;
+        Payload map;
+        map.Put(static_cast<std::int32_t>(mesh.getNumTVerts()));
+        for (int i = 0; i < mesh.getNumTVerts(); ++i) map.Put(mesh.getTVert(i));
+        for (int f = 0; f < mesh.getNumFaces(); ++f)
+            for (std::uint32_t v : mesh.getTVFace(f).t) map.Put(v);
+        return map.Write(isave_, kMeshMapChunk);
+    }
+
+    IOResult WriteSplines(SplineShape* shape) {
+        IOResult res = shape->ShapeObject::Save(&isave_);
+        if (res != IO_OK) return res;
+        const BezierShape& bezier = shape->GetShape();
+        Payload p;
+        p.Put(static_cast<std::int32_t>(bezier.steps));
+        p.Put(static_cast<std::int32_t>(bezier.SplineCount()));
+        for (int i = 0; i < bezier.SplineCount(); ++i) {
+            const Spline3D* spline = bezier.GetSpline(i);
+            p.Put(static_cast<std::int32_t>(spline->Closed() ? 1 : 0));
+            p.Put(static_cast<std::int32_t>(spline->KnotCount()));
+            for (int k = 0; k < spline->KnotCount(); ++k) {
+                const SplineKnot& knot = spline->GetKnot(k);
+                p.Put(static_cast<std::int32_t>(knot.ktype));
+                p.Put(knot.knot);
+                p.Put(knot.inVec);
+                p.Put(knot.outVec);
+                p.Put(knot.matID);
+            }
+        }
+        return p.Write(isave_, kSplinesChunk);
+    }
+
+    IOResult WriteNode(INode* node) {
+        NameTab name;
+        name.AddName(node->GetName());
+        isave_.BeginChunk(kNodeNameChunk);
+        IOResult res = name.Save(&isave_);
+        const IOResult closed = isave_.EndChunk();
+        if (res == IO_OK) res = closed;
+        if (res == IO_OK) res = PutMatrix(isave_, kNodeOffsetChunk, node->GetObjOffsetTM());
+        if (res == IO_OK) {
+            const std::uint32_t flags[2] = {node->Selected() ? 1u : 0u, static_cast<std::uint32_t>(node->GetWireColor())};
+            res = isave_.WriteChunk(kNodeFlagsChunk, flags, sizeof flags);
+        }
+        if (res == IO_OK) {
+            const std::int32_t parent = IndexOf(node->GetParentNode());
+            res = isave_.WriteChunk(kNodeParentChunk, &parent, sizeof parent);
+        }
+        return res;
+    }
+
+    IOResult WriteRefs(ReferenceTarget* t) {
+        std::vector<std::int32_t> slots(static_cast<std::size_t>(t->NumRefs() > 0 ? t->NumRefs() : 0));
+        for (std::size_t s = 0; s < slots.size(); ++s) slots[s] = IndexOf(t->GetReference(static_cast<int>(s)));
+        isave_.BeginChunk(kRefsChunk);
+        const std::int32_t count = static_cast<std::int32_t>(slots.size());
+        unsigned long written = 0;
+        IOResult res = Put(isave_, count);
+        if (res == IO_OK && count > 0)
+            res = isave_.Write(slots.data(), static_cast<unsigned long>(slots.size() * sizeof(std::int32_t)), &written);
+        const IOResult closed = isave_.EndChunk();
+        return res != IO_OK ? res : closed;
+    }
+
+    Scene& scene_;
+    ISave& isave_;
+    std::unordered_map<ReferenceTarget*, int> index_;
+    std::vector<ReferenceTarget*> order_;
+};
+
+// ---- reading ----------------------------------------------------------------
+
+struct Loaded {
+    ReferenceTarget* object = nullptr;
+    Builtin kind = Builtin::None;
+    std::vector<std::int32_t> refs;
+    std::int32_t parent = kNone;
+    bool hasRefs = false;
+};
+
+class Reader {
+public:
+    explicit Reader(ILoad& iload) : iload_(iload) {}
+    ~Reader() { Discard(); }
+
+    IOResult Run(Scene& scene) {
+        // Nothing the load does is an undoable change.
+        theHold.Suspend();
+        IOResult res = IO_OK;
+        try {
+            res = ReadScene();
+            if (res == IO_OK) res = Restore();
+        } catch (const std::exception& e) {
+            WStr what;
+            what.printf(L"loading stopped: %s", e.what());
+            res = Fail(what);
+        }
+        theHold.Resume();
+        if (res != IO_OK) return res;
+        // Opening a file ends the undo history of the scene it replaces; the
+        // records go first, while the nodes they may name still exist.
+        theHold.Reset();
+        theHold.Suspend();
+        Commit(scene);
+        theHold.Resume();
+        return IO_OK;
+    }
+
+    const WStr& Message() const { return message_; }
+
+private:
+    IOResult Fail(const WStr& message) {
+        if (message_.isNull()) message_ = message;
+        return IO_ERROR;
+    }
+    // The stream's own reason when it has one, else message.
+    IOResult FailFrom(IOResult res, const WStr& context) {
+        if (res == IO_OK || res == IO_END) res = IO_ERROR;
+        const WStr& inner = iload_.ErrorMessage();
+        Fail(inner.isNull() ? context : context + WStr(L": ") + inner);
+        return res;
+    }
+
+    IOResult ReadScene() {
+        if (iload_.OpenChunk() != IO_OK || iload_.CurChunkID() != kSceneChunk)
+            return FailFrom(IO_ERROR, WStr(L"this is not a scene file"));
+        bool versionSeen = false;
+        IOResult res;
+        while ((res = iload_.OpenChunk()) == IO_OK) {
+            if (iload_.CurChunkID() == kVersionChunk) {
+                std::int32_t version = 0;
+                unsigned long read = 0;
+                if ((res = iload_.Read(&version, sizeof version, &read)) != IO_OK)
+                    return FailFrom(res, WStr(L"the scene's version"));
+                if (version < 1 || version > kVersion)
+                    return Fail(Printf(L"the scene file has version %d; this host reads version %d", version, kVersion));
+                versionSeen = true;
+            } else if (iload_.CurChunkID() == kObjectChunk) {
+                if (!versionSeen) return Fail(WStr(L"the scene's objects come before its version"));
+                if ((res = ReadObject()) != IO_OK) return res;
+            }
+            if ((res = iload_.CloseChunk()) != IO_OK) return FailFrom(res, WStr(L"the scene"));
+        }
+        if (res != IO_END) return FailFrom(res, WStr(L"the scene"));
+        if (!versionSeen) return Fail(WStr(L"the scene has no version"));
+        if ((res = iload_.CloseChunk()) != IO_OK) return FailFrom(res, WStr(L"the scene"));
+        if (iload_.RemainingInChunk() != 0) return Fail(WStr(L"the file holds data after its scene"));
+        return IO_OK;
+    }
+
+    IOResult ReadObject() {
+        const int index = static_cast<int>(loaded_.size());
+        loaded_.emplace_back();
+        const WStr who = ObjectText(index);
+        IOResult res;
+        while ((res = iload_.OpenChunk()) == IO_OK) {
+            Loaded& entry = loaded_.back();
+            switch (iload_.CurChunkID()) {
+                case kClassChunk: res = ReadClass(entry, who); break;
+                case kDataChunk:
+                    if (!entry.object) return Fail(who + WStr(L" has data before its class"));
+                    res = ReadData(entry, who);
+                    break;
+                case kRefsChunk: res = ReadRefs(entry, who); break;
+                default: break;
+            }
+            if (res != IO_OK) return res;
+            if ((res = iload_.CloseChunk()) != IO_OK) return FailFrom(res, who);
+        }
+        if (res != IO_END) return FailFrom(res, who);
+        if (!loaded_.back().object) return Fail(who + WStr(L" has no class"));
+        return IO_OK;
+    }
+
+    IOResult ReadClass(Loaded& entry, const WStr& who) {
+        if (entry.object) return Fail(who + WStr(L" has two classes"));
+        std::uint32_t cls[3] = {0, 0, 0};
+        unsigned long read = 0;
+        const IOResult res = iload_.Read(cls, sizeof cls, &read);
+        if (res != IO_OK) return FailFrom(res, who + WStr(L"'s class"));
+        const SClass_ID super = cls[0];
+        const Class_ID id(cls[1], cls[2]);
+        entry.kind = BuiltinOf(super, id);
+        switch (entry.kind) {
+            case Builtin::Node: entry.object = new INode(); break;
+            case Builtin::FixedMatrix: entry.object = new FixedMatrix3Control(); break;
+            case Builtin::DefaultMatrix: entry.object = new DefaultMatrix3Control(); break;
+            case Builtin::KeyedMatrix: entry.object = new KeyedMatrix3Control(); break;
+            case Builtin::Mesh: entry.object = CreateNewTriObject(); break;
+            case Builtin::Splines: entry.object = new SplineShape(); break;
+            case Builtin::Derived: entry.object = new DerivedObject(); break;
+            case Builtin::Extrude: entry.object = new ExtrudeModifier(); break;
+            case Builtin::RenderParams: entry.object = new ShapeRenderParams(); break;
+            case Builtin::None: {
+                ClassDesc* desc = ClassDirectory::Get().Find(super, id);
+                if (!desc) return Fail(who + WStr(L" is of an unknown ") + ClassText(super, id));
+                // A descriptor answers its new object as a ReferenceTarget.
+                entry.object = static_cast<ReferenceTarget*>(desc->Create(1));
+                if (!entry.object) return Fail(who + WStr(L" could not be made: its ") + ClassText(super, id));
+                break;
+            }
+        }
+        // Kept from deletion while the references are put back and, after a
+        // failure, taken away again.
+        entry.object->SetAFlag(A_LOCK_TARGET);
+        return IO_OK;
+    }
+
+    IOResult ReadData(Loaded& entry, const WStr& who) {
+        const int depth = iload_.OpenChunks();
+        IOResult res = IO_OK;
+        switch (entry.kind) {
+            case Builtin::Node: res = ReadNode(entry); break;
+            case Builtin::FixedMatrix:
+            case Builtin::DefaultMatrix: res = ReadFixedMatrix(entry); break;
+            case Builtin::KeyedMatrix: res = ReadKeys(static_cast<KeyedMatrix3Control*>(entry.object)); break;
+            case Builtin::Mesh: res = ReadMesh(static_cast<TriObject*>(entry.object)->GetMesh()); break;
+            case Builtin::Splines: res = ReadSplines(static_cast<SplineShape*>(entry.object)); break;
+            case Builtin::Derived: res = IO_OK; break;
+            case Builtin::Extrude: res = ReadExtrude(entry); break;
+            case Builtin::RenderParams: res = ReadRenderParams(static_cast<ShapeRenderParams*>(entry.object)); break;
+            case Builtin::None: res = entry.object->Load(&iload_); break;
+        }
+        if (res != IO_OK) return FailFrom(res, who + WStr(L" failed to load its data"));
+        if (iload_.OpenChunks() != depth) return Fail(who + WStr(L" left its chunks unbalanced"));
+        return IO_OK;
+    }
+
+    IOResult ReadRefs(Loaded& entry, const WStr& who) {
+        if (entry.hasRefs) return Fail(who + WStr(L" has two reference lists"));
+        entry.hasRefs = true;
+        std::int32_t count = 0;
+        unsigned long read = 0;
+        IOResult res = iload_.Read(&count, sizeof count, &read);
+        if (res != IO_OK) return FailFrom(res, who + WStr(L"'s references"));
+        if (count < 0 || static_cast<std::size_t>(count) > iload_.RemainingInChunk() / sizeof(std::int32_t))
+            return Fail(who + Printf(L" claims %d reference slots, more than its chunk holds", count));
+        entry.refs.resize(static_cast<std::size_t>(count));
+        if (count > 0) res = iload_.Read(entry.refs.data(), static_cast<unsigned long>(count) * 4, &read);
+        return res == IO_OK ? IO_OK : FailFrom(res, who + WStr(L"'s references"));
+    }
+
+    // Reads the chunks of a host object's data; unknown chunks are skipped.
+    template <class Handle>
+    IOResult ReadChunks(Handle handle) {
+        IOResult res;
+        while ((res = iload_.OpenChunk()) == IO_OK) {
+            if ((res = handle(iload_.CurChunkID())) != IO_OK) return res;
+            if ((res = iload_.CloseChunk()) != IO_OK) return res;
+        }
+        return res == IO_END ? IO_OK : res;
+    }
+
+    IOResult ReadMatrix(Matrix3& m) {
+        float f[12];
+        unsigned long read = 0;
+        const IOResult res = iload_.Read(f, sizeof f, &read);
+        if (res != IO_OK) return res;
+        for (int r = 0; r < 4; ++r) m.SetRow(r, Point3(f[r * 3], f[r * 3 + 1], f[r * 3 + 2]));
+        return IO_OK;
+    }
+
+    IOResult ReadNode(Loaded& entry) {
+        auto* node = static_cast<INode*>(entry.object);
+        return ReadChunks([&](USHORT id) -> IOResult {
+            unsigned long read = 0;
+            switch (id) {
+                case kNodeNameChunk: {
+                    NameTab name;
+                    IOResult res = name.Load(&iload_);
+                    if (res != IO_OK) return res;
+                    if (name.Count() != 1) return iload_.Fail(WStr(L"a node's name table does not hold one name"));
+                    node->SetName(name[0]);
+                    return IO_OK;
+                }
+                case kNodeOffsetChunk: {
+                    Matrix3 m;
+                    IOResult res = ReadMatrix(m);
+                    if (res == IO_OK) node->SetObjOffsetTM(m);
+                    return res;
+                }
+                case kNodeFlagsChunk: {
+                    std::uint32_t flags[2] = {0, 0};
+                    IOResult res = iload_.Read(flags, sizeof flags, &read);
+                    if (res != IO_OK) return res;
+                    node->SetSelected((flags[0] & 1u) != 0);
+                    node->SetWireColor(flags[1]);
+                    return IO_OK;
+                }
+                case kNodeParentChunk: return iload_.Read(&entry.parent, sizeof entry.parent, &read);
+                default: return IO_OK;
+            }
+        });
+    }
+
+    // The controller is made again with its value: nothing refers to it yet.
+    IOResult ReadFixedMatrix(Loaded& entry) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kMatrixValueChunk) return IO_OK;
+            Matrix3 m;
+            IOResult res = ReadMatrix(m);
+            if (res != IO_OK) return res;
+            const bool fixed = entry.kind == Builtin::FixedMatrix;
+            entry.object->DeleteThis();
+            entry.object = nullptr;
+            entry.object = fixed ? new FixedMatrix3Control(m) : new DefaultMatrix3Control(m);
+            entry.object->SetAFlag(A_LOCK_TARGET);
+            return IO_OK;
+        });
+    }
+
+    IOResult ReadKeys(KeyedMatrix3Control* control) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kKeysChunk) return IO_OK;
+            std::int32_t count = 0;
+            unsigned long read = 0;
+            IOResult res = iload_.Read(&count, sizeof count, &read);
+            if (res != IO_OK) return res;
+            constexpr std::size_t kKeySize = 4 + 12 * 4;
+            if (count < 0 || static_cast<std::size_t>(count) > iload_.RemainingInChunk() / kKeySize)
+                return iload_.Fail(Printf(L"a controller claims %d keys, more than its chunk holds", count));
+            for (std::int32_t k = 0; k < count; ++k) {
+                std::int32_t t = 0;
+                Matrix3 m;
+                if ((res = iload_.Read(&t, sizeof t, &read)) != IO_OK) return res;
+                if ((res = ReadMatrix(m)) != IO_OK) return res;
+                control->SetKey(t, m);
+            }
+            return IO_OK;
+        });
+    }
+
+    template <class T>
+    IOResult Get(T& value) {
+        unsigned long read = 0;
+        return iload_.Read(&value, sizeof value, &read);
+    }
+    IOResult Get(Point3& p) {
+        float f[3];
+        unsigned long read = 0;
+        const IOResult res = iload_.Read(f, sizeof f, &read);
+        if (res == IO_OK) p = Point3(f[0], f[1], f[2]);
+        return res;
+    }
+    // A count read from the file, of items of at least itemSize bytes each.
+    IOResult GetCount(std::int32_t& count, std::size_t itemSize, const wchar_t* what) {
+        const IOResult res = Get(count);
+        if (res != IO_OK) return res;
+        if (count < 0 || static_cast<std::size_t>(count) > iload_.RemainingInChunk() / itemSize)
+            return iload_.Fail(Printf(L"%ls: a count of %d that its chunk cannot hold", what, count));
+        return IO_OK;
+    }
+
+    IOResult ReadMesh(Mesh& mesh) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            IOResult res = IO_OK;
+            if (id == kMeshChunk) {
+                std::int32_t verts = 0, faces = 0;
+                if ((res = GetCount(verts, 12, L"mesh vertices")) != IO_OK) return res;
+                if ((res = GetCount(faces, 14, L"mesh faces")) != IO_OK) return res;
+                if (static_cast<std::size_t>(verts) * 12 + static_cast<std::size_t>(faces) * 14 > iload_.RemainingInChunk())
+                    return iload_.Fail(WStr(L"a mesh is larger than its chunk"));
+                mesh.setNumVerts(verts);
+                mesh.setNumFaces(faces);
+                for (int i = 0; i < verts && res == IO_OK; ++i) {
+                    Point3 p;
+                    if ((res = Get(p)) == IO_OK) mesh.setVert(i, p);
+                }
+                for (int f = 0; f < faces && res == IO_OK; ++f) {
+                    Face face;
+                    for (std::uint32_t& v : face.v)
+                        if (res == IO_OK) res = Get(v);
+                    if (res == IO_OK) res = Get(face.mtlID);
+                    if (res == IO_OK) mesh.setFace(f, face);
+                }
+            } else if (id == kMeshMapChunk) {
+                std::int32_t tverts = 0;
+                if ((res = GetCount(tverts, 12, L"texture vertices")) != IO_OK) return res;
+                const auto faces = static_cast<std::size_t>(mesh.getNumFaces());
+                if (static_cast<std::size_t>(tverts) * 12 + faces * 12 > iload_.RemainingInChunk())
+                    return iload_.Fail(WStr(L"a mesh's mapping is larger than its chunk"));
+                mesh.setNumTVerts(tverts);
+                for (int i = 0; i < tverts && res == IO_OK; ++i) {
+                    Point3 p;
+                    if ((res = Get(p)) == IO_OK) mesh.setTVert(i, p);
+                }
+                for (int f = 0; f < mesh.getNumFaces() && res == IO_OK; ++f) {
+                    std::uint32_t t[3] = {0, 0, 0};
+                    for (std::uint32_t& v : t)
+                        if (res == IO_OK) res = Get(v);
+                    if (res != IO_OK) break;
+                    if (t[0] >= static_cast<std::uint32_t>(tverts) || t[1] >= static_cast<std::uint32_t>(tverts) ||
+                        t[2] >= static_cast<std::uint32_t>(tverts))
+                        return iload_.Fail(WStr(L"a mesh's texture face names a texture vertex it does not have"));
+                    mesh.setTVFace(f, t[0], t[1], t[2]);
+                }
+            }
+            return res;
+        });
+    }
+
+    IOResult ReadSplines(SplineShape* shape) {
+        IOResult res = shape->ShapeObject::Load(&iload_);
+        if (res != IO_OK) return res;
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kSplinesChunk) return IO_OK;
+            BezierShape& bezier = shape->GetShape();
+            std::int32_t steps = 0, splines = 0;
+            IOResult r = Get(steps);
+            if (r == IO_OK) r = GetCount(splines, 8, L"splines");
+            for (std::int32_t i = 0; i < splines && r == IO_OK; ++i) {
+                std::int32_t closed = 0, knots = 0;
+                if ((r = Get(closed)) != IO_OK || (r = GetCount(knots, 42, L"spline knots")) != IO_OK) break;
+                Spline3D* spline = bezier.NewSpline();
+                for (std::int32_t k = 0; k < knots && r == IO_OK; ++k) {
+                    SplineKnot knot;
+                    std::int32_t type = 0;
+                    if ((r = Get(type)) == IO_OK && (r = Get(knot.knot)) == IO_OK && (r = Get(knot.inVec)) == IO_OK &&
+                        (r = Get(knot.outVec)) == IO_OK && (r = Get(knot.matID)) == IO_OK) {
+                        knot.ktype = type == KTYPE_BEZIER ? KTYPE_BEZIER : KTYPE_CORNER;
+                        spline->AddKnot(knot);
+                    }
+                }
+                spline->SetClosed(closed != 0);
+            }
+            // A step count outside what meshing can take is brought back into range.
+            if (r == IO_OK) bezier.steps = steps < 0 ? 0 : (steps > 100 ? 100 : steps);
+            return r;
+        });
+    }
+
+    // The modifier is made again with its settings: nothing refers to it yet.
+    IOResult ReadExtrude(Loaded& entry) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kExtrudeChunk) return IO_OK;
+            float amount = 0.0f;
+            std::uint32_t caps = 0;
+            IOResult res = Get(amount);
+            if (res == IO_OK) res = Get(caps);
+            if (res != IO_OK) return res;
+            entry.object->DeleteThis();
+            entry.object = nullptr;
+            entry.object = new ExtrudeModifier(amount, (caps & 1u) != 0, (caps & 2u) != 0);
+            entry.object->SetAFlag(A_LOCK_TARGET);
+            return IO_OK;
+        });
+    }
+
+    IOResult ReadRenderParams(ShapeRenderParams* params) {
+        return ReadChunks([&](USHORT id) -> IOResult {
+            if (id != kRenderParamsChunk) return IO_OK;
+            std::int32_t renderable = 0, sides = 0;
+            float thickness = 0.0f;
+            unsigned long read = 0;
+            IOResult res = iload_.Read(&renderable, sizeof renderable, &read);
+            if (res == IO_OK) res = iload_.Read(&thickness, sizeof thickness, &read);
+            if (res == IO_OK) res = iload_.Read(&sides, sizeof sides, &read);
+            if (res != IO_OK) return res;
+            params->renderable = renderable != 0;
+            params->thickness = thickness;
+            params->sides = sides;
+            return IO_OK;
+        });
+    }
+
+    // The order in which references are put back: every object after all it
+    // refers to, so that no object has dependents yet when its own
+    // references are restored and the host's loop test stays short. Fails
+    // for an index outside the file and for a loop.
+    IOResult RestoreOrder(std::vector<std::int32_t>& order) {
+        const auto count = static_cast<std::int32_t>(loaded_.size());
+        enum : unsigned char { kNew, kOpen, kDone };
+        std::vector<unsigned char> state(loaded_.size(), kNew);
+        std::vector<std::pair<std::int32_t, std::size_t>> stack;  // object, next slot
+        order.reserve(loaded_.size());
+        for (std::int32_t root = 0; root < count; ++root) {
+            if (state[static_cast<std::size_t>(root)] != kNew) continue;
+            stack.push_back({root, 0});
+            state[static_cast<std::size_t>(root)] = kOpen;
+            while (!stack.empty()) {
+                auto& top = stack.back();
+                const std::vector<std::int32_t>& refs = loaded_[static_cast<std::size_t>(top.first)].refs;
+                if (top.second == refs.size()) {
+                    state[static_cast<std::size_t>(top.first)] = kDone;
+                    order.push_back(top.first);
+                    stack.pop_back();
+                    continue;
+                }
+                const std::int32_t target = refs[top.second++];
+                if (target == kNone) continue;
+                if (target < 0 || target >= count)
+                    return Fail(ObjectText(top.first) + Printf(L" refers to object %d, which is not in the file", target));
+                unsigned char& seen = state[static_cast<std::size_t>(target)];
+                if (seen == kOpen)
+                    return Fail(ObjectText(top.first) +
+                                Printf(L" cannot refer to object %d: the reference would close a loop", target));
+                if (seen == kNew) {
+                    seen = kOpen;
+                    stack.push_back({target, 0});
+                }
+            }
+        }
+        return IO_OK;
+    }
+
+    // Puts every reference back, then the node hierarchy, and checks that
+    // everything hangs off a node.
+    IOResult Restore() {
+        const auto count = static_cast<std::int32_t>(loaded_.size());
+        std::vector<std::int32_t> order;
+        if (RestoreOrder(order) != IO_OK) return IO_ERROR;
+        for (std::int32_t i : order) {
+            Loaded& entry = loaded_[static_cast<std::size_t>(i)];
+            const WStr who = ObjectText(i);
+            for (std::size_t s = 0; s < entry.refs.size(); ++s) {
+                const std::int32_t target = entry.refs[s];
+                if (target == kNone) continue;
+                const int slot = static_cast<int>(s);
+                // A derived object's modifier slots grow as they are set.
+                if (entry.kind != Builtin::Derived && slot >= entry.object->NumRefs())
+                    return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", slot,
+                                             entry.object->NumRefs()));
+                ReferenceTarget* t = loaded_[static_cast<std::size_t>(target)].object;
+                const RefResult r = entry.object->ReplaceReference(slot, t, 1);
+                if (r == REF_SUCCEED) restored_.push_back({entry.object, slot});
+                if (r != REF_SUCCEED || entry.object->GetReference(slot) != t)
+                    return Fail(who + Printf(L" cannot hold object %d in its slot %d", target, slot));
+            }
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            Loaded& entry = loaded_[static_cast<std::size_t>(i)];
+            if (entry.parent == kNone) continue;
+            const WStr who = ObjectText(i);
+            if (entry.kind != Builtin::Node) return Fail(who + WStr(L" is not a node but has a parent"));
+            if (entry.parent < 0 || entry.parent >= count ||
+                loaded_[static_cast<std::size_t>(entry.parent)].kind != Builtin::Node)
+                return Fail(who + Printf(L" has a parent (%d) that is not a node of the file", entry.parent));
+            auto* node = static_cast<INode*>(entry.object);
+            auto* parent = static_cast<INode*>(loaded_[static_cast<std::size_t>(entry.parent)].object);
+            parent->AttachChild(node);
+            if (node->GetParentNode() != parent) return Fail(who + WStr(L" would be its own ancestor"));
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            const Loaded& entry = loaded_[static_cast<std::size_t>(i)];
+            if (entry.kind != Builtin::Node && !entry.object->HasDependents())
+                return Fail(ObjectText(i) + WStr(L" is used by nothing in the scene"));
+        }
+        return IO_OK;
+    }
+
+    void Commit(Scene& scene) {
+        scene.Clear();
+        for (Loaded& entry : loaded_) {
+            entry.object->ClearAFlag(A_LOCK_TARGET);
+            if (entry.kind == Builtin::Node) scene.Adopt(static_cast<INode*>(entry.object));
+        }
+        loaded_.clear();
+        restored_.clear();
+    }
+
+    // After a failure: takes the references between loaded objects away
+    // again, then frees every loaded object (and with it what each made for
+    // itself).
+    void Discard() {
+        if (loaded_.empty()) return;
+        theHold.Suspend();
+        for (auto it = restored_.rbegin(); it != restored_.rend(); ++it) it->first->ReplaceReference(it->second, nullptr, 0);
+        for (Loaded& entry : loaded_) {
+            if (entry.object && entry.kind == Builtin::Node) static_cast<INode*>(entry.object)->Detach();
+        }
+        for (Loaded& entry : loaded_) {
+            if (!entry.object) continue;
+            entry.object->ClearAFlag(A_LOCK_TARGET);
+            entry.object->DeleteMe();
+        }
+        loaded_.clear();
+        restored_.clear();
+        theHold.Resume();
+    }
+
+    ILoad& iload_;
+    std::vector<Loaded> loaded_;
+    std::vector<std::pair<ReferenceTarget*, int>> restored_;
+    WStr message_;
+};
+
+}  // namespace
+
+IOResult SceneFile::Save(Scene& scene, ISave& isave) { return Writer(scene, isave).Run(); }
+
+IOResult SceneFile::Load(ILoad& iload, Scene& scene, WStr* message) {
+    IOResult res;
+    {
+        Reader reader(iload);
+        res = reader.Run(scene);
+        if (message) *message = reader.Message();
+    }
+    // The file operation has ended, whether it succeeded or not.
+    BroadcastNotification(NOTIFY_FILE_POST_OPEN);
+    return res;
+}
+
+IOResult SceneFile::SaveFile(Scene& scene, const char* path, WStr* message) {
+    ISave isave;
+    IOResult res = Save(scene, isave);
+    if (res == IO_OK) res = isave.WriteFile(path);
+    if (message) *message = isave.ErrorMessage();
+    return res;
+}
+
+IOResult SceneFile::LoadFile(const char* path, Scene& scene, WStr* message) {
+    std::vector<unsigned char> bytes;
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) {
+        if (message) *message = WStr(L"the file cannot be opened");
+        return IO_ERROR;
+    }
+    unsigned char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        if (message) *message = WStr(L"the file cannot be read");
+        return IO_ERROR;
+    }
+    ILoad iload(bytes);
+    return Load(iload, scene, message);
+}

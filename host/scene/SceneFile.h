@@ -1,0 +1,56 @@
+// SceneFile: the host's scene file. Saving writes every node of a scene and
+// everything the nodes reach through references (objects, modifiers,
+// controllers), each once, with its class, its own chunks (its Save) and the
+// list of what its reference slots point at. Loading makes each object again
+// from the class directory (nodes and the host's own controllers and shape
+// settings it makes itself), calls its Load, restores every reference through
+// the reference system (so SetReference fills the slots), rebuilds the node
+// hierarchy and, when everything is consistent, replaces the scene's nodes
+// with the loaded ones. Shared targets come back shared and null slots null.
+//
+// A file that is truncated, corrupted or hostile fails the load with
+// IO_ERROR and a message; the scene is then left exactly as it was and
+// everything made on the way is freed. A load that succeeds also discards
+// the undo history of the scene it replaces. Either way the end of the file
+// operation is broadcast (NOTIFY_FILE_POST_OPEN), so that whatever a loaded
+// object registered for it runs.
+//
+// Layout, every number little-endian:
+//   0x5C00 scene
+//     0x5C01 version: int32, 1
+//     0x5C02 object, one per object in index order (the nodes first, in the
+//            scene's order)
+//       0x5C10 class: uint32 super class, uint32 class id part A, part B
+//       0x5C11 data: the object's own chunks
+//       0x5C12 references: int32 slot count, then per slot the int32 index
+//              of the object it points at, -1 for none
+// A node's data: 0x0100 name (a one-entry name table), 0x0110 object offset
+// (12 floats, row by row), 0x0120 selected (uint32 bit 0) and wire colour
+// (uint32), 0x0130 parent (int32 object index, -1 for none). A fixed or
+// default transform controller's: 0x0200 value (12 floats); a keyed one's:
+// 0x0210 (int32 count, then per key int32 time and 12 floats); the shape
+// settings': 0x0300 (int32 renderable, float thickness, int32 sides); a
+// triangle-mesh object's: 0x0400 mesh and 0x0401 mapping; a spline shape's:
+// its shape base data, then 0x0410 splines; an extrude modifier's: 0x0420.
+// A derived object has no data: its base and its modifiers are its references.
+#pragma once
+
+#include "host/foundation/HostExport.h"
+#include "host/foundation/IOResult.h"
+#include "host/foundation/WStr.h"
+
+class ILoad;
+class ISave;
+class Scene;
+
+class HOST_API SceneFile {
+public:
+    // Writes the scene into isave as one top-level chunk. Fails for an object
+    // whose class no descriptor in the class directory can make again.
+    static IOResult Save(Scene& scene, ISave& isave);
+    // Reads a scene written by Save. message (when given) gets the reason of a failure.
+    static IOResult Load(ILoad& iload, Scene& scene, WStr* message = nullptr);
+
+    static IOResult SaveFile(Scene& scene, const char* path, WStr* message = nullptr);
+    static IOResult LoadFile(const char* path, Scene& scene, WStr* message = nullptr);
+};

@@ -1,0 +1,4 @@
+#include "host/viewport/HitData.h"
+
+HitData::HitData() = default;
+HitData::~HitData() = default;

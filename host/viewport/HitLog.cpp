@@ -1,0 +1,26 @@
+#include "host/viewport/HitLog.h"
+
+#include "host/viewport/HitData.h"
+
+HitLog::HitLog() = default;
+HitLog::~HitLog() = default;
+
+void HitLog::LogHit(INode* nr, ModContext* mc, DWORD dist, ULONG info, HitData* hitdat) {
+    // Own the data first, so it is freed even if the record cannot be made.
+    std::unique_ptr<HitData> data(hitdat);
+    records_.push_back(std::make_unique<HitRecord>(nr, mc, dist, info, nullptr));
+    records_.back()->hitData = data.release();
+}
+
+void HitLog::ClearHitList() { records_.clear(); }
+
+HitRecord* HitLog::Get(int i) const {
+    return i >= 0 && i < Count() ? records_[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+HitRecord* HitLog::ClosestHit() const {
+    HitRecord* best = nullptr;
+    for (const auto& r : records_)
+        if (!best || r->distance < best->distance) best = r.get();
+    return best;
+}

@@ -1,0 +1,3 @@
+#include "host/viewport/View.h"
+
+View::~View() = default;

@@ -1,0 +1,213 @@
+#include "host/graphics/GraphicsWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A 200 x 100 viewport, orthographic at 10 pixels a unit, looking down -Z
+// from the origin: world (x, y) lands on pixel (100 + 10x, 50 - 10y).
+class GraphicsWindowTest : public ::testing::Test {
+protected:
+    GraphicsWindowTest() : gw(200, 100) {
+        gw.setView(Matrix3());
+        gw.setOrthographic(10.0f);
+    }
+
+    void Pick(int type, int crossing, IPoint2* p, int epsi = 2) {
+        HitRegion hr;
+        MakeHitRegion(hr, type, crossing, epsi, p);
+        gw.setHitRegion(&hr);
+        gw.setRndLimits(gw.getRndLimits() | GW_PICK);
+        gw.clearHitCode();
+    }
+
+    GraphicsWindow gw;
+};
+
+TEST_F(GraphicsWindowTest, ProjectsThroughTransformAndCamera) {
+    Point3 out;
+    ASSERT_TRUE(gw.transPoint(Point3(2.0f, 1.0f, -5.0f), out));
+    EXPECT_TRUE(out.Equals(Point3(120.0f, 40.0f, 5.0f)));
+
+    // The current transform applies before the camera.
+    gw.setTransform(TransMatrix(Point3(-2.0f, 0.0f, 0.0f)));
+    ASSERT_TRUE(gw.transPoint(Point3(2.0f, 1.0f, -5.0f), out));
+    EXPECT_TRUE(out.Equals(Point3(100.0f, 40.0f, 5.0f)));
+
+    // A 90 degree perspective: a point at depth d and height d/2 sits half
+    // way from the centre to the edge; behind the camera nothing is seen.
+    ASSERT_TRUE(gw.setPerspective(1.5707963f));
+    gw.setTransform(Matrix3());
+    ASSERT_TRUE(gw.transPoint(Point3(5.0f, 0.0f, -10.0f), out));
+    EXPECT_NEAR(out.x, 150.0f, 1e-3f);
+    EXPECT_NEAR(out.y, 50.0f, 1e-3f);
+    EXPECT_FALSE(gw.transPoint(Point3(0.0f, 0.0f, 1.0f), out));
+}
+
+TEST_F(GraphicsWindowTest, RejectsBadCameraValues) {
+    EXPECT_FALSE(gw.setPerspective(0.0f));
+    EXPECT_FALSE(gw.setPerspective(3.2f));
+    EXPECT_FALSE(gw.setPerspective(std::nanf("")));
+    EXPECT_FALSE(gw.setOrthographic(-1.0f));
+    EXPECT_FALSE(gw.setOrthographic(INFINITY));
+    EXPECT_FALSE(gw.isPerspectiveView());  // still the orthographic camera
+
+    gw.setViewportSize(0, -5);
+    EXPECT_EQ(gw.getWinSizeX(), 1);
+    EXPECT_EQ(gw.getWinSizeY(), 1);
+}
+
+TEST_F(GraphicsWindowTest, RecordsPolylinesWithTheirColoursAndEdges) {
+    const Point3 pts[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    const Point3 rgb[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    gw.setColor(LINE_COLOR, 0.5f, 0.5f, 0.5f);
+
+    gw.polyline(3, pts, nullptr, 0, nullptr);  // open: two edges, line colour
+    const int hideMiddle[3] = {1, 0, 1};
+    gw.polyline(3, pts, rgb, 1, hideMiddle);  // closed, edge 1 hidden
+
+    const auto& lines = gw.DrawnLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].primitive, 0);
+    EXPECT_EQ(lines[1].primitive, 0);
+    EXPECT_EQ(lines[0].color, Point3(0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(lines[1].pixelB.Equals(Point3(110.0f, 40.0f, 0.0f)));
+
+    // The second polyline: edge 0 in point 0's colour, edge 2 (closing) in point 2's.
+    EXPECT_EQ(lines[2].primitive, 1);
+    EXPECT_EQ(lines[2].color, rgb[0]);
+    EXPECT_EQ(lines[3].color, rgb[2]);
+    EXPECT_EQ(lines[3].worldA, pts[2]);
+    EXPECT_EQ(lines[3].worldB, pts[0]);
+    EXPECT_EQ(gw.PrimitiveCount(), 2);
+
+    // Too few points or none at all draw nothing.
+    gw.polyline(1, pts, nullptr, 1, nullptr);
+    gw.polyline(3, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(gw.DrawnLines().size(), 4u);
+
+    gw.ClearDrawing();
+    EXPECT_TRUE(gw.DrawnLines().empty());
+    EXPECT_EQ(gw.PrimitiveCount(), 0);
+}
+
+TEST_F(GraphicsWindowTest, SegmentBatchIsOnePrimitiveInWorldSpace) {
+    gw.setTransform(TransMatrix(Point3(0.0f, 0.0f, -1.0f)));
+    const Point3 a[2] = {{0, 0, 0}, {1, 0, 0}};
+    const Point3 b[2] = {{0, 1, 0}, {1, 1, 0}};
+    gw.startSegments();
+    gw.segment(a, 1);
+    gw.segment(b, 0);  // invisible
+    gw.segment(b, 1);
+    gw.endSegments();
+    gw.segment(a, 1);  // outside a batch: a primitive of its own
+
+    const auto& lines = gw.DrawnLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].primitive, lines[1].primitive);
+    EXPECT_NE(lines[2].primitive, lines[0].primitive);
+    EXPECT_EQ(lines[1].worldA, Point3(0.0f, 1.0f, -1.0f));
+}
+
+TEST_F(GraphicsWindowTest, PerspectiveLinesAreCutAtTheCamera) {
+    ASSERT_TRUE(gw.setPerspective(1.5707963f));
+    const Point3 through[2] = {{0, 0, -10}, {0, 0, 10}};
+    const Point3 behind[2] = {{0, 0, 1}, {1, 0, 2}};
+    gw.segment(through, 1);
+    gw.segment(behind, 1);
+
+    ASSERT_EQ(gw.DrawnLines().size(), 1u);
+    const DrawnLine& line = gw.DrawnLines()[0];
+    EXPECT_TRUE(std::isfinite(line.pixelB.x) && std::isfinite(line.pixelB.y));
+    EXPECT_GT(line.pixelB.z, 0.0f);
+}
+
+TEST_F(GraphicsWindowTest, PickModeTestsInsteadOfDrawing) {
+    // The line from pixel (100, 50) to (120, 50).
+    const Point3 seg[2] = {{0, 0, 0}, {2, 0, 0}};
+    IPoint2 near{110, 53};
+    Pick(POINT_RGN, 0, &near, 4);
+
+    gw.segment(seg, 1);
+    EXPECT_TRUE(gw.DrawnLines().empty());
+    EXPECT_TRUE(gw.checkHitCode());
+    EXPECT_EQ(gw.getHitDistance(), 3u);
+
+    // The hit code stays set by a later miss, until it is cleared.
+    const Point3 far[2] = {{0, 4, 0}, {2, 4, 0}};
+    gw.segment(far, 1);
+    EXPECT_TRUE(gw.checkHitCode());
+    gw.clearHitCode();
+    gw.segment(far, 1);
+    EXPECT_FALSE(gw.checkHitCode());
+
+    // Leaving pick mode draws again.
+    gw.setRndLimits(gw.getRndLimits() & ~GW_PICK);
+    gw.segment(far, 1);
+    EXPECT_EQ(gw.DrawnLines().size(), 1u);
+}
+
+TEST_F(GraphicsWindowTest, WindowNeedsTheWholePolylineCrossingAnyPart) {
+    // A square from pixel (100, 50) to (120, 30); the rectangle covers only its left half.
+    const Point3 square[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    IPoint2 rect[2] = {{90, 20}, {110, 60}};
+    IPoint2 all[2] = {{90, 20}, {130, 60}};
+
+    Pick(RECT_RGN, 0, rect);
+    gw.polyline(4, square, nullptr, 1, nullptr);
+    EXPECT_FALSE(gw.checkHitCode());
+
+    // Hiding the edges that leave the rectangle makes the rest wholly inside.
+    const int leftOnly[4] = {0, 0, 0, 1};
+    gw.polyline(4, square, nullptr, 1, leftOnly);
+    EXPECT_TRUE(gw.checkHitCode());
+
+    Pick(RECT_RGN, 1, rect);
+    gw.polyline(4, square, nullptr, 1, nullptr);
+    EXPECT_TRUE(gw.checkHitCode());
+    EXPECT_EQ(gw.getHitDistance(), 0u);
+
+    Pick(RECT_RGN, 0, all);
+    gw.polyline(4, square, nullptr, 1, nullptr);
+    EXPECT_TRUE(gw.checkHitCode());
+}
+
+TEST_F(GraphicsWindowTest, ALineCutByTheCameraIsNeverInsideAWindow) {
+    ASSERT_TRUE(gw.setPerspective(1.5707963f));
+    const Point3 through[2] = {{0, 0, -10}, {0, 0, 10}};
+    IPoint2 everything[2] = {{-100000, -100000}, {100000, 100000}};
+    Pick(RECT_RGN, 0, everything);
+    gw.segment(through, 1);
+    EXPECT_FALSE(gw.checkHitCode());
+
+    Pick(RECT_RGN, 1, everything);
+    gw.segment(through, 1);
+    EXPECT_TRUE(gw.checkHitCode());
+}
+
+TEST_F(GraphicsWindowTest, NoRegionHitsNothing) {
+    const Point3 seg[2] = {{0, 0, 0}, {2, 0, 0}};
+    gw.setHitRegion(nullptr);
+    gw.setRndLimits(GW_PICK);
+    gw.clearHitCode();
+    gw.segment(seg, 1);
+    EXPECT_FALSE(gw.checkHitCode());
+}
+
+TEST_F(GraphicsWindowTest, KeepsColourMaterialAndLimits) {
+    gw.setColor(LINE_COLOR, Point3(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(gw.getColor(LINE_COLOR), Point3(0.1f, 0.2f, 0.3f));
+
+    Material m;
+    m.Kd = Point3(1.0f, 0.0f, 0.0f);
+    gw.setMaterial(m, 2);
+    EXPECT_EQ(gw.getMaterial(), m);
+    EXPECT_EQ(gw.getMaterialIndex(), 2);
+
+    gw.setRndLimits(GW_BOX_MODE | GW_ILLUM);
+    EXPECT_EQ(gw.getRndLimits(), GW_BOX_MODE | GW_ILLUM);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
+#include "host/scene/Scene.h"
+#include "support/SceneFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using scenetest::CaptureScene;
+using scenetest::SameTM;
+using scenetest::Solid;
+using scenetest::Watcher;
+
+class SceneNodesTest : public scenetest::SceneTest {};
+
+// A new node has the default controller at identity and shows its object.
+TEST_F(SceneNodesTest, NewNodeShowsItsObjectWithADefaultController) {
+    auto* solid = new Solid();
+    INode* node = TheScene().CreateNode(solid, L"Box");
+    EXPECT_EQ(node->GetObjectRef(), solid);
+    EXPECT_EQ(WStr(node->GetName()), L"Box");
+    ASSERT_NE(node->GetTMController(), nullptr);
+    EXPECT_NE(node->GetTMController()->ChangeParents(0, idTM, idTM, idTM), 0);
+    EXPECT_TRUE(SameTM(node->GetNodeTM(0), Matrix3()));
+    EXPECT_EQ(TheScene().FindNode(L"Box"), node);
+}
+
+// Children are placed at the position asked for, or last.
+TEST_F(SceneNodesTest, ChildrenGoWhereTheyAreAttached) {
+    INode* parent = MakeNode(nullptr, L"P");
+    INode* a = MakeNode(nullptr, L"A");
+    INode* b = MakeNode(nullptr, L"B");
+    INode* c = MakeNode(nullptr, L"C");
+    parent->AttachChild(a);
+    parent->AttachChild(b);
+    parent->AttachChild(c, 1);
+    ASSERT_EQ(parent->NumberOfChildren(), 3);
+    EXPECT_EQ(parent->GetChildNode(0), a);
+    EXPECT_EQ(parent->GetChildNode(1), c);
+    EXPECT_EQ(parent->GetChildNode(2), b);
+    parent->AttachChild(a, 99);  // outside the children: last
+    EXPECT_EQ(parent->GetChildNode(2), a);
+    a->AttachChild(parent);  // a node cannot become its own ancestor
+    EXPECT_EQ(parent->GetParentNode(), nullptr);
+}
+
+// Deleting a node under the hold takes it out with its references; undo
+// puts it back exactly where it stood, redo takes it out again, and the node
+// goes for good when its record is discarded.
+TEST_F(SceneNodesTest, DeletingUnderTheHoldIsUndoneAndRedone) {
+    int destroyed = 0;
+    INode* top = MakeNode(new Solid(), L"Top", TransMatrix(Point3(1, 0, 0)));
+    INode* middle = MakeNode(new Solid(L"middle", &destroyed), L"Middle", TransMatrix(Point3(0, 2, 0)));
+    INode* first = MakeNode(nullptr, L"First");
+    INode* leaf1 = MakeNode(nullptr, L"Leaf1");
+    INode* leaf2 = MakeNode(nullptr, L"Leaf2");
+    top->AttachChild(first);
+    top->AttachChild(middle);
+    middle->AttachChild(leaf1);
+    middle->AttachChild(leaf2);
+    const scenetest::SceneState before = CaptureScene();
+    Object* object = middle->GetObjectRef();
+
+    theHold.Begin();
+    ASSERT_TRUE(TheScene().DeleteNode(middle));
+    theHold.Accept(L"Delete");
+    EXPECT_FALSE(TheScene().Contains(middle));
+    EXPECT_EQ(middle->GetObjectRef(), nullptr);
+    EXPECT_FALSE(object->HasDependents());
+    EXPECT_EQ(destroyed, 0);  // kept by the undo record
+    // The children moved up to the deleted node's parent.
+    EXPECT_EQ(leaf1->GetParentNode(), top);
+    EXPECT_EQ(leaf2->GetParentNode(), top);
+    const scenetest::SceneState after = CaptureScene();
+
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(CaptureScene(), before);
+    EXPECT_EQ(middle->GetObjectRef(), object);
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(CaptureScene(), after);
+    theHold.Reset();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(TheScene().DeleteNode(middle));  // no longer in the scene
+}
+
+// Creating a node under the hold is undone (the node leaves the scene with
+// its references) and redone; the undone node is freed with its record.
+TEST_F(SceneNodesTest, CreatingUnderTheHoldIsUndoneAndRedone) {
+    int destroyed = 0;
+    MakeNode(nullptr, L"Existing");
+    const scenetest::SceneState before = CaptureScene();
+    theHold.Begin();
+    INode* made = TheScene().CreateNode(new Solid(L"made", &destroyed), L"Made");
+    theHold.Accept(L"Create");
+    const scenetest::SceneState after = CaptureScene();
+
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(CaptureScene(), before);
+    EXPECT_EQ(made->GetObjectRef(), nullptr);
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(CaptureScene(), after);
+    ASSERT_TRUE(theHold.Undo());
+    theHold.Reset();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(CaptureScene(), before);
+}
+
+// A node the scene deletes for good while a record names it is forgotten by
+// that record: undoing afterwards changes nothing and does not crash.
+TEST_F(SceneNodesTest, NodeDeletedForGoodIsForgottenByItsRecords) {
+    theHold.Begin();
+    INode* made = TheScene().CreateNode(new Solid(), L"Made");
+    theHold.Accept(L"Create");
+    ASSERT_TRUE(TheScene().DeleteNode(made));  // not holding: final
+    EXPECT_EQ(TheScene().NodeCount(), 0);
+    EXPECT_TRUE(theHold.Undo());
+    EXPECT_TRUE(theHold.Redo());
+    EXPECT_EQ(TheScene().NodeCount(), 0);
+}
+
+// A changed transform is announced to the dependents of the node and of
+// every node below it.
+TEST_F(SceneNodesTest, TransformChangeReachesTheNodesBelow) {
+    INode* top = MakeNode(nullptr, L"Top");
+    INode* child = MakeNode(nullptr, L"Child");
+    INode* other = MakeNode(nullptr, L"Other");
+    top->AttachChild(child);
+    Watcher onTop(top), onChild(child), onOther(other);
+    top->SetTMController(new FixedMatrix3Control(TransMatrix(Point3(0, 0, 9))));
+    EXPECT_EQ(onTop.Count(REFMSG_CHANGE, PART_TM), 0);  // a new controller is not announced by itself
+    top->TransformChanged();
+    EXPECT_EQ(onTop.Count(REFMSG_CHANGE, PART_TM), 1);
+    EXPECT_EQ(onChild.Count(REFMSG_CHANGE, PART_TM), 1);
+    EXPECT_EQ(onOther.Count(REFMSG_CHANGE, PART_TM), 0);
+    EXPECT_TRUE(SameTM(child->GetNodeTM(0), TransMatrix(Point3(0, 0, 9))));
+}
+
+}  // namespace

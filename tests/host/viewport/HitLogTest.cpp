@@ -1,0 +1,67 @@
+#include "host/viewport/HitData.h"
+#include "host/viewport/HitLog.h"
+#include "host/scene/INode.h"
+#include "host/objects/ModContext.h"
+#include "host/viewport/ViewExp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountedHitData : public HitData {
+public:
+    explicit CountedHitData(int& deleted) : deleted_(deleted) {}
+    ~CountedHitData() override { ++deleted_; }
+
+private:
+    int& deleted_;
+};
+
+TEST(HitLogTest, KeepsHitsInOrderAndFindsTheClosest) {
+    HitLog log;
+    ModContext mc;
+    INode nodes[3];
+    EXPECT_EQ(log.ClosestHit(), nullptr);
+    EXPECT_EQ(log.First(), nullptr);
+
+    log.LogHit(&nodes[0], &mc, 7, 10);
+    log.LogHit(&nodes[1], nullptr, 3, 11);
+    log.LogHit(&nodes[2], nullptr, 3, 12);  // as close as the second: the earlier wins
+    ASSERT_EQ(log.Count(), 3);
+    EXPECT_EQ(log.First()->hitInfo, 10u);
+    EXPECT_EQ(log.First()->modContext, &mc);
+    EXPECT_EQ(log.Get(2)->nodeRef, &nodes[2]);
+    EXPECT_EQ(log.Get(3), nullptr);
+    EXPECT_EQ(log.Get(-1), nullptr);
+    EXPECT_EQ(log.ClosestHit()->hitInfo, 11u);
+}
+
+TEST(HitLogTest, OwnsTheHitData) {
+    int deleted = 0;
+    {
+        HitLog log;
+        log.LogHit(nullptr, nullptr, 0, 1, new CountedHitData(deleted));
+        log.LogHit(nullptr, nullptr, 0, 2, new CountedHitData(deleted));
+        EXPECT_NE(log.Get(1)->hitData, nullptr);
+        log.ClearHitList();
+        EXPECT_EQ(deleted, 2);
+        EXPECT_EQ(log.Count(), 0);
+        log.LogHit(nullptr, nullptr, 0, 3, new CountedHitData(deleted));
+    }
+    EXPECT_EQ(deleted, 3);
+}
+
+TEST(HitLogTest, TheViewportLogsSubObjectHits) {
+    ViewExp vpt(320, 200);
+    INode a, b;
+    EXPECT_EQ(vpt.getGW()->getWinSizeX(), 320);
+    vpt.LogHit(&a, nullptr, 5, 42);
+    vpt.LogHit(&b, nullptr, 1, 43);
+    EXPECT_EQ(vpt.GetSubObjHitList().Count(), 2);
+    EXPECT_EQ(vpt.GetClosestHit()->nodeRef, &b);
+    vpt.ClearSubObjHitList();
+    EXPECT_EQ(vpt.GetSubObjHitList().Count(), 0);
+    EXPECT_EQ(vpt.GetClosestHit(), nullptr);
+}
+
+}  // namespace
