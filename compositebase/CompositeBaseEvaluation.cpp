@@ -14,7 +14,7 @@
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 #include "resources/resource.h"
-#include "ui/GetString.h"
+#include "resources/GetString.h"
 
 namespace {
 

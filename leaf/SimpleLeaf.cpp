@@ -6,7 +6,7 @@
 #include "host/app/IObjParam.h"
 #include "host/foundation/ISave.h"
 #include "host/refs/RemapDir.h"
-#include "simplecomposite/MtlIdProps.h"
+#include "materialids/MtlIdProps.h"
 
 #include <cstdint>
 #include <new>

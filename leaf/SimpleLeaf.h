@@ -10,7 +10,7 @@
 #include "host/foundation/Box3.h"
 #include "host/objects/Object.h"
 #include "refarray/CompositeExport.h"
-#include "simplecomposite/ICompositeSubMtlAPI.h"
+#include "materialids/ICompositeSubMtlAPI.h"
 
 // The wrapped object of a leaf; following it repeatedly reaches the innermost one.
 constexpr ULONG I_LEAF_OBJECT = 0x1340;

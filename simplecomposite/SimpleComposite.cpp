@@ -6,7 +6,7 @@
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
 #include "resources/resource.h"
-#include "ui/GetString.h"
+#include "resources/GetString.h"
 
 #include <new>
 

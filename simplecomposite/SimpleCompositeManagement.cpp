@@ -17,7 +17,7 @@
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
 #include "simplecomposite/UiUpdateRestore.h"
-#include "ui/GetString.h"
+#include "resources/GetString.h"
 
 #include <cstdint>
 

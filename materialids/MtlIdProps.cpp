@@ -1,10 +1,10 @@
-#include "simplecomposite/MtlIdProps.h"
+#include "materialids/MtlIdProps.h"
 
 #include "host/objects/IObjectMtlIDs.h"
 #include "host/objects/Object.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
-#include "simplecomposite/IdCollector.h"
+#include "materialids/IdCollector.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "ui/GetString.h"
+#include "resources/GetString.h"
 
 HINSTANCE hInstance = nullptr;
 

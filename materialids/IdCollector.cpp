@@ -1,3 +1,3 @@
-#include "simplecomposite/IdCollector.h"
+#include "materialids/IdCollector.h"
 
 void IdCollector::AddID(unsigned short id) { ids->insert(id); }

@@ -2,7 +2,7 @@
 // handle when the library is mapped; nothing else runs at load or unload.
 #include "host/app/Loader.h"
 #include "resources/StringTable.h"
-#include "ui/GetString.h"
+#include "resources/GetString.h"
 
 namespace {
 
