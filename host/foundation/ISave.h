@@ -39,8 +39,13 @@ public:
     void SetLimit(std::size_t limit) { limit_ = limit; }
     int OpenChunks() const { return static_cast<int>(open_.size()); }
     const std::vector<unsigned char>& Bytes() const { return bytes_; }
-    // Writes the collected bytes to path; IO_ERROR while a chunk is open or
-    // when the file cannot be written.
+    // Writes the collected bytes to path: into a new file in the same
+    // folder, flushed to disk, which then replaces the file at path. On any
+    // failure the new file is removed and a file already at path is left
+    // untouched; the message names the path and the system's reason.
+    // IO_ERROR too, writing nothing, while a chunk is open, after a failure
+    // of the stream, and for a path that exists but is not a regular file or
+    // may not be written.
     IOResult WriteFile(const char* path);
 
     // Records why the save failed (the first reason wins) and answers IO_ERROR.
