@@ -54,6 +54,21 @@ IOResult ISave::Write(const void* buf, unsigned long nbytes, unsigned long* nwri
     return IO_OK;
 }
 
+unsigned char* ISave::Append(unsigned long nbytes) {
+    if (open_.empty()) {
+        Fail(L"data was written outside every chunk");
+        return nullptr;
+    }
+    if (nbytes > limit_ || bytes_.size() > limit_ - nbytes) {
+        Fail(L"the volume is full");
+        return nullptr;
+    }
+    const std::size_t at = bytes_.size();
+    // resize grows the storage geometrically, as insert does.
+    bytes_.resize(at + nbytes);
+    return bytes_.data() + at;
+}
+
 namespace {
 // "path" and the system's reason.
 WStr FileError(const char* path, const wchar_t* what, int error) {

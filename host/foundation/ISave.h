@@ -27,6 +27,10 @@ public:
     // the number of bytes written. Data outside every chunk is refused, and
     // so is data past the stream's limit (a full volume).
     IOResult Write(const void* buf, unsigned long nbytes, unsigned long* nwrit);
+    // Room for nbytes more at the end of the current chunk, for a writer
+    // that fills them in place; the pointer is good until the next change
+    // of the stream. Null, after Fail, where Write would fail.
+    unsigned char* Append(unsigned long nbytes);
     // A whole chunk holding nbytes from buf: begin, write, end; the first
     // failure is the answer.
     IOResult WriteChunk(USHORT id, const void* buf, unsigned long nbytes);
