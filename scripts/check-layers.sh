@@ -10,7 +10,7 @@ cd "$root" || exit 2
 # Lowest first. leaf comes before simplecomposite: the composite makes leaves
 # (MakeLeaf), so the leaf must never include the composite.
 layers=(
-  host/foundation host/refs host/geometry host/graphics host/objects
+  host/foundation host/refs host/windows host/geometry host/graphics host/objects
   host/scene host/viewport host/app
   export resources refarray component enumerators compositebase materialids
   leaf simplecomposite ui
