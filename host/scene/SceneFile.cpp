@@ -44,6 +44,14 @@ constexpr USHORT kMeshMapChunk = 0x0401;  // int32 texture vertices; 3 floats ea
 constexpr USHORT kSplinesChunk = 0x0410;  // int32 steps, int32 splines; each int32 closed, int32 knots, knots
 constexpr USHORT kExtrudeChunk = 0x0420;  // float amount, uint32 bit 0 cap start, bit 1 cap end
 
+// Version history of the scene file (the version chunk, first in the scene
+// chunk); a reader refuses a version it does not know:
+//   1  the only version: the version, then one object chunk per reference
+//      target (class, data, references), nodes first. Files written before
+//      the extrude modifier had a class ID of its own store it under the
+//      default controller's ID with the modifier super class; they are
+//      version 1 too and are read as extrudes (BuiltinOf). The class ID
+//      changed, not the layout, so the version stayed.
 constexpr std::int32_t kVersion = 1;
 constexpr std::int32_t kNone = -1;
 
@@ -177,9 +185,15 @@ private:
         if (kind == Builtin::None) {
             ClassDesc* desc = ClassDirectory::Get().Find(super, t->ClassID());
             if (!desc) desc = ClassDirectory::Get().Find(t->ClassID());
-            if (!desc)
-                return isave_.Fail(ObjectText(i) + WStr(L" cannot be saved: no class descriptor makes its ") +
-                                   ClassText(super, t->ClassID()));
+            if (!desc) {
+                // Named by its class: the index means nothing to the user,
+                // the class tells a plug-in which descriptor it did not register.
+                WStr name;
+                t->GetClassName(name);
+                return isave_.Fail(WStr(L"a \"") + name + WStr(L"\" cannot be saved: no class descriptor makes its ") +
+                                   ClassText(super, t->ClassID()) +
+                                   WStr(L"; register one for the class, with the super class the object reports"));
+            }
             super = desc->SuperClassID();
         }
         isave_.BeginChunk(kObjectChunk);

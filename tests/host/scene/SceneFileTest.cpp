@@ -322,12 +322,15 @@ TEST_F(SceneFileTest, AnObjectWithoutAClassDescriptorCannotBeSaved) {
     class Unknown : public GeomObject {
     public:
         Class_ID ClassID() override { return Class_ID(0xBAD, 0xBAD); }
+        void GetClassName(WStr& s) const override { s = L"Unknown Part"; }
     };
     Scene scene;
     scene.CreateNode(new Unknown(), L"U");
     ISave isave;
     EXPECT_EQ(SceneFile::Save(scene, isave), IO_ERROR);
-    EXPECT_NE(isave.ErrorMessage().str().find(L"no class descriptor"), std::wstring::npos);
+    const std::wstring message = isave.ErrorMessage().str();
+    EXPECT_NE(message.find(L"\"Unknown Part\" cannot be saved: no class descriptor"), std::wstring::npos) << message;
+    EXPECT_NE(message.find(L"0x00000BAD"), std::wstring::npos) << message;
 }
 
 TEST_F(SceneFileTest, AFullVolumeFailsTheSave) {
