@@ -3,7 +3,7 @@
 // come back on redo, through the host's records of the references the
 // addition made; its column stays. This record carries the name: undo clears
 // it, so the column is left a hole like a removed component's, and redo
-// gives it back. The composite must outlive the record.
+// gives it back.
 #pragma once
 
 #include "simplecomposite/OpRemovalRestore.h"

@@ -3,6 +3,7 @@
 #include "component/SimpleCompositeIterator.h"
 #include "component/SimpleCompositeReverseIterator.h"
 #include "host/scene/Control.h"
+#include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
 #include "resources/resource.h"
@@ -80,6 +81,13 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
     }
     GrowFlags(selBits, columns);
     GrowFlags(hiddenBits, columns);
+}
+
+void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {
+    RefArrayBase::SetReference(row, column, target);
+    // The composite's own changes invalidate where they make them; a load
+    // keeps the classification it read.
+    if (theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
 }
 
 void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {

@@ -104,6 +104,11 @@ public:
 
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
+    // Every slot change comes through here. When the host undoes or redoes
+    // a reference change, what was built from the components is stale, so
+    // it invalidates (and sends nothing: the host announces the change).
+    using ReferenceMaker::SetReference;
+    void SetReference(int row, int column, ReferenceTarget* target) override;
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;
