@@ -6,6 +6,7 @@
 #include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
+#include "simplecomposite/CompositeLoadFixUp.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
@@ -27,7 +28,7 @@ SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {
     ClearDisplayItems();
-    ForgetLoaded(this);
+    if (pendingFixUp) pendingFixUp->Forget(this);
     DeleteAllRefsFromMe();
 }
 
