@@ -28,6 +28,7 @@ constexpr PartID PART_SELECT = 0x10;
 
 class COMPOSITE_API SimpleComposite : public CompositeBase {
     friend class CompositeLoadFixUp;
+    friend class OpAdditionRestore;
     friend class OpSelectionRestore;
     friend class ToggleHiddenRestore;
 

@@ -81,8 +81,10 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     if (Object* base = obj->FindBaseObject()) {
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
     }
-    LockComponent();
     const int n = NumRefCols();
+    // Put first, so that it is undone after the references and redone before them.
+    if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n, name.data()));
+    LockComponent();
     IRefArray& rows = *this;
     rows.MakeRefByID(FOREVER, 0, n, obj);
     // The name goes to entry n even when columns were added without names.
@@ -101,7 +103,6 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
     ResumeAnimate();
     rows.MakeRefByID(FOREVER, 1, n, ctrl);
-    if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n));
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
     Invalidate(PART_ALL);
     UnlockComponent();

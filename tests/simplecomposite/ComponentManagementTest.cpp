@@ -259,7 +259,7 @@ TEST_F(ComponentManagementTest, AddingNodesWithAndWithoutConsume) {
         const SceneState sceneAfter = CaptureScene();
 
         ASSERT_TRUE(theHold.Undo());
-        EXPECT_EQ(Capture(*composite), before.WithHoles(1));
+        EXPECT_EQ(Capture(*composite), before);
         EXPECT_EQ(CaptureScene(), sceneBefore);
         ASSERT_TRUE(theHold.Redo());
         EXPECT_EQ(Capture(*composite), after);
@@ -386,7 +386,7 @@ TEST_F(ComponentManagementTest, AttachingACompositeTakesItsVisibleComponents) {
         const CompositeState otherAfter = Capture(*other);
 
         ASSERT_TRUE(theHold.Undo());
-        EXPECT_EQ(Capture(*composite), before.WithHoles(2));
+        EXPECT_EQ(Capture(*composite), before);
         EXPECT_EQ(Capture(*other), otherBefore);
         EXPECT_EQ(CaptureScene(), sceneBefore);
         ASSERT_TRUE(theHold.Redo());

@@ -101,9 +101,9 @@ TEST_F(UndoAfterDeletionTest, CompositeGoneAfterAnEntryNamingIt) {
             SCOPED_TRACE("entry " + std::to_string(entry) + " then deletion " + std::to_string(deletion));
             TearDown();
             SetUp();
+            const int columns = composite->NumRefCols();
             MakeEntry(entry);
             if (HasFatalFailure()) return;
-            const int columns = composite->NumRefCols();
             switch (deletion) {
                 case kDeleteMe:
                     TheScene().DeleteNode(node);  // not holding: for good; the composite stays pinned
@@ -144,17 +144,21 @@ TEST_F(UndoAfterDeletionTest, ComponentObjectGoneAfterEntriesNamingIt) {
         SetUp();
         MakeEntry(entry);
         const int victim = entry == kAttach ? 3 : 1;
-        IRefArray& rows = *composite;
-        auto* object = rows.GetReference(0, victim);
+        // An undone addition takes its column away.
+        auto objectAt = [this](int i) {
+            IRefArray& rows = *composite;
+            return i < rows.NumRefCols() ? rows.GetReference(0, i) : nullptr;
+        };
+        auto* object = objectAt(victim);
         if (entry == kRemoval) {
             ASSERT_TRUE(theHold.Undo());  // the object is back in its column
-            object = rows.GetReference(0, victim);
+            object = objectAt(victim);
         }
         ASSERT_NE(object, nullptr);
         object->DeleteMe();
-        EXPECT_EQ(rows.GetReference(0, victim), nullptr);
-        while (theHold.Undo()) EXPECT_EQ(rows.GetReference(0, victim), nullptr);
-        while (theHold.Redo()) EXPECT_EQ(rows.GetReference(0, victim), nullptr);
+        EXPECT_EQ(objectAt(victim), nullptr);
+        while (theHold.Undo()) EXPECT_EQ(objectAt(victim), nullptr);
+        while (theHold.Redo()) EXPECT_EQ(objectAt(victim), nullptr);
         WalkHistoryAndDiscard();
     }
 }
@@ -179,7 +183,7 @@ TEST_F(UndoAfterDeletionTest, DiscardingANodeMadeAndConsumedInOneEntry) {
         if (state != kDone) {
             ASSERT_TRUE(theHold.Undo());
             EXPECT_EQ(TheScene().NodeCount(), nodes);
-            EXPECT_EQ(composite->NumRefCols(), 4);
+            EXPECT_EQ(composite->NumRefCols(), 3);
         }
         if (state == kUndoneRedone) {
             ASSERT_TRUE(theHold.Redo());
