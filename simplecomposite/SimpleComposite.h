@@ -162,6 +162,7 @@ public:
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
     // Refills the component list while the composite's parameters are open.
     virtual void SetupUI2();
+    // Undoable while the hold is holding (an OpRenameRestore).
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
     // A copy of component i's name; throws TabOutOfRangeException for an

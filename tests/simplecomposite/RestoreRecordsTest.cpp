@@ -188,6 +188,25 @@ TEST_F(RestoreRecordsTest, RemovalAndAdditionCarryTheName) {
     EXPECT_EQ(composite->componentNames.Count(), 4);
 }
 
+// A rename while holding is undone and redone, a null name included; a
+// rename outside the columns puts nothing.
+TEST_F(RestoreRecordsTest, RenamesAreUndoneAndRedone) {
+    theHold.Begin();
+    composite->RenameOp(1, L"Renamed");
+    composite->RenameOp(2, nullptr);
+    composite->RenameOp(99, L"Nowhere");
+    EXPECT_EQ(theHold.NumOpenRecords(), 2);
+    theHold.Accept(L"Rename");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(theHold.Undo());
+        EXPECT_EQ(WStr(composite->ComponentName(1)), L"B");
+        EXPECT_EQ(WStr(composite->ComponentName(2)), L"C");
+        ASSERT_TRUE(theHold.Redo());
+        EXPECT_EQ(WStr(composite->ComponentName(1)), L"Renamed");
+        EXPECT_EQ(composite->ComponentName(2), nullptr);
+    }
+}
+
 // The list refill records run on undo and redo alike, and the pair around a
 // change refills after everything else both ways.
 TEST_F(RestoreRecordsTest, ListRefillsComeLastBothWays) {
