@@ -3,8 +3,10 @@
 #include "component/SimpleCompositeIterator.h"
 #include "component/SimpleCompositeReverseIterator.h"
 #include "host/scene/Control.h"
+#include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
+#include "simplecomposite/OpRenameRestore.h"
 #include "simplecomposite/CompositeLoadFixUp.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
@@ -83,6 +85,13 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
     GrowFlags(hiddenBits, columns);
 }
 
+void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {
+    RefArrayBase::SetReference(row, column, target);
+    // The composite's own changes invalidate where they make them; a load
+    // keeps the classification it read.
+    if (theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
+}
+
 void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {
     dest.componentNames = componentNames;
     dest.selBits.SetSize(selBits.GetSize());
@@ -147,7 +156,11 @@ bool SimpleComposite::IsSubObjSelected(int i) { return selBits[i]; }
 
 bool SimpleComposite::IsSubObjHidden(int i) { return hiddenBits[i]; }
 
-void SimpleComposite::RenameOp(int i, const wchar_t* name) { SetOpName(i, name); }
+void SimpleComposite::RenameOp(int i, const wchar_t* name) {
+    // Only a column that exists can be named; a rename of any other changes nothing to undo.
+    if (theHold.Holding() && i >= 0 && i < NumRefCols()) theHold.Put(new OpRenameRestore(this, i));
+    SetOpName(i, name);
+}
 
 void SimpleComposite::SetOpName(int i, const wchar_t* name) {
     // Columns grown through the reference system have no name entry yet.

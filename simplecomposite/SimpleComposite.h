@@ -28,6 +28,7 @@ constexpr PartID PART_SELECT = 0x10;
 
 class COMPOSITE_API SimpleComposite : public CompositeBase {
     friend class CompositeLoadFixUp;
+    friend class OpAdditionRestore;
     friend class OpSelectionRestore;
     friend class ToggleHiddenRestore;
 
@@ -106,6 +107,11 @@ public:
 
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
+    // Every slot change comes through here. When the host undoes or redoes
+    // a reference change, what was built from the components is stale, so
+    // it invalidates (and sends nothing: the host announces the change).
+    using ReferenceMaker::SetReference;
+    void SetReference(int row, int column, ReferenceTarget* target) override;
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;
@@ -156,6 +162,7 @@ public:
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
     // Refills the component list while the composite's parameters are open.
     virtual void SetupUI2();
+    // Undoable while the hold is holding (an OpRenameRestore).
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
     // A copy of component i's name; throws TabOutOfRangeException for an

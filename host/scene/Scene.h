@@ -12,6 +12,7 @@
 
 #include "host/foundation/HostExport.h"
 
+#include <unordered_set>
 #include <vector>
 
 class INode;
@@ -50,4 +51,5 @@ private:
     int Unlink(INode* node);
 
     std::vector<INode*> nodes_;
+    std::unordered_set<NodeRestore*> records_;  // the live records naming this scene
 };
