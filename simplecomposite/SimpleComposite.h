@@ -5,6 +5,7 @@
 // hole (a null object or controller) and component numbers never change.
 #pragma once
 
+#include "component/ComponentRecords.h"
 #include "compositebase/CompositeBase.h"
 #include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
@@ -28,6 +29,8 @@ constexpr PartID PART_SELECT = 0x10;
 class COMPOSITE_API SimpleComposite : public CompositeBase {
     friend class OpSelectionRestore;
     friend class ToggleHiddenRestore;
+    friend class SimpleCompositeIterator;
+    friend class SimpleCompositeReverseIterator;
 
 public:
     // The editing interface while a composite's parameters are open, else null.
@@ -163,6 +166,10 @@ public:
     const wchar_t* ComponentName(int i) const;
 
 protected:
+    // The composite's own walks read its rows and flags directly; the
+    // placement goes through GetOpTM.
+    const ComponentRecords* Records() const override;
+
     // True from the first composite Load of a file operation until the host
     // announces that the operation has ended.
     static bool loadInProgress;
@@ -191,8 +198,20 @@ protected:
     unsigned int operandFlags = 0;  // 0: not classified yet
     bool classifying = false;
     Box3 bboxCache;
+    Interval bboxValid;  // the times at which bboxCache holds
 
 private:
+    // The view of the storage that Records() answers.
+    class StorageRecords final : public ComponentRecords {
+    public:
+        explicit StorageRecords(const SimpleComposite& composite);
+        void Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const override;
+
+    private:
+        const SimpleComposite& composite_;
+    };
+    StorageRecords storageRecords{*this};
+
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();

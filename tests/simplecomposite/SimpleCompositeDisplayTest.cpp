@@ -231,25 +231,45 @@ TEST_F(SimpleCompositeDisplayTest, TheDisplayTimePlacesTheComponents) {
 // ---- The cached local box -------------------------------------------------
 
 TEST_F(SimpleCompositeDisplayTest, TheLocalBoxIsCachedUntilTheGeometryChanges) {
-    // The first box moves with time (to x = t), the second stays at x = 5.
-    c->AddComponent(CreateBoxObject(2, 2, 1));
-    c->ReplaceReference(2, new RampControl());
+    // Components that do not move: the box is kept whatever the time, until
+    // a change of geometry or topology.
+    Object* box = CreateBoxObject(2, 2, 1);
+    c->AddComponent(box);
     c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(5, 0, 0)));
     c->SetHidden(c->AddComponent(CreateBoxObject(50, 50, 50)));
-    const Box3 atZero(Point3(-1, -1, 0), Point3(6, 1, 1));
+    const Box3 both(Point3(-1, -1, 0), Point3(6, 1, 1));
     auto localBox = [&](TimeValue t) {
-        Box3 box;
-        c->GetLocalBoundBox(t, &node, &vpt, box);
-        return box;
+        Box3 b;
+        c->GetLocalBoundBox(t, &node, &vpt, b);
+        return b;
     };
 
-    EXPECT_EQ(localBox(0), atZero);
-    EXPECT_EQ(c->BBoxCache(), atZero);
-    EXPECT_EQ(localBox(-30), atZero);  // kept whatever the time
-    c->Invalidate(0x4);               // neither geometry nor topology
-    EXPECT_EQ(localBox(-30), atZero);
+    EXPECT_EQ(localBox(0), both);
+    EXPECT_EQ(c->BBoxCache(), both);
+    c->Objects()[0] = CreateBoxObject(40, 40, 1);  // behind the composite's back: not seen
+    EXPECT_EQ(localBox(-30), both);
+    c->Invalidate(0x4);  // neither geometry nor topology
+    EXPECT_EQ(localBox(-30), both);
     c->Invalidate(0x2);
-    EXPECT_EQ(localBox(-30), Box3(Point3(-31, -1, 0), Point3(6, 1, 1)));
+    EXPECT_EQ(localBox(-30), Box3(Point3(-20, -20, 0), Point3(20, 20, 1)));
+    static_cast<Object*>(c->Objects()[0])->DeleteThis();
+    c->Objects()[0] = box;
+}
+
+// A moving component's box is recomputed at every time its transform
+// leaves the cached interval; the box follows it.
+TEST_F(SimpleCompositeDisplayTest, TheLocalBoxFollowsAMovingComponent) {
+    c->AddComponent(CreateBoxObject(2, 2, 1));
+    c->ReplaceReference(2, new RampControl());  // at time t a translation by (t, 0, 0)
+    c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(5, 0, 0)));
+    for (TimeValue t : {0, -30, 0, 20}) {
+        SCOPED_TRACE(t);
+        Box3 b;
+        c->GetLocalBoundBox(t, &node, &vpt, b);
+        const float lo = std::min(-1.0f + static_cast<float>(t), 4.0f);
+        const float hi = std::max(1.0f + static_cast<float>(t), 6.0f);
+        EXPECT_EQ(b, Box3(Point3(lo, -1, 0), Point3(hi, 1, 1)));
+    }
 }
 
 TEST_F(SimpleCompositeDisplayTest, ACallersBoxIsAddedToButNeverCached) {

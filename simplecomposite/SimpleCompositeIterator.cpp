@@ -1,14 +1,10 @@
-#include "component/SimpleCompositeIterator.h"
+#include "simplecomposite/SimpleCompositeIterator.h"
 
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <new>
-
-namespace {
-IRefArray& Rows(SimpleComposite& composite) { return composite; }
-}  // namespace
 
 SimpleCompositeIterator::SimpleCompositeIterator(SimpleComposite* c) : composite(c) {}
 
@@ -18,6 +14,31 @@ SimpleCompositeIterator* SimpleCompositeIterator::CreateSimpleCompositeIterator(
     return new (std::nothrow) SimpleCompositeIterator(c);
 }
 
+int SimpleCompositeIterator::Columns() const {
+    const int objects = composite->componentObjects.Count(), controls = composite->componentControls.Count();
+    return objects < controls ? objects : controls;
+}
+
+bool SimpleCompositeIterator::ValidColumn(int i) const {
+    return composite->componentObjects.begin()[i] != nullptr && composite->componentControls.begin()[i] != nullptr;
+}
+
+void SimpleCompositeIterator::First() {
+    index = 0;
+    if (!IsDone() && !ValidColumn(index)) Next();
+}
+
+void SimpleCompositeIterator::Next() {
+    ++index;
+    if (!composite || composite->TestAFlag(A_COMPONENT_LOCK)) return;
+    const int columns = Columns();
+    while (index < columns && !ValidColumn(index)) ++index;
+}
+
+bool SimpleCompositeIterator::IsDone() {
+    return !composite || composite->TestAFlag(A_COMPONENT_LOCK) || index >= Columns();
+}
+
 const Object* SimpleCompositeIterator::GetCompositeObject() const {
     return composite ? composite->FindBaseObject() : nullptr;
 }
@@ -25,11 +46,11 @@ const Object* SimpleCompositeIterator::GetCompositeObject() const {
 Object* SimpleCompositeIterator::GetCompositeObject() { return composite ? composite->FindBaseObject() : nullptr; }
 
 Object* SimpleCompositeIterator::GetComponentObject() const {
-    return static_cast<Object*>(Rows(*composite).GetReference(0, index));
+    return static_cast<Object*>(composite->componentObjects[index]);
 }
 
 Control* SimpleCompositeIterator::GetComponentControl() const {
-    return static_cast<Control*>(Rows(*composite).GetReference(1, index));
+    return static_cast<Control*>(composite->componentControls[index]);
 }
 
 WStr SimpleCompositeIterator::GetComponentName() { return composite->GetOpName(index); }
@@ -40,13 +61,12 @@ bool SimpleCompositeIterator::Hidden() const { return composite->IsSubObjHidden(
 
 bool SimpleCompositeIterator::ValidIndex(int) const {
     // Always asked about the iterator's own position.
-    IRefArray& rows = Rows(*composite);
-    return rows.GetReference(0, index) != nullptr && rows.GetReference(1, index) != nullptr;
+    return composite->componentObjects[index] != nullptr && composite->componentControls[index] != nullptr;
 }
 
-INode* SimpleCompositeIterator::GetComponentINode(TimeValue, INode* node) const {
+INode* SimpleCompositeIterator::GetComponentINode(TimeValue t, INode* node) const {
     Matrix3 tm;
-    composite->GetOpTM(0, index, tm, nullptr);
+    composite->GetOpTM(t, index, tm, nullptr);
     return CreateINodeTransformed(node, tm, 0);
 }
 
