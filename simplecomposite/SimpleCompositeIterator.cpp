@@ -6,7 +6,8 @@
 
 #include <new>
 
-SimpleCompositeIterator::SimpleCompositeIterator(SimpleComposite* c) : composite(c) {}
+SimpleCompositeIterator::SimpleCompositeIterator(SimpleComposite* c)
+    : composite(c), objects(c ? &c->componentObjects : nullptr), controls(c ? &c->componentControls : nullptr) {}
 
 SimpleCompositeIterator::~SimpleCompositeIterator() = default;
 
@@ -14,14 +15,7 @@ SimpleCompositeIterator* SimpleCompositeIterator::CreateSimpleCompositeIterator(
     return new (std::nothrow) SimpleCompositeIterator(c);
 }
 
-int SimpleCompositeIterator::Columns() const {
-    const int objects = composite->componentObjects.Count(), controls = composite->componentControls.Count();
-    return objects < controls ? objects : controls;
-}
-
-bool SimpleCompositeIterator::ValidColumn(int i) const {
-    return composite->componentObjects.begin()[i] != nullptr && composite->componentControls.begin()[i] != nullptr;
-}
+bool SimpleCompositeIterator::Locked() const { return composite->TestAFlag(A_COMPONENT_LOCK); }
 
 void SimpleCompositeIterator::First() {
     index = 0;
@@ -30,14 +24,13 @@ void SimpleCompositeIterator::First() {
 
 void SimpleCompositeIterator::Next() {
     ++index;
-    if (!composite || composite->TestAFlag(A_COMPONENT_LOCK)) return;
+    // A locked composite is done whatever the position (IsDone).
+    if (!composite) return;
     const int columns = Columns();
     while (index < columns && !ValidColumn(index)) ++index;
 }
 
-bool SimpleCompositeIterator::IsDone() {
-    return !composite || composite->TestAFlag(A_COMPONENT_LOCK) || index >= Columns();
-}
+bool SimpleCompositeIterator::IsDone() { return !composite || composite->TestAFlag(A_COMPONENT_LOCK) || index >= Columns(); }
 
 const Object* SimpleCompositeIterator::GetCompositeObject() const {
     return composite ? composite->FindBaseObject() : nullptr;

@@ -9,7 +9,9 @@
 #pragma once
 
 #include "component/CompositeIteratorBase.h"
+#include "host/foundation/Tab.h"
 
+class ReferenceTarget;
 class SimpleComposite;
 
 class COMPOSITE_API SimpleCompositeIterator : public CompositeIteratorBase {
@@ -41,9 +43,13 @@ protected:
     bool ValidIndex(int index) const override;
     const Object* GetCompositeObject() const override;
     Object* GetCompositeObject() override;
-    // Whether column i has both an object and a controller; i in the table.
-    bool ValidColumn(int i) const;
-    int Columns() const;
+    // Whether column i of the rows has both an object and a controller.
+    bool ValidColumn(int i) const { return (*objects).begin()[i] != nullptr && (*controls).begin()[i] != nullptr; }
+    int Columns() const { return objects->Count() < controls->Count() ? objects->Count() : controls->Count(); }
+    bool Locked() const;
 
     SimpleComposite* composite;
+    // The composite's two rows, taken once: a step reads them without a call.
+    const Tab<ReferenceTarget*>* objects = nullptr;
+    const Tab<ReferenceTarget*>* controls = nullptr;
 };

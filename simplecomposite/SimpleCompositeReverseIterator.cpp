@@ -15,7 +15,7 @@ void SimpleCompositeReverseIterator::First() {
 
 void SimpleCompositeReverseIterator::Next() {
     --index;
-    if (!composite || composite->TestAFlag(A_COMPONENT_LOCK)) return;
+    if (!composite || Locked()) return;
     // A column past the end (the composite shrank) is no component.
     const int columns = Columns();
     if (index >= columns) index = columns - 1;
@@ -23,5 +23,5 @@ void SimpleCompositeReverseIterator::Next() {
 }
 
 bool SimpleCompositeReverseIterator::IsDone() {
-    return !composite || composite->TestAFlag(A_COMPONENT_LOCK) || index < 0;
+    return !composite || Locked() || index < 0;
 }
