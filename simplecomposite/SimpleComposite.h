@@ -16,6 +16,7 @@
 #include "host/geometry/Mesh.h"
 #include "host/foundation/NameTab.h"
 #include "host/foundation/TavloArray.h"
+#include "host/graphics/IObjectDisplay.h"
 
 #include <memory>
 
@@ -26,7 +27,7 @@ struct NotifyInfo;
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
 
-class COMPOSITE_API SimpleComposite : public CompositeBase {
+class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Graphics::IObjectDisplay {
     friend class OpSelectionRestore;
     friend class ToggleHiddenRestore;
     friend class SimpleCompositeIterator;
@@ -43,6 +44,9 @@ public:
     // Frees the caches of the components' base objects; not this object's own.
     void FreeCaches() override;
     void* GetInterface(ULONG id) override;
+    // Answers the display interface of the newer graphics, so that a
+    // composite nested in another shows there through its own components.
+    BaseInterface* GetInterfaceByID(Interface_ID id) override;
     // A component's object track is its name; its controller track is the
     // name followed by " (controller)".
     WStr SubAnimName(int i) override;

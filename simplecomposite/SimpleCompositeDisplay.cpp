@@ -18,6 +18,11 @@ using namespace TavloSDK::Graphics;
 
 unsigned long SimpleComposite::GetObjectDisplayRequirement() const { return 1; }
 
+BaseInterface* SimpleComposite::GetInterfaceByID(Interface_ID id) {
+    if (id == IOBJECT_DISPLAY_INTERFACE_ID) return static_cast<IObjectDisplay*>(this);
+    return CompositeBase::GetInterfaceByID(id);
+}
+
 bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayContext) {
     const TimeValue t = prepareDisplayContext.GetDisplayTime();
     ClearDisplayItems();
