@@ -8,7 +8,7 @@
 // many targets of one scene in time linear in what it visits.
 #pragma once
 
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 #include <unordered_map>
 
