@@ -65,18 +65,18 @@ constexpr std::size_t kObjectCost = 1024;
 enum class Builtin {
     None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams, Mesh, Splines, Derived, Extrude };
 
-
 Builtin BuiltinOf(ReferenceTarget* t) {
+    // The class id first: the casts only confirm what it says.
     const Class_ID id = t->ClassID();
-    if (dynamic_cast<INode*>(t) && id == nodeClassID) return Builtin::Node;
-    if (dynamic_cast<DefaultMatrix3Control*>(t) && id == defaultMatrix3ControlClassID) return Builtin::DefaultMatrix;
-    if (dynamic_cast<FixedMatrix3Control*>(t) && id == fixedMatrix3ControlClassID) return Builtin::FixedMatrix;
-    if (dynamic_cast<KeyedMatrix3Control*>(t) && id == keyedMatrix3ControlClassID) return Builtin::KeyedMatrix;
-    if (dynamic_cast<ShapeRenderParams*>(t) && id == shapeRenderParamsClassID) return Builtin::RenderParams;
-    if (dynamic_cast<TriObject*>(t) && id == triObjectClassID) return Builtin::Mesh;
-    if (dynamic_cast<SplineShape*>(t) && id == splineShapeClassID) return Builtin::Splines;
-    if (dynamic_cast<DerivedObject*>(t) && id == derivedObjectClassID) return Builtin::Derived;
-    if (dynamic_cast<ExtrudeModifier*>(t) && id == extrudeModifierClassID) return Builtin::Extrude;
+    if (id == nodeClassID && dynamic_cast<INode*>(t)) return Builtin::Node;
+    if (id == defaultMatrix3ControlClassID && dynamic_cast<DefaultMatrix3Control*>(t)) return Builtin::DefaultMatrix;
+    if (id == fixedMatrix3ControlClassID && dynamic_cast<FixedMatrix3Control*>(t)) return Builtin::FixedMatrix;
+    if (id == keyedMatrix3ControlClassID && dynamic_cast<KeyedMatrix3Control*>(t)) return Builtin::KeyedMatrix;
+    if (id == shapeRenderParamsClassID && dynamic_cast<ShapeRenderParams*>(t)) return Builtin::RenderParams;
+    if (id == triObjectClassID && dynamic_cast<TriObject*>(t)) return Builtin::Mesh;
+    if (id == splineShapeClassID && dynamic_cast<SplineShape*>(t)) return Builtin::Splines;
+    if (id == derivedObjectClassID && dynamic_cast<DerivedObject*>(t)) return Builtin::Derived;
+    if (id == extrudeModifierClassID && dynamic_cast<ExtrudeModifier*>(t)) return Builtin::Extrude;
     return Builtin::None;
 }
 
@@ -112,6 +112,13 @@ WStr ObjectText(int index) {
     s.printf(L"object %d", index);
     return s;
 }
+
+// An object named in a message, written out only when a message is made.
+struct Who {
+    int index;
+    operator WStr() const { return ObjectText(index); }
+};
+WStr operator+(Who who, const WStr& rest) { return ObjectText(who.index) + rest; }
 
 // ---- writing ----------------------------------------------------------------
 
@@ -173,9 +180,7 @@ private:
     }
 
     void Visit(ReferenceTarget* t) {
-        if (!t || index_.count(t)) return;
-        index_[t] = static_cast<int>(order_.size());
-        order_.push_back(t);
+        if (t && index_.emplace(t, static_cast<int>(order_.size())).second) order_.push_back(t);
     }
 
     int IndexOf(ReferenceTarget* t) const {
@@ -435,7 +440,7 @@ private:
 
     IOResult ReadObject() {
         const int index = static_cast<int>(loaded_.size());
-        const WStr who = ObjectText(index);
+        const Who who{index};
         // An object costs about this much, wherever its chunks are cut off.
         IOResult res = iload_.Claim(kObjectCost + 2 * sizeof(Loaded), L"an object");
         if (res != IO_OK) return FailFrom(res, who);
@@ -459,7 +464,7 @@ private:
         return IO_OK;
     }
 
-    IOResult ReadClass(Loaded& entry, const WStr& who) {
+    IOResult ReadClass(Loaded& entry, Who who) {
         if (entry.object) return Fail(who + WStr(L" has two classes"));
         std::uint32_t cls[3] = {0, 0, 0};
         unsigned long read = 0;
@@ -493,7 +498,7 @@ private:
         return IO_OK;
     }
 
-    IOResult ReadData(Loaded& entry, const WStr& who) {
+    IOResult ReadData(Loaded& entry, Who who) {
         const int depth = iload_.OpenChunks();
         IOResult res = IO_OK;
         switch (entry.kind) {
@@ -513,7 +518,7 @@ private:
         return IO_OK;
     }
 
-    IOResult ReadRefs(Loaded& entry, const WStr& who) {
+    IOResult ReadRefs(Loaded& entry, Who who) {
         if (entry.hasRefs) return Fail(who + WStr(L" has two reference lists"));
         entry.hasRefs = true;
         std::int32_t count = 0;
@@ -806,7 +811,7 @@ private:
         if (RestoreOrder(order) != IO_OK) return IO_ERROR;
         for (std::int32_t i : order) {
             Loaded& entry = loaded_[static_cast<std::size_t>(i)];
-            const WStr who = ObjectText(i);
+            const Who who{i};
             for (std::size_t s = 0; s < entry.refs.size(); ++s) {
                 const std::int32_t target = entry.refs[s];
                 if (target == kNone) continue;
@@ -825,7 +830,7 @@ private:
         for (std::int32_t i = 0; i < count; ++i) {
             Loaded& entry = loaded_[static_cast<std::size_t>(i)];
             if (entry.parent == kNone) continue;
-            const WStr who = ObjectText(i);
+            const Who who{i};
             if (entry.kind != Builtin::Node) return Fail(who + WStr(L" is not a node but has a parent"));
             if (entry.parent < 0 || entry.parent >= count ||
                 loaded_[static_cast<std::size_t>(entry.parent)].kind != Builtin::Node)
