@@ -17,6 +17,7 @@
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -59,6 +60,10 @@ constexpr std::int32_t kNone = -1;
 // What an object made again is taken to cost in the load's budget, beyond
 // what its counts claim.
 constexpr std::size_t kObjectCost = 1024;
+// How deeply references (and node hierarchies) may nest in a file: the
+// host's own walks along them recurse (evaluation of pipelines, wrapped
+// objects, node transforms), so a file cannot make them overflow the stack.
+constexpr int kMaxDepth = 256;
 
 // The host's own classes that have no descriptor: the scene file makes,
 // saves and loads them itself.
@@ -766,11 +771,13 @@ private:
     // The order in which references are put back: every object after all it
     // refers to, so that no object has dependents yet when its own
     // references are restored and the host's loop test stays short. Fails
-    // for an index outside the file and for a loop.
+    // for an index outside the file, for a loop, and for references nested
+    // deeper than kMaxDepth.
     IOResult RestoreOrder(std::vector<std::int32_t>& order) {
         const auto count = static_cast<std::int32_t>(loaded_.size());
         enum : unsigned char { kNew, kOpen, kDone };
         std::vector<unsigned char> state(loaded_.size(), kNew);
+        std::vector<int> height(loaded_.size(), 0);
         std::vector<std::pair<std::int32_t, std::size_t>> stack;  // object, next slot
         order.reserve(loaded_.size());
         for (std::int32_t root = 0; root < count; ++root) {
@@ -781,6 +788,14 @@ private:
                 auto& top = stack.back();
                 const std::vector<std::int32_t>& refs = loaded_[static_cast<std::size_t>(top.first)].refs;
                 if (top.second == refs.size()) {
+                    // Everything it refers to is done: its height is theirs and one.
+                    int h = 0;
+                    for (std::int32_t t : refs)
+                        if (t != kNone) h = std::max(h, height[static_cast<std::size_t>(t)]);
+                    if (++h > kMaxDepth)
+                        return Fail(ObjectText(top.first) +
+                                    Printf(L" stands on references nested more than %d deep", kMaxDepth));
+                    height[static_cast<std::size_t>(top.first)] = h;
                     state[static_cast<std::size_t>(top.first)] = kDone;
                     order.push_back(top.first);
                     stack.pop_back();
@@ -839,6 +854,21 @@ private:
             auto* parent = static_cast<INode*>(loaded_[static_cast<std::size_t>(entry.parent)].object);
             parent->AttachChild(node);
             if (node->GetParentNode() != parent) return Fail(who + WStr(L" would be its own ancestor"));
+        }
+        // Node chains (no loops now) no deeper than references may nest.
+        std::vector<int> level(static_cast<std::size_t>(count), 0);
+        std::vector<std::int32_t> chain;
+        for (std::int32_t i = 0; i < count; ++i) {
+            chain.clear();
+            std::int32_t j = i;
+            for (; j != kNone && level[static_cast<std::size_t>(j)] == 0; j = loaded_[static_cast<std::size_t>(j)].parent)
+                chain.push_back(j);
+            int at = j == kNone ? 0 : level[static_cast<std::size_t>(j)];
+            for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+                if (++at > kMaxDepth)
+                    return Fail(ObjectText(*c) + Printf(L" has more than %d ancestors", kMaxDepth - 1));
+                level[static_cast<std::size_t>(*c)] = at;
+            }
         }
         for (std::int32_t i = 0; i < count; ++i) {
             const Loaded& entry = loaded_[static_cast<std::size_t>(i)];
