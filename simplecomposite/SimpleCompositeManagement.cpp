@@ -2,9 +2,11 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentIterator.h"
+#include "compositebase/ComponentLock.h"
 #include "enumerators/AmbientTmEnumerator.h"
 #include "enumerators/AnyInstancesEnum.h"
 #include "enumerators/NodeEnum.h"
+#include "host/scene/AnimateSuspension.h"
 #include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
 #include "host/refs/Hold.h"
@@ -70,7 +72,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     if (Object* base = obj->FindBaseObject()) {
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
     }
-    LockComponent();
+    const ComponentLock lock(*this);
     const int n = NumRefCols();
     IRefArray& rows = *this;
     rows.MakeRefByID(FOREVER, 0, n, obj);
@@ -85,15 +87,15 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
         ctrl = NewDefaultMatrix3Controller();
         SetTransform(ctrl, oldParent, value);
     }
-    SuspendAnimate();
-    AnimateOff();
-    if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
-    ResumeAnimate();
+    {
+        const AnimateSuspension animate;
+        AnimateOff();
+        if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
+    }
     rows.MakeRefByID(FOREVER, 1, n, ctrl);
     if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n));
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
     Invalidate(PART_ALL);
-    UnlockComponent();
     return true;
 }
 

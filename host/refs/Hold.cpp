@@ -2,6 +2,21 @@
 
 #include <utility>
 
+namespace {
+// Marks the hold as undoing or redoing for as long as the records run, and
+// clears the mark however they leave (a record may throw).
+class RestoringScope {
+public:
+    explicit RestoringScope(bool& flag) : flag_(flag) { flag_ = true; }
+    RestoringScope(const RestoringScope&) = delete;
+    RestoringScope& operator=(const RestoringScope&) = delete;
+    ~RestoringScope() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
 RestoreObj::RestoreObj() = default;
 RestoreObj::~RestoreObj() = default;
 void* RestoreObj::GetInterface(ULONG) { return nullptr; }
@@ -62,9 +77,8 @@ void Hold::Accept(const wchar_t* name) {
 }
 
 void Hold::Restore() {
-    restoring_ = true;
+    RestoringScope restoring(restoring_);
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) (*it)->Restore(1);
-    restoring_ = false;
 }
 
 void Hold::Cancel() {
@@ -84,9 +98,10 @@ bool Hold::Undo() {
     if (undo_.empty() || level_ > 0) return false;
     std::unique_ptr<Entry> entry = std::move(undo_.back());
     undo_.pop_back();
-    restoring_ = true;
-    for (auto it = entry->records.rbegin(); it != entry->records.rend(); ++it) (*it)->Restore(1);
-    restoring_ = false;
+    {
+        RestoringScope restoring(restoring_);
+        for (auto it = entry->records.rbegin(); it != entry->records.rend(); ++it) (*it)->Restore(1);
+    }
     redo_.push_back(std::move(entry));
     return true;
 }
@@ -95,9 +110,10 @@ bool Hold::Redo() {
     if (redo_.empty() || level_ > 0) return false;
     std::unique_ptr<Entry> entry = std::move(redo_.back());
     redo_.pop_back();
-    restoring_ = true;
-    for (RestoreObj* r : entry->records) r->Redo();
-    restoring_ = false;
+    {
+        RestoringScope restoring(restoring_);
+        for (RestoreObj* r : entry->records) r->Redo();
+    }
     undo_.push_back(std::move(entry));
     return true;
 }
