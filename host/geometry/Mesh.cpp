@@ -160,6 +160,11 @@ void Mesh::setFaceVerts(int f, std::uint32_t a, std::uint32_t b, std::uint32_t c
 
 MtlID Mesh::getFaceMtlIndex(int f) const { return getFace(f).mtlID; }
 
+void Mesh::setFaceEdgeVis(int f, int va, int vb, int vc) {
+    Checked(f, Data().faces.size());
+    Edit().faces[static_cast<std::size_t>(f)].setEdgeVisFlags(va, vb, vc);
+}
+
 void Mesh::setFaceMtlIndex(int f, MtlID id) {
     Checked(f, Data().faces.size());
     Edit().faces[static_cast<std::size_t>(f)].mtlID = id;
@@ -354,6 +359,9 @@ void Mesh::Append(const Mesh& source, const Matrix3* tm, bool flip) {
             f.v[0] += vOffset;
             f.v[1] = f.v[2] + vOffset;
             f.v[2] = b + vOffset;
+            // (a, c, b): the edge a-c was edge 2, c-b edge 1, b-a edge 0.
+            const std::uint8_t e = f.flags;
+            f.flags = static_cast<std::uint8_t>((e & EDGE_B) | ((e & EDGE_A) ? EDGE_C : 0) | ((e & EDGE_C) ? EDGE_A : 0));
             return f;
         });
     } else {

@@ -144,8 +144,8 @@ TEST_F(SimpleCompositeDisplayTest, ThePictureShowsTheSelectedComponentsInTheSele
             ++otherLines;
         }
     }
-    EXPECT_EQ(selectedLines, 36);  // 12 faces of 3 edges
-    EXPECT_EQ(otherLines, 36);
+    EXPECT_EQ(selectedLines, 24);  // 12 faces of 2 visible edges
+    EXPECT_EQ(otherLines, 24);
     EXPECT_GE(selectedLeft, 140.0f);  // the selected box is the one on the right
 }
 
