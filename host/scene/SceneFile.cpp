@@ -17,8 +17,10 @@
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <unordered_map>
 #include <vector>
@@ -921,20 +923,23 @@ IOResult SceneFile::SaveFile(Scene& scene, const char* path, WStr* message) {
 
 IOResult SceneFile::LoadFile(const char* path, Scene& scene, WStr* message) {
     std::vector<unsigned char> bytes;
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) {
-        if (message) *message = WStr(L"the file cannot be opened");
+    const auto failed = [&](const wchar_t* what, int error) {
+        if (message) message->printf(L"\"%s\" %ls: %s", path, what, std::strerror(error));
+        return IO_ERROR;
+    };
+    if (!path) {
+        if (message) *message = WStr(L"the file has no name");
         return IO_ERROR;
     }
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return failed(L"cannot be opened", errno);
     unsigned char buffer[65536];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool failed = std::ferror(f) != 0;
+    const bool unread = std::ferror(f) != 0;
+    const int error = errno;
     std::fclose(f);
-    if (failed) {
-        if (message) *message = WStr(L"the file cannot be read");
-        return IO_ERROR;
-    }
+    if (unread) return failed(L"cannot be read", error);
     ILoad iload(bytes);
     return Load(iload, scene, message);
 }
