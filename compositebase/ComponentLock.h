@@ -6,6 +6,8 @@
 
 #include "compositebase/CompositeBase.h"
 
+#include <cassert>
+
 class ComponentLock {
 public:
     explicit ComponentLock(CompositeBase& composite)
@@ -15,6 +17,8 @@ public:
     ComponentLock(const ComponentLock&) = delete;
     ComponentLock& operator=(const ComponentLock&) = delete;
     ~ComponentLock() {
+        // Nothing inside the scope may take the lock away.
+        assert(composite_.IsComponentLocked());
         if (!wasLocked_) composite_.UnlockComponent();
     }
 

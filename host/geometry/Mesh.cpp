@@ -2,6 +2,7 @@
 
 #include "host/foundation/Exceptions.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -407,6 +408,8 @@ void Mesh::Append(const Mesh& source, const Matrix3* tm, bool flip) {
             d.tvFaces.insert(d.tvFaces.end(), nf, shared);
         }
     }
+    assert(d.verts.size() == vOffset + nv && d.faces.size() == ownFaces + nf);
+    assert(!d.mapSupport || d.tvFaces.size() == d.faces.size());
     d.InvalidateGeom();
 }
 

@@ -1,6 +1,7 @@
 #include "host/refs/Hold.h"
 
 #include <cstddef>
+#include <cassert>
 #include <utility>
 
 namespace {
@@ -76,6 +77,7 @@ void Hold::Put(RestoreObj* rec) {
 void Hold::DiscardRedo() { DiscardEntries(redo_); }
 
 void Hold::Accept(const wchar_t* name) {
+    assert(level_ >= 0);
     if (level_ == 0) return;
     if (--level_ > 0) return;
     if (open_.empty()) return;
