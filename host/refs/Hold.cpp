@@ -111,9 +111,14 @@ bool Hold::Undo() {
     if (undo_.empty() || level_ > 0) return false;
     std::unique_ptr<Entry> entry = std::move(undo_.back());
     undo_.pop_back();
-    {
+    try {
         RestoringScope restoring(restoring_);
         for (auto it = entry->records.rbegin(); it != entry->records.rend(); ++it) (*it)->Restore(1);
+    } catch (...) {
+        // A record that throws leaves its entry half undone: the entry can
+        // be neither undone nor redone again, so it goes, with its records.
+        DeleteRecords(entry->records);
+        throw;
     }
     redo_.push_back(std::move(entry));
     return true;
@@ -123,9 +128,12 @@ bool Hold::Redo() {
     if (redo_.empty() || level_ > 0) return false;
     std::unique_ptr<Entry> entry = std::move(redo_.back());
     redo_.pop_back();
-    {
+    try {
         RestoringScope restoring(restoring_);
         for (RestoreObj* r : entry->records) r->Redo();
+    } catch (...) {
+        DeleteRecords(entry->records);  // half redone: it goes, as in Undo
+        throw;
     }
     undo_.push_back(std::move(entry));
     return true;

@@ -41,6 +41,7 @@ TEST_F(HoldGuardsTest, UndoRedoAndRestoreClearTheRestoringFlagWhenARecordThrows)
     ExpectUsable();
 
     EXPECT_THROW(theHold.Undo(), std::runtime_error);
+    EXPECT_FALSE(theHold.Redo());  // the half-undone entry is gone
     ExpectUsable();
 }
 
@@ -55,6 +56,7 @@ TEST_F(HoldGuardsTest, RedoClearsTheRestoringFlagWhenARecordThrows) {
     theHold.Accept(L"Redo throws");
     ASSERT_TRUE(theHold.Undo());
     EXPECT_THROW(theHold.Redo(), std::runtime_error);
+    EXPECT_FALSE(theHold.Undo());
     ExpectUsable();
 }
 
