@@ -18,7 +18,10 @@
 
 #include <memory>
 
+class CommandMode;
+class GenSubObjType;
 class IObjParam;
+class XFormModes;
 struct ComponentDisplayItem;
 struct NotifyInfo;
 
@@ -32,6 +35,18 @@ class COMPOSITE_API SimpleComposite : public CompositeBase {
 public:
     // The editing interface while a composite's parameters are open, else null.
     static IObjParam* ip;
+    // The six command modes of the Component level (move, rotate, uniform
+    // scale, non-uniform scale, squash, select), made by the editing user
+    // interface while a composite's parameters are open; null otherwise.
+    static CommandMode* moveMode;
+    static CommandMode* rotateMode;
+    static CommandMode* uscaleMode;
+    static CommandMode* nuscaleMode;
+    static CommandMode* squashMode;
+    static CommandMode* selectMode;
+    // "Adjust Geometry" is on: transforms move every component that has a
+    // controller, selected or not, and cloning does nothing.
+    static bool insertPtAdjustActive;
 
     SimpleComposite();
     ~SimpleComposite() override;
@@ -102,6 +117,32 @@ public:
     // while a scene is loading.
     bool HasOnlyShapeOperands(TimeValue t) override;
 
+    // The Component level (SimpleCompositeLevel.cpp). Level 1 is "Component";
+    // entering it hands the host the six command modes. Entering or leaving
+    // neither selects nor deselects.
+    void ActivateSubobjSel(int level, XFormModes& modes) override;
+    int NumSubObjTypes() override;
+    // The "Component" record for 0, null for any other index.
+    ISubObjType* GetSubObjType(int i) override;
+    int GetSubObjectLevel() override;
+    // Selects (or with invert toggles) the component of the first hit record,
+    // or of every record with all, as one undo entry "Select Component"
+    // unless a hold is already open (the records then go into that one).
+    void SelectSubComponent(HitRecord* hitRec, BOOL selected, BOOL all, BOOL invert = 0) override;
+    // Deselects every component, nested ones too, and tells the dependents
+    // and the component list.
+    void ClearSelection(int selLevel) override;
+    // A drag starts: the composite's placement in the world is taken as the
+    // space the components' controllers are moved in, for every later Move,
+    // Rotate and Scale. Kept as it was when no node shows the composite.
+    void TransformStart(TimeValue t) override;
+    // Hand each selected component's controller (every component's while
+    // Adjust Geometry is on) the request, relative to the placement captured
+    // by TransformStart; partm is not used. Hidden components move too.
+    void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
+    void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
     void EnlargeAndInitializeArrays(int columns) override;
@@ -154,6 +195,9 @@ public:
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
     // Refills the component list while the composite's parameters are open.
     virtual void SetupUI2();
+    // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
+    // closing; bit 1, the Component level is being left).
+    virtual void EnableInsertPtAdjustMode(bool on, int flags);
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
     // A copy of component i's name; throws TabOutOfRangeException for an
@@ -193,6 +237,9 @@ protected:
     Box3 bboxCache;
 
 private:
+    // Change messages of the Component level, from this composite to its dependents.
+    void SendChange(PartID part);
+    void SendStructureChanged();
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();
