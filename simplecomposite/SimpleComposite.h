@@ -15,6 +15,7 @@
 #include "host/geometry/Mesh.h"
 #include "host/foundation/NameTab.h"
 #include "host/foundation/TavloArray.h"
+#include "host/windows/WinTypes.h"
 
 #include <memory>
 
@@ -144,6 +145,22 @@ public:
     void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
     void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
     void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    // Shift-drag cloning (SimpleCompositeCloning.cpp). The selected
+    // components, hidden ones included, get clones as new components: the
+    // same object (an instance), a copy of the controller (components whose
+    // controllers were shared get one copy between their clones) and a
+    // unique name; the clones end selected, their sources deselected. One
+    // undo entry "Clone Component". Nothing happens while Adjust Geometry is on.
+    void CloneSelSubComponents(TimeValue t) override;
+    // Asks through the "Clone Component Options" dialog whether the clones
+    // stay instances or become copies (their objects copied, as a second
+    // undo entry "Clone Component"). A dialog that cannot be shown, or that
+    // ends without "Copy", leaves them instances.
+    void AcceptCloneSelSubComponents(TimeValue t) override;
+
+    // The "Components" page (dialog 1058) while it exists, else null; the
+    // owner of the clone dialog.
+    static HWND hParams2;
 
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
@@ -215,6 +232,10 @@ protected:
 
     // The composite whose parameters are open, else null.
     static SimpleComposite* editObj;
+
+    // Bit i: component i was made by the last CloneSelSubComponents and waits
+    // for AcceptCloneSelSubComponents, which empties it. One for the process.
+    static BitArray clonedComponents;
 
     // Copies this object's state into dest, for classes that derive from this
     // one and make their own instance.
