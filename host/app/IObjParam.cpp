@@ -37,6 +37,10 @@ void IObjParam::ClearNodeSelection() {
     for (int i = 0; i < scene.NodeCount(); ++i) scene.GetNode(i)->SetSelected(false);
 }
 
+void IObjParam::SetSubObjectLevel(int level, BOOL) { subObjectLevel_ = level < 0 ? 0 : level; }
+
+int IObjParam::GetSubObjectLevel() { return subObjectLevel_; }
+
 IObjParam* GetEditingInterface() {
     static IObjParam application;
     return &application;

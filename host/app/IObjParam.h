@@ -21,6 +21,15 @@ public:
     // Selects node, after deselecting every other node when clearSel is set.
     virtual void SelectNode(INode* node, int clearSel = 1);
     virtual void ClearNodeSelection();
+
+    // The sub-object level the command panel edits at (0 the object level).
+    // force sets it even when it is already the current one. Handing the
+    // level on to the edited object is the command panel's part.
+    virtual void SetSubObjectLevel(int level, BOOL force = 0);
+    virtual int GetSubObjectLevel();
+
+private:
+    int subObjectLevel_ = 0;
 };
 
 // The application's editing interface.

@@ -12,6 +12,10 @@ const PolyLine& PolyShape::GetLine(int i) const {
     return lines_[static_cast<std::size_t>(i)];
 }
 
+PolyLine& PolyShape::GetLine(int i) {
+    return const_cast<PolyLine&>(static_cast<const PolyShape*>(this)->GetLine(i));
+}
+
 void PolyShape::Transform(const Matrix3& tm) {
     for (PolyLine& line : lines_) line.Transform(tm);
 }

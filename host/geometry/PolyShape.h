@@ -18,6 +18,7 @@ public:
     PolyLine& NewLine();
     // Throws OutOfRangeException for an index outside the shape.
     const PolyLine& GetLine(int i) const;
+    PolyLine& GetLine(int i);
     void Transform(const Matrix3& tm);
     // Total number of points over all lines.
     int TotalPoints() const;
