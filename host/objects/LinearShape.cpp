@@ -4,6 +4,11 @@
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 #include "host/refs/ClassDesc.h"
+#include "host/foundation/ByteReader.h"
+#include "host/foundation/ByteWriter.h"
+#include "host/foundation/ISave.h"
+
+#include <cstdint>
 #include "host/refs/RemapDir.h"
 
 namespace {
@@ -79,6 +84,54 @@ ReferenceTarget* LinearShape::Clone(RemapDir& remap) {
     for (int c = 0; c < NUM_VALIDITY_CHANNELS; ++c) clone->SetChannelValidity(c, ChannelValidity(0, c));
     BaseClone(this, clone, remap);
     return clone;
+}
+
+namespace {
+// Stored chunk id: never renumber.
+constexpr USHORT kLinesChunk = 0x0620;
+}  // namespace
+
+IOResult LinearShape::Save(ISave* isave) {
+    const IOResult res = ShapeObject::Save(isave);
+    if (res != IO_OK) return res;
+    ByteWriter out;
+    out.Put(static_cast<std::int32_t>(shape.numLines()));
+    for (int i = 0; i < shape.numLines(); ++i) {
+        const PolyLine& line = shape.GetLine(i);
+        out.Put(static_cast<std::int32_t>(line.IsClosed() ? 1 : 0));
+        out.Put(static_cast<std::int32_t>(line.numPts()));
+        for (int k = 0; k < line.numPts(); ++k) {
+            out.Put(line.GetPt(k).p.x);
+            out.Put(line.GetPt(k).p.y);
+            out.Put(line.GetPt(k).p.z);
+            out.Put(line.GetPt(k).matID);
+        }
+    }
+    return isave->WriteChunk(kLinesChunk, out.Data(), out.Size());
+}
+
+IOResult LinearShape::Load(ILoad* iload) {
+    const IOResult res = ShapeObject::Load(iload);
+    if (res != IO_OK) return res;
+    return LoadChunks(*iload, kLinesChunk, L"a linear shape's data is damaged", [this](ByteReader& in) {
+        constexpr std::size_t kLineSize = 8, kPointSize = 14;
+        std::int32_t lines = 0;
+        if (!in.Get(lines) || !in.Fits(lines, kLineSize)) return false;
+        PolyShape loaded;
+        for (std::int32_t i = 0; i < lines; ++i) {
+            std::int32_t closed = 0, points = 0;
+            if (!in.Get(closed) || !in.Get(points) || !in.Fits(points, kPointSize)) return false;
+            PolyLine& line = loaded.NewLine();
+            for (std::int32_t k = 0; k < points; ++k) {
+                PolyPt pt;
+                if (!in.Get(pt.p.x) || !in.Get(pt.p.y) || !in.Get(pt.p.z) || !in.Get(pt.matID)) return false;
+                line.Append(pt);
+            }
+            if (closed) line.Close();
+        }
+        shape = loaded;
+        return true;
+    });
 }
 
 ClassDesc* GetLinearShapeDescriptor() { return &descriptor; }

@@ -28,6 +28,11 @@ public:
     // A new mesh of the caps (needDelete set).
     Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
+    // The shape base data, then chunk 0x0620: int32 lines; a line int32
+    // closed, int32 points, per point 3 floats and uint16 material. Data
+    // that does not make lines fails the load and leaves the shape as it was.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
 
     // In the viewport (host/viewport/LinearShapeDisplay.cpp) the shape shows
     // and is hit as its lines, or as their box in box mode.

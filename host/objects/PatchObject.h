@@ -21,6 +21,12 @@ public:
     void GetClassName(WStr& s) const override;
     const wchar_t* GetObjectName() override;
     ReferenceTarget* Clone(RemapDir& remap) override;
+    // Chunk 0x0610: int32 steps, int32 control points, int32 patches; 3
+    // floats a point; a patch 16 uint32 point indices and uint16 material.
+    // Data that does not make a patch mesh fails the load and leaves the
+    // mesh as it was.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
 
     PatchMesh& GetPatchMesh() { return patch; }
 

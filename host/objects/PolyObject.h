@@ -21,6 +21,11 @@ public:
     void GetClassName(WStr& s) const override;
     const wchar_t* GetObjectName() override;
     ReferenceTarget* Clone(RemapDir& remap) override;
+    // Chunk 0x0600: int32 vertices, int32 faces; 3 floats a vertex; a face
+    // int32 degree, uint16 material, its vertex indices as uint32. Data
+    // that does not make a mesh fails the load and leaves the mesh as it was.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
 
     PolyMesh& GetMesh() { return mm; }
 
