@@ -25,3 +25,10 @@ int PolyShape::TotalPoints() const {
     for (const PolyLine& line : lines_) n += line.numPts();
     return n;
 }
+
+Box3 PolyShape::BoundingBox(const Matrix3* tm) const {
+    Box3 box;
+    for (const PolyLine& line : lines_)
+        for (int k = 0; k < line.numPts(); ++k) box += tm ? line.GetPt(k).p * *tm : line.GetPt(k).p;
+    return box;
+}

@@ -3,6 +3,7 @@
 // rendering.
 #pragma once
 
+#include "host/foundation/Box3.h"
 #include "host/foundation/HeapOperators.h"
 #include "host/geometry/PolyLine.h"
 
@@ -22,6 +23,8 @@ public:
     void Transform(const Matrix3& tm);
     // Total number of points over all lines.
     int TotalPoints() const;
+    // The box of every line's points, transformed by tm when given.
+    Box3 BoundingBox(const Matrix3* tm = nullptr) const;
 
 private:
     std::vector<PolyLine> lines_;

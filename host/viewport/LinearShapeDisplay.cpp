@@ -6,23 +6,12 @@
 #include "host/viewport/ViewExp.h"
 #include "host/viewport/WireDrawing.h"
 
-namespace {
-Box3 PointsBox(const PolyShape& lines, const Matrix3* tm) {
-    Box3 box;
-    for (int i = 0; i < lines.numLines(); ++i) {
-        const PolyLine& line = lines.GetLine(i);
-        for (int k = 0; k < line.numPts(); ++k) box += tm ? line.GetPt(k).p * *tm : line.GetPt(k).p;
-    }
-    return box;
-}
-}  // namespace
-
 int LinearShape::HitTest(TimeValue t, INode* inode, int type, int crossing, int, IPoint2* p, ViewExp* vpt) {
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     const bool boxMode = (gw->getRndLimits() & GW_BOX_MODE) != 0;
     return HitTestWire(gw, inode->GetObjectTM(t), type, crossing, p, [&] {
-        return boxMode ? HitBoxWire(gw, PointsBox(shape, nullptr)) : HitPolyShapeWire(gw, shape);
+        return boxMode ? HitBoxWire(gw, shape.BoundingBox()) : HitPolyShapeWire(gw, shape);
     });
 }
 
@@ -32,13 +21,13 @@ int LinearShape::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
     if (!(flags & DISP_COLOR_CHOSEN)) gw->setColor(LINE_COLOR, NodeWireColor(inode));
     gw->setTransform(inode->GetObjectTM(t));
     if (gw->getRndLimits() & GW_BOX_MODE) {
-        DrawBoxWire(gw, PointsBox(shape, nullptr));
+        DrawBoxWire(gw, shape.BoundingBox());
     } else {
         DrawPolyShapeWire(gw, shape);
     }
     return 0;
 }
 
-void LinearShape::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) { box = PointsBox(shape, nullptr); }
+void LinearShape::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) { box = shape.BoundingBox(); }
 
-void LinearShape::GetDeformBBox(TimeValue, Box3& box, Matrix3* tm, BOOL) { box = PointsBox(shape, tm); }
+void LinearShape::GetDeformBBox(TimeValue, Box3& box, Matrix3* tm, BOOL) { box = shape.BoundingBox(tm); }
