@@ -13,7 +13,7 @@
 // pipeline (making the pipeline when there is none yet).
 #pragma once
 
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 #include <set>
 

@@ -6,7 +6,7 @@
 
 #include "host/foundation/Types.h"
 #include "host/refs/Hold.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class SimpleComposite;
 

@@ -5,6 +5,7 @@
 #include "host/scene/Control.h"
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
+#include "simplecomposite/CompositeLoadFixUp.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
@@ -26,7 +27,7 @@ SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {
     ClearDisplayItems();
-    ForgetLoaded(this);
+    if (pendingFixUp) pendingFixUp->Forget(this);
     DeleteAllRefsFromMe();
 }
 
