@@ -4,6 +4,7 @@
 // I_COMPOSITE_SUBMTL.
 #pragma once
 
+#include "export/CompositeExport.h"
 #include "host/objects/ISubMtlAPI.h"
 #include "host/foundation/Types.h"
 
@@ -16,7 +17,7 @@ constexpr int MTLID_FILTER_ALL = 0;
 constexpr int MTLID_FILTER_SELECTED = 1;
 constexpr int MTLID_FILTER_UNSELECTED = 2;
 
-class ICompositeSubMtlAPI : public ISubMtlAPI {
+class COMPOSITE_API ICompositeSubMtlAPI : public ISubMtlAPI {
 public:
     // Adds the IDs in use to ids (not emptied first) and answers their number;
     // sets incomplete when some part could not report its IDs.

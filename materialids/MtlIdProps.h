@@ -13,8 +13,6 @@
 // pipeline (making the pipeline when there is none yet).
 #pragma once
 
-#include "export/CompositeExport.h"
-
 #include <set>
 
 class Object;
@@ -23,7 +21,7 @@ class Object;
 constexpr int MTLID_VIA_PIPELINE = 1;  // through the material modifier when the object has a pipeline
 constexpr int MTLID_VIA_MODIFIER = 2;  // through the material modifier always
 
-class COMPOSITE_API MtlIdProps {
+class MtlIdProps {
 public:
     // Kinds of objects; stored values, never renumber.
     enum Kind {

@@ -8,7 +8,7 @@
 
 #include "simplecomposite/OpRemovalRestore.h"
 
-class COMPOSITE_API OpAdditionRestore : public OpRemovalRestore {
+class OpAdditionRestore : public OpRemovalRestore {
 public:
     // Keeps component index's current name (none for a null one).
     OpAdditionRestore(SimpleComposite* composite, int index);

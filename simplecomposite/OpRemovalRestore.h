@@ -6,11 +6,10 @@
 #pragma once
 
 #include "host/refs/Hold.h"
-#include "export/CompositeExport.h"
 
 class SimpleComposite;
 
-class COMPOSITE_API OpRemovalRestore : public RestoreObj {
+class OpRemovalRestore : public RestoreObj {
 public:
     // Keeps component index's current name: none when the name is null or
     // the component has no entry in the name table.

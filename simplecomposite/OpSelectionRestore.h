@@ -8,11 +8,10 @@
 
 #include "host/foundation/BitArray.h"
 #include "host/refs/Hold.h"
-#include "export/CompositeExport.h"
 
 class SimpleComposite;
 
-class COMPOSITE_API OpSelectionRestore : public RestoreObj {
+class OpSelectionRestore : public RestoreObj {
 public:
     explicit OpSelectionRestore(SimpleComposite* composite);
     ~OpSelectionRestore() override;

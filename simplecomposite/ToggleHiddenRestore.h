@@ -7,11 +7,10 @@
 
 #include "host/refs/Hold.h"
 #include "host/foundation/Tab.h"
-#include "export/CompositeExport.h"
 
 class SimpleComposite;
 
-class COMPOSITE_API ToggleHiddenRestore : public RestoreObj {
+class ToggleHiddenRestore : public RestoreObj {
 public:
     explicit ToggleHiddenRestore(SimpleComposite* composite);
     ~ToggleHiddenRestore() override;

@@ -5,11 +5,10 @@
 #pragma once
 
 #include "host/refs/Hold.h"
-#include "export/CompositeExport.h"
 
 class SimpleComposite;
 
-class COMPOSITE_API UiUpdateRestore : public RestoreObj {
+class UiUpdateRestore : public RestoreObj {
 public:
     explicit UiUpdateRestore(SimpleComposite* composite);
     ~UiUpdateRestore() override;
