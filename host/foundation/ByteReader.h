@@ -1,16 +1,18 @@
-// ByteReader: reads plain values back from the bytes a ByteWriter collected.
-// Every read is checked against the end: a read past it fails and leaves the
-// value alone, and every later read fails too.
+// ByteReader: reads plain values back from the bytes a ByteWriter collected,
+// in place (the bytes must outlive the reader). Every read is checked against
+// the end: a read past it fails and leaves the value alone, and every later
+// read fails too.
 #pragma once
+
+#include "host/foundation/ILoad.h"
 
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
-#include <vector>
 
 class ByteReader {
 public:
-    explicit ByteReader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
+    ByteReader(const unsigned char* data, std::size_t size) : data_(data), size_(data ? size : 0) {}
 
     template <class T>
     bool Get(T& value) {
@@ -19,7 +21,7 @@ public:
             failed_ = true;
             return false;
         }
-        std::memcpy(&value, bytes_.data() + pos_, sizeof value);
+        std::memcpy(&value, data_ + pos_, sizeof value);
         pos_ += sizeof value;
         return true;
     }
@@ -28,24 +30,15 @@ public:
     bool Fits(long long count, std::size_t entrySize) const {
         return count >= 0 && static_cast<unsigned long long>(count) <= Remaining() / entrySize;
     }
-    std::size_t Remaining() const { return bytes_.size() - pos_; }
+    std::size_t Remaining() const { return size_ - pos_; }
     bool Failed() const { return failed_; }
 
 private:
-    const std::vector<unsigned char>& bytes_;
+    const unsigned char* data_;
+    std::size_t size_;
     std::size_t pos_ = 0;
     bool failed_ = false;
 };
-
-#include "host/foundation/ILoad.h"
-
-// Reads what is left of iload's current chunk into bytes.
-inline IOResult ReadChunkBytes(ILoad& iload, std::vector<unsigned char>& bytes) {
-    bytes.resize(iload.RemainingInChunk());
-    if (bytes.empty()) return IO_OK;
-    unsigned long read = 0;
-    return iload.Read(bytes.data(), static_cast<unsigned long>(bytes.size()), &read);
-}
 
 // Loads an object's data: for every chunk at this level whose id is id, its
 // bytes are given to parse, which answers false for data it cannot take;
@@ -56,12 +49,9 @@ IOResult LoadChunks(ILoad& iload, USHORT id, const wchar_t* message, Parse parse
         IOResult res = iload.OpenChunk();
         if (res != IO_OK) return res;
         if (iload.CurChunkID() == id) {
-            std::vector<unsigned char> bytes;
-            res = ReadChunkBytes(iload, bytes);
-            if (res == IO_OK) {
-                ByteReader reader(bytes);
-                if (!parse(reader) || reader.Failed()) res = iload.Fail(WStr(message));
-            }
+            // Read in place; closing the chunk moves past it.
+            ByteReader reader(iload.Unread(), iload.RemainingInChunk());
+            if (!parse(reader) || reader.Failed()) res = iload.Fail(WStr(message));
         }
         const IOResult closed = iload.CloseChunk();
         if (res != IO_OK) return res;
