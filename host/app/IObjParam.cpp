@@ -46,7 +46,7 @@ void IObjParam::SetCurEditObject(Object* object) {
 }
 
 void IObjParam::SetSubObjectLevel(int level, BOOL) {
-    subObjectLevel_ = level;
+    subObjectLevel_ = level < 0 ? 0 : level;
     XFormModes modes;
     if (curEditObject_) curEditObject_->ActivateSubobjSel(level, modes);
     xformModes_ = modes;
