@@ -5,6 +5,7 @@
 #include "host/scene/Control.h"
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
+#include "host/windows/WinApi.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
@@ -25,6 +26,13 @@ void GrowFlags(BitArray& bits, int columns) {
 SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {
+    // Deleted while its parameters are open: the pages must not go on
+    // pointing at it (the Delete key's user unregisters itself).
+    if (editObj == this) {
+        SetWindowLongPtr(hParams1, GWLP_USERDATA, 0);
+        SetWindowLongPtr(hParams2, GWLP_USERDATA, 0);
+        editObj = nullptr;
+    }
     ClearDisplayItems();
     ForgetLoaded(this);
     DeleteAllRefsFromMe();

@@ -1,12 +1,20 @@
 // IObjParam: the editing interface the host hands to an object whose
 // parameters are open. It is the core interface (the same application object
-// as GetCOREInterface()) with the editing services: making nodes for objects
-// and the node selection.
+// as GetCOREInterface()) with the editing services: making nodes for objects,
+// the node selection, the command panel's rollup pages, the command modes
+// and the Delete key.
 #pragma once
 
+#include "host/app/CommandModeStack.h"
+#include "host/app/CommandPanel.h"
 #include "host/app/CoreInterface.h"
 
+#include <vector>
+
+class CommandMode;
+class EventUser;
 class Object;
+class PickModeCallback;
 
 class HOST_API IObjParam : public Interface {
 public:
@@ -21,6 +29,33 @@ public:
     // Selects node, after deselecting every other node when clearSel is set.
     virtual void SelectNode(INode* node, int clearSel = 1);
     virtual void ClearNodeSelection();
+
+    // Rollup pages of the command panel (see CommandPanel).
+    virtual HWND AddRollupPage(HINSTANCE module, int dlgTemplate, DLGPROC proc, const wchar_t* title,
+                               LPARAM param = 0, DWORD flags = 0, int category = ROLLUP_CAT_STANDARD);
+    virtual void DeleteRollupPage(HWND hRollup);
+    CommandPanel& GetCommandPanel() { return panel; }
+
+    // Command modes (see CommandModeStack).
+    virtual CommandMode* GetCommandMode();
+    virtual void SetStdCommandMode(int cid);
+    virtual void PushCommandMode(CommandMode* mode);
+    virtual void DeleteMode(CommandMode* mode);
+    virtual void SetPickMode(PickModeCallback* callback);
+    virtual void ClearPickMode();
+
+    // The Delete key: while registered, a user hears of every press. A user
+    // registered twice is told once.
+    virtual void RegisterDeleteUser(EventUser* user);
+    virtual void UnRegisterDeleteUser(EventUser* user);
+    int DeleteUserCount() const { return static_cast<int>(deleteUsers.size()); }
+    // A person pressed Delete with the viewports focused.
+    void PressDeleteKey();
+
+private:
+    CommandPanel panel;
+    CommandModeStack modes;
+    std::vector<EventUser*> deleteUsers;
 };
 
 // The application's editing interface.

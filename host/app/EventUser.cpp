@@ -1,0 +1,3 @@
+#include "host/app/EventUser.h"
+
+EventUser::~EventUser() = default;
