@@ -18,15 +18,16 @@ namespace {
 constexpr ULONG BEGIN_EDIT_CREATE = 1;
 constexpr ULONG END_EDIT_REMOVEUI = 1;
 
-// A kept page is re-pointed at composite; a page the panel destroyed
-// meanwhile is made again.
-void OpenPage(IObjParam* ip, HWND& page, int templateId, DLGPROC proc, int title, SimpleComposite* composite) {
+// A kept page is re-pointed at composite (answering true); a page the
+// panel destroyed meanwhile is made again.
+bool OpenPage(IObjParam* ip, HWND& page, int templateId, DLGPROC proc, int title, SimpleComposite* composite) {
     if (page && IsWindow(page)) {
         SetWindowLongPtr(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(composite));
-        return;
+        return true;
     }
     page = ip->AddRollupPage(hInstance, templateId, proc, GetString(title), reinterpret_cast<LPARAM>(composite), 0,
                              ROLLUP_CAT_STANDARD);
+    return false;
 }
 
 void ClosePage(IObjParam* ip, HWND& page, bool remove) {
@@ -42,6 +43,9 @@ void ClosePage(IObjParam* ip, HWND& page, bool remove) {
 
 void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatable*) {
     if (!editing) return;
+    // One composite at a time: one opened over another (which the host does
+    // not do) takes the Delete key from it.
+    if (editObj && editObj != this) editObj->deleteKeyUser.Unregister();
     ip = editing;
     editObj = this;
     if (flags & BEGIN_EDIT_CREATE) {
@@ -50,7 +54,8 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
     }
     inCreateMode = false;
     OpenPage(ip, hParams1, IDD_RELATIVE_PIVOT, &RelativePivotRollup::Proc, IDS_BLOCK_PARAMETERS, this);
-    OpenPage(ip, hParams2, IDD_COMPONENT_LIST, &ComponentListRollup::Proc, IDS_COMPONENTS, this);
+    // A kept list still shows the composite it showed last.
+    if (OpenPage(ip, hParams2, IDD_COMPONENT_LIST, &ComponentListRollup::Proc, IDS_COMPONENTS, this)) SetupUI2();
     // The six Component-level command modes come with the sub-object modes.
     subObjLevel = 0;
     ip->SetEndResultShown(0);

@@ -25,3 +25,4 @@ void ScriptedUser::WillType(int control, const wchar_t* text) { DialogScript::Qu
 void ScriptedUser::WillClick(int control) { DialogScript::QueueClick(control); }
 void ScriptedUser::WillPressEnter() { DialogScript::QueueEnter(); }
 void ScriptedUser::WillPressEscape() { DialogScript::QueueEscape(); }
+void ScriptedUser::WillLook(std::function<void(HWND)> look) { DialogScript::QueueLook(std::move(look)); }

@@ -10,6 +10,8 @@
 #include "host/windows/ListBox.h"
 #include "host/windows/WinTypes.h"
 
+#include <functional>
+
 class IObjParam;
 
 class HOST_API ScriptedUser {
@@ -33,6 +35,7 @@ public:
     void WillClick(int control);
     void WillPressEnter();
     void WillPressEscape();
+    void WillLook(std::function<void(HWND dialog)> look);
 
 private:
     IObjParam* ip;
