@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/geometry/MtlIdCollector.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 #include <set>
 

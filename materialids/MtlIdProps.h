@@ -9,7 +9,7 @@
 // operations.
 #pragma once
 
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 #include <set>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "host/windows/WinTypes.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class COMPOSITE_API CloneOptionsDialog {
 public:

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "host/app/EventUser.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class IObjParam;
 class SimpleComposite;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "host/refs/Hold.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class SimpleComposite;
 

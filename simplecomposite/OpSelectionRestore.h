@@ -8,7 +8,7 @@
 
 #include "host/foundation/BitArray.h"
 #include "host/refs/Hold.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class SimpleComposite;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host/refs/Hold.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class COMPOSITE_API OperandSelectionChangeRestore : public RestoreObj {
 public:

@@ -6,6 +6,7 @@
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
 #include "host/windows/WinApi.h"
+#include "simplecomposite/CompositeLoadFixUp.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
@@ -34,7 +35,7 @@ SimpleComposite::~SimpleComposite() {
         editObj = nullptr;
     }
     ClearDisplayItems();
-    ForgetLoaded(this);
+    if (pendingFixUp) pendingFixUp->Forget(this);
     DeleteAllRefsFromMe();
 }
 

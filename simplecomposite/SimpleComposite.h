@@ -20,6 +20,7 @@
 
 #include <memory>
 
+class CompositeLoadFixUp;
 class IObjParam;
 struct ComponentDisplayItem;
 struct NotifyInfo;
@@ -28,6 +29,7 @@ struct NotifyInfo;
 constexpr PartID PART_SELECT = 0x10;
 
 class COMPOSITE_API SimpleComposite : public CompositeBase {
+    friend class CompositeLoadFixUp;
     friend class OpSelectionRestore;
     friend class ToggleHiddenRestore;
 
@@ -231,11 +233,12 @@ private:
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();
-    // Registered for the end of a file operation by the first Load of it.
+    // Registered for the end of a file operation by the first Load of it;
+    // clears loadInProgress.
     static void EndOfLoad(void* param, NotifyInfo* info);
-    // Takes composite off the list of those loaded in the current file
-    // operation, whose restored references the end-of-load fix-up checks.
-    static void ForgetLoaded(SimpleComposite* composite);
+    // The end-of-load work of the load this composite was read by, until it
+    // has run (or the load was given up); see CompositeLoadFixUp.
+    CompositeLoadFixUp* pendingFixUp = nullptr;
 
     // True when obj (not null) and ctrl can be referenced without a loop.
     bool CanTake(Object* obj, Control* ctrl);

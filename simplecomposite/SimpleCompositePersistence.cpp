@@ -1,15 +1,13 @@
-// SimpleComposite's file data and the fix-up that runs once a file operation
-// has ended. The chunk ids and the version are stored in files: never
+// SimpleComposite's file data and the flag kept while a file operation
+// loads composites. The chunk ids and the version are stored in files: never
 // renumber them.
 #include "simplecomposite/SimpleComposite.h"
 
-#include "host/scene/Control.h"
-#include "host/refs/Hold.h"
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 #include "host/refs/Notify.h"
+#include "simplecomposite/CompositeLoadFixUp.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,12 +31,6 @@ IOResult WriteNested(ISave* isave, USHORT id, Body body) {
     const IOResult res = body();
     const IOResult closed = isave->EndChunk();
     return res != IO_OK ? res : closed;
-}
-
-// The composites loaded since the file operation began.
-std::vector<SimpleComposite*>& LoadedComposites() {
-    static std::vector<SimpleComposite*> loaded;
-    return loaded;
 }
 
 template <class T>
@@ -126,7 +118,7 @@ IOResult SimpleComposite::Load(ILoad* iload) {
     }
     // One name per column, so that every component number has its entry.
     if (columns >= 0 && componentNames.Count() != columns) componentNames.SetSize(columns);
-    LoadedComposites().push_back(this);
+    CompositeLoadFixUp::Enlist(iload, this);
     if (!loadInProgress) {
         loadInProgress = true;
         for (int code : kEndCodes) RegisterNotification(EndOfLoad, nullptr, code);
@@ -134,30 +126,9 @@ IOResult SimpleComposite::Load(ILoad* iload) {
     return IO_OK;
 }
 
-// The host restored the references of the composites by now. A damaged file
-// can have put a target of the wrong kind into a row (a controller where an
-// object belongs, or a node); such a slot becomes a hole, since the walks
-// take row 0 as objects and row 1 as controllers.
+// The end of the file operation: the composites may classify themselves
+// again. The rows were checked at the end of the load (CompositeLoadFixUp).
 void SimpleComposite::EndOfLoad(void* param, NotifyInfo*) {
     for (int code : kEndCodes) UnRegisterNotification(EndOfLoad, param, code);
-    // Checked while the flag still keeps the classification from walking
-    // the rows; only then is the flag cleared.
-    std::vector<SimpleComposite*> loaded;
-    loaded.swap(LoadedComposites());
-    theHold.Suspend();
-    for (SimpleComposite* c : loaded) {
-        for (int i = 0; i < c->NumRefCols(); ++i) {
-            ReferenceTarget* object = c->GetReference(0, i);
-            ReferenceTarget* control = c->GetReference(1, i);
-            if (object && !dynamic_cast<Object*>(object)) c->DeleteReference(0, i);
-            if (control && !dynamic_cast<Control*>(control)) c->DeleteReference(1, i);
-        }
-    }
-    theHold.Resume();
     loadInProgress = false;
-}
-
-void SimpleComposite::ForgetLoaded(SimpleComposite* composite) {
-    auto& loaded = LoadedComposites();
-    loaded.erase(std::remove(loaded.begin(), loaded.end(), composite), loaded.end());
 }

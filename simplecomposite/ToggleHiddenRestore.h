@@ -7,7 +7,7 @@
 
 #include "host/refs/Hold.h"
 #include "host/foundation/Tab.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class SimpleComposite;
 

@@ -11,7 +11,7 @@
 
 #include "host/foundation/WStr.h"
 #include "host/windows/WinTypes.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class SimpleComposite;
 

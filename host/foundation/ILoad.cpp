@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr std::size_t kHeaderSize = 6;
@@ -82,4 +83,33 @@ std::size_t ILoad::RemainingInChunk() const { return Limit() - pos_; }
 IOResult ILoad::Fail(const WStr& message) {
     if (message_.isNull()) message_ = message;
     return IO_ERROR;
+}
+
+PostLoadCallback::~PostLoadCallback() = default;
+
+bool ILoad::RegisterPostLoadCallback(const void* key, std::unique_ptr<PostLoadCallback> callback) {
+    if (!callback || PostLoadCallbackFor(key)) return false;
+    postLoad_.emplace_back(key, std::move(callback));
+    return true;
+}
+
+PostLoadCallback* ILoad::PostLoadCallbackFor(const void* key) const {
+    for (const auto& entry : postLoad_)
+        if (entry.first == key) return entry.second.get();
+    return nullptr;
+}
+
+IOResult ILoad::RunPostLoadCallbacks() {
+    // Taken off the stream first: a callback may register another, which
+    // runs in the next pass.
+    IOResult res = IO_OK;
+    while (!postLoad_.empty() && res == IO_OK) {
+        auto pending = std::move(postLoad_);
+        postLoad_.clear();
+        for (auto& entry : pending) {
+            if (res == IO_OK) res = entry.second->Proc(this);
+        }
+    }
+    postLoad_.clear();
+    return res;
 }

@@ -6,9 +6,11 @@
 
 #include "host/foundation/HostExport.h"
 #include "host/foundation/IOResult.h"
+#include "host/foundation/PostLoadCallback.h"
 #include "host/foundation/WStr.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class HOST_API ILoad {
@@ -50,6 +52,18 @@ public:
     IOResult Fail(const WStr& message);
     const WStr& ErrorMessage() const { return message_; }
 
+    // Work for the end of the load (see PostLoadCallback). key lets the
+    // objects of one class share one callback per load: a registration under
+    // a key that has one already is refused (false, callback freed).
+    bool RegisterPostLoadCallback(const void* key, std::unique_ptr<PostLoadCallback> callback);
+    // The callback registered under key, null when there is none (or after
+    // the callbacks ran).
+    PostLoadCallback* PostLoadCallbackFor(const void* key) const;
+    // Runs every callback once, in the order of registration, and frees
+    // them; the first failure is the answer and the rest do not run. Called
+    // by the loader.
+    IOResult RunPostLoadCallbacks();
+
 private:
     struct Open {
         USHORT id;
@@ -63,4 +77,5 @@ private:
     std::vector<Open> open_;
     bool obsolete_ = false;
     WStr message_;
+    std::vector<std::pair<const void*, std::unique_ptr<PostLoadCallback>>> postLoad_;
 };

@@ -1,6 +1,5 @@
 #include "host/scene/Control.h"
 
-#include "host/scene/DefaultMatrix3Control.h"
 #include "host/refs/Hold.h"
 #include "host/refs/Reference.h"
 #include "host/refs/RemapDir.h"
@@ -48,8 +47,6 @@ ReferenceTarget* FixedMatrix3Control::Clone(RemapDir& remap) {
     BaseClone(this, c, remap);
     return c;
 }
-
-Control* NewDefaultMatrix3Controller() { return new DefaultMatrix3Control(); }
 
 namespace {
 struct AnimateState {

@@ -62,6 +62,8 @@ private:
 
 // The controller the host gives a new transform: one value for all time, and
 // it re-parents itself. The caller owns it until something refers to it.
+// Defined beside the class it makes (DefaultMatrix3Control.cpp), so that the
+// controller base knows none of its derived classes.
 HOST_API Control* NewDefaultMatrix3Controller();
 
 // The animate switch: while it is on, a controller with keys that is given a

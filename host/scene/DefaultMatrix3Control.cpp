@@ -16,3 +16,5 @@ ReferenceTarget* DefaultMatrix3Control::Clone(RemapDir& remap) {
     BaseClone(this, c, remap);
     return c;
 }
+
+Control* NewDefaultMatrix3Controller() { return new DefaultMatrix3Control(); }

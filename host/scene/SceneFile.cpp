@@ -359,6 +359,9 @@ public:
         try {
             res = ReadScene();
             if (res == IO_OK) res = Restore();
+            // While every loaded object is still kept from deletion.
+            if (res == IO_OK && (res = iload_.RunPostLoadCallbacks()) != IO_OK)
+                res = FailFrom(res, WStr(L"the end of the load"));
         } catch (const std::exception& e) {
             WStr what;
             what.printf(L"loading stopped: %s", e.what());
@@ -823,8 +826,15 @@ private:
             entry.object->ClearAFlag(A_LOCK_TARGET);
             if (entry.kind == Builtin::Node) scene.Adopt(static_cast<INode*>(entry.object));
         }
+        // What the end-of-load work let go of is used by nothing now. Freeing
+        // one of these frees only what it alone referred to, never another
+        // of them (they have no dependents), so the list stays good.
+        std::vector<ReferenceTarget*> unused;
+        for (Loaded& entry : loaded_)
+            if (entry.kind != Builtin::Node && !entry.object->HasDependents()) unused.push_back(entry.object);
         loaded_.clear();
         restored_.clear();
+        for (ReferenceTarget* t : unused) t->DeleteMe();
     }
 
     // After a failure: takes the references between loaded objects away
