@@ -2,12 +2,10 @@
 
 #include "host/app/CommandMode.h"
 #include "host/app/IObjParam.h"
-#include "host/windows/ColorManager.h"
-#include "host/windows/CustomButton.h"
-#include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
 #include "resources/resource.h"
 #include "simplecomposite/SimpleComposite.h"
+#include "ui/CheckButton.h"
 #include "ui/RenameComponentDialog.h"
 
 namespace {
@@ -20,11 +18,7 @@ INT_PTR ComponentListRollup::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtr(hWnd, GWLP_USERDATA, lParam);
         SimpleComposite::hParams2 = hWnd;
-        if (ICustButton* attach = GetICustButton(GetDlgItem(hWnd, IDC_ATTACH))) {
-            attach->SetType(CBT_CHECK);
-            attach->SetHighlightColor(GetColorManager()->GetColor(COLOR_BUTTON_HIGHLIGHT));
-            ReleaseICustButton(attach);
-        }
+        MakeCheckButton(hWnd, IDC_ATTACH);
         if (auto* composite = reinterpret_cast<SimpleComposite*>(lParam)) composite->SetupUI2();
         return 0;
     }

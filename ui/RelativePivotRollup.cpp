@@ -1,21 +1,15 @@
 #include "ui/RelativePivotRollup.h"
 
-#include "host/windows/ColorManager.h"
-#include "host/windows/CustomButton.h"
-#include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
 #include "resources/resource.h"
 #include "simplecomposite/SimpleComposite.h"
+#include "ui/CheckButton.h"
 
 INT_PTR RelativePivotRollup::Proc(HWND hWnd, UINT msg, WPARAM, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtr(hWnd, GWLP_USERDATA, lParam);
         SimpleComposite::hParams1 = hWnd;
-        if (ICustButton* adjust = GetICustButton(GetDlgItem(hWnd, IDC_ADJUST_GEOMETRY))) {
-            adjust->SetType(CBT_CHECK);
-            adjust->SetHighlightColor(GetColorManager()->GetColor(COLOR_BUTTON_HIGHLIGHT));
-            ReleaseICustButton(adjust);
-        }
+        MakeCheckButton(hWnd, IDC_ADJUST_GEOMETRY);
         return 0;
     }
     if (!GetWindowLongPtr(hWnd, GWLP_USERDATA)) return 0;
