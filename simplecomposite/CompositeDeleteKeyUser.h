@@ -15,13 +15,13 @@
 class IObjParam;
 class SimpleComposite;
 
-class COMPOSITE_API CompositeDeleteKeyUser : public EventUser {
+class COMPOSITE_API CompositeDeleteKeyUser final : public EventUser {
 public:
     CompositeDeleteKeyUser() = default;
     // A copy of a composite gets a user of its own, unregistered.
     CompositeDeleteKeyUser(const CompositeDeleteKeyUser&) : EventUser() {}
     CompositeDeleteKeyUser& operator=(const CompositeDeleteKeyUser&) = delete;
-    ~CompositeDeleteKeyUser() override;
+    ~CompositeDeleteKeyUser();
 
     void Notify() override;
 

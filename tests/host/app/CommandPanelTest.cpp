@@ -121,7 +121,7 @@ TEST(CommandModeStackTest, CurrentModeAndPickMode) {
                                               L"exit 51"}));
 }
 
-struct CountingUser : EventUser {
+struct CountingUser final : EventUser {
     void Notify() override {
         ++count;
         if (drop) GetEditingInterface()->UnRegisterDeleteUser(drop);

@@ -1,3 +1,0 @@
-#include "host/app/EventUser.h"
-
-EventUser::~EventUser() = default;
