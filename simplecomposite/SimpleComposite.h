@@ -5,6 +5,7 @@
 // hole (a null object or controller) and component numbers never change.
 #pragma once
 
+#include "component/ComponentRecords.h"
 #include "compositebase/CompositeBase.h"
 #include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
@@ -17,6 +18,7 @@
 #include "host/foundation/TavloArray.h"
 #include "host/windows/WinTypes.h"
 #include "simplecomposite/CompositeDeleteKeyUser.h"
+#include "host/graphics/IObjectDisplay.h"
 
 #include <memory>
 
@@ -28,10 +30,13 @@ struct NotifyInfo;
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
 
-class COMPOSITE_API SimpleComposite : public CompositeBase {
+class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Graphics::IObjectDisplay {
     friend class CompositeLoadFixUp;
+    friend class OpAdditionRestore;
     friend class OpSelectionRestore;
     friend class ToggleHiddenRestore;
+    friend class SimpleCompositeIterator;
+    friend class SimpleCompositeReverseIterator;
 
 public:
     // The editing interface while a composite's parameters are open, else null.
@@ -53,6 +58,9 @@ public:
     // point at no composite until the next BeginEditParams.
     void EndEditParams(IObjParam* editing, ULONG flags, Animatable* next = nullptr) override;
     void* GetInterface(ULONG id) override;
+    // Answers the display interface of the newer graphics, so that a
+    // composite nested in another shows there through its own components.
+    BaseInterface* GetInterfaceByID(Interface_ID id) override;
     // A component's object track is its name; its controller track is the
     // name followed by " (controller)".
     WStr SubAnimName(int i) override;
@@ -117,6 +125,11 @@ public:
 
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
+    // Every slot change comes through here. When the host undoes or redoes
+    // a reference change, what was built from the components is stale, so
+    // it invalidates (and sends nothing: the host announces the change).
+    using ReferenceMaker::SetReference;
+    void SetReference(int row, int column, ReferenceTarget* target) override;
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;
@@ -176,6 +189,7 @@ public:
     // the ComponentButton values.
     virtual bool IsButtonEnabled(int button);
     virtual bool IsButtonVisible(int button);
+    // Undoable while the hold is holding (an OpRenameRestore).
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
     // A copy of component i's name; throws TabOutOfRangeException for an
@@ -197,6 +211,10 @@ public:
     static HWND hParams2;
 
 protected:
+    // The composite's own walks read its rows and flags directly; the
+    // placement goes through GetOpTM.
+    const ComponentRecords* Records() const override;
+
     // True from the first composite Load of a file operation until the host
     // announces that the operation has ended.
     static bool loadInProgress;
@@ -228,8 +246,20 @@ protected:
     // The Delete key's user: owned by this composite and registered with the
     // editing interface only while this composite's parameters are open.
     CompositeDeleteKeyUser deleteKeyUser;
+    Interval bboxValid;  // the times at which bboxCache holds
 
 private:
+    // The view of the storage that Records() answers.
+    class StorageRecords final : public ComponentRecords {
+    public:
+        explicit StorageRecords(const SimpleComposite& composite);
+        void Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const override;
+
+    private:
+        const SimpleComposite& composite_;
+    };
+    StorageRecords storageRecords{*this};
+
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();
