@@ -54,9 +54,6 @@ public:
         const int i = NumRefCols();  // component i is column i
         return Add(0, object, WStr(name), value, vehicle, world, nullptr) ? i : -1;
     }
-    // The host enters the "Component" level when the user picks it; this
-    // example enters it directly, to draw the component selection.
-    void EnterComponentLevel() { subObjLevel = 1; }
 };
 
 void Walk(Vehicle& block, ComponentIterator* it, const char* title) {
@@ -210,11 +207,14 @@ void DrawPicture(const char* path) {
             tm.SetTrans(Point3(x, y, 0.5f));
             cart->SelectOp(cart->AddPart(L"Wheel", Wheel(), tm), 1);
         }
-    cart->EnterComponentLevel();
-
     // The scene's node shows the cart; it owns it once it refers to it.
     INode* node = TheScene().CreateNode(cart, L"Cart");
     node->SetSelected(true);
+    // The user opens the cart and picks the "Component" level.
+    IObjParam* ip = GetEditingInterface();
+    SimpleComposite::ip = ip;
+    ip->SetCurEditObject(cart);
+    ip->SetSubObjectLevel(1);
     ViewExp viewport(640, 400);
     GraphicsWindow* gw = viewport.getGW();
     gw->setView(LookAt(Point3(5.5f, -6.5f, 4.0f), Point3(0, 0, 0.6f)));
@@ -238,6 +238,9 @@ void DrawPicture(const char* path) {
         std::printf("wrote %s: %d vertices, %d faces\n", objPath.c_str(), mesh.getNumVerts(), mesh.getNumFaces());
     else
         std::printf("%s\n", error.c_str());
+    ip->SetSubObjectLevel(0);
+    ip->SetCurEditObject(nullptr);
+    SimpleComposite::ip = nullptr;
     TheScene().Clear();
 }
 
