@@ -199,6 +199,8 @@ public:
     void Remove(ComponentIterator& it) override;
     // Undoable as "Attach" (a hold of its own unless one is open). A name that
     // a component already has is made unique among the component names.
+    // Both forms refuse (false, nothing changed) an object that depends on
+    // this composite or would nest objects deeper than NestingDepth::kMax.
     bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) override;
     // Puts no undo record of its own beyond the name of the new component.
     bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent, Matrix3& oldParent,
@@ -268,7 +270,8 @@ public:
     virtual void ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted, bool hideInsteadOfRemove);
     // Like Add with a node, but a node showing a composite (not a leaf) gives
     // its visible components one by one, undoable as "Attach Components".
-    // False, and nothing changed, when the node's object depends on this one.
+    // False, and nothing changed, when the node's object depends on this one
+    // or would nest objects deeper than NestingDepth::kMax.
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
     // Refills the component list while this composite's parameters are
     // open: the visible, named components in index order, each item's data
@@ -373,8 +376,12 @@ private:
     // has run (or the load was given up); see CompositeLoadFixUp.
     CompositeLoadFixUp* pendingFixUp = nullptr;
 
-    // True when obj (not null) and ctrl can be referenced without a loop.
+    // True when obj (not null) and ctrl can be referenced without a loop and
+    // without nesting objects deeper than NestingDepth::kMax.
     bool CanTake(Object* obj, Control* ctrl);
+    // True when taking obj, or its components (shallower 1), would nest
+    // objects deeper than NestingDepth::kMax.
+    bool TooDeep(Object* obj, int shallower);
     void MakeComponentNameUnique(WStr& name);
 
     // Proposes unique component names; kept so that a run of clashing names

@@ -1,7 +1,5 @@
 #include "host/foundation/HeapOperators.h"
 
-#include <cstdlib>
-
 namespace {
 int failCountdown = 0;
 long liveBlocks = 0;
@@ -11,7 +9,9 @@ void* Allocate(std::size_t size) noexcept {
         --failCountdown;
         return nullptr;
     }
-    void* p = std::malloc(size ? size : 1);
+    // Through the global heap, so that whatever accounts for the process's
+    // allocations sees the host's as well.
+    void* p = ::operator new(size ? size : 1, std::nothrow);
     if (p) ++liveBlocks;
     return p;
 }
@@ -19,7 +19,7 @@ void* Allocate(std::size_t size) noexcept {
 void Free(void* p) noexcept {
     if (!p) return;
     --liveBlocks;
-    std::free(p);
+    ::operator delete(p);
 }
 }  // namespace
 
