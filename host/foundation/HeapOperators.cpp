@@ -1,25 +1,40 @@
 #include "host/foundation/HeapOperators.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 int failCountdown = 0;
 long liveBlocks = 0;
+long long liveBytes = 0;
+
+// Each block starts with its size, so that the live bytes can be counted;
+// the header keeps the block aligned as malloc aligns it.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* Allocate(std::size_t size) noexcept {
     if (failCountdown > 0) {
         --failCountdown;
         return nullptr;
     }
-    void* p = std::malloc(size ? size : 1);
-    if (p) ++liveBlocks;
-    return p;
+    if (size > static_cast<std::size_t>(-1) - kHeader) return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    if (!block) return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    ++liveBlocks;
+    liveBytes += static_cast<long long>(size);
+    return block + kHeader;
 }
 
 void Free(void* p) noexcept {
     if (!p) return;
+    unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
+    std::size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
     --liveBlocks;
-    std::free(p);
+    liveBytes -= static_cast<long long>(size);
+    std::free(block);
 }
 }  // namespace
 
@@ -44,4 +59,5 @@ void TavloHeapOperators::operator delete[](void* p) noexcept { Free(p); }
 namespace TavloHeap {
 void FailNextAllocations(int n) { failCountdown = n > 0 ? n : 0; }
 long LiveBlocks() { return liveBlocks; }
+long long LiveBytes() { return liveBytes; }
 }  // namespace TavloHeap
