@@ -6,11 +6,10 @@
 #pragma once
 
 #include "host/refs/Hold.h"
-#include "export/CompositeExport.h"
 
 class SimpleComposite;
 
-class COMPOSITE_API CompositeRestore : public RestoreObj {
+class CompositeRestore : public RestoreObj {
 public:
     explicit CompositeRestore(SimpleComposite* composite);
     ~CompositeRestore() override;

@@ -12,7 +12,7 @@
 
 #include "host/foundation/WStr.h"
 
-class COMPOSITE_API OpAdditionRestore : public CompositeRestore {
+class OpAdditionRestore : public CompositeRestore {
 public:
     // Keeps component index's current name (none for a null one).
     OpAdditionRestore(SimpleComposite* composite, int index);

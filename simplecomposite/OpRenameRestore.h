@@ -7,7 +7,7 @@
 
 #include "host/foundation/WStr.h"
 
-class COMPOSITE_API OpRenameRestore : public CompositeRestore {
+class OpRenameRestore : public CompositeRestore {
 public:
     // Keeps component index's current name (none for a null one).
     OpRenameRestore(SimpleComposite* composite, int index);

@@ -1,7 +1,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
-#include "component/SimpleCompositeIterator.h"
-#include "component/SimpleCompositeReverseIterator.h"
+#include "simplecomposite/SimpleCompositeIterator.h"
+#include "simplecomposite/SimpleCompositeReverseIterator.h"
 #include "host/scene/Control.h"
 #include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
@@ -143,13 +143,27 @@ void SimpleComposite::GetOpTM(TimeValue t, int i, Matrix3& tm, Interval* valid) 
     control->GetValue(t, &tm, valid ? *valid : local, CTRL_RELATIVE);
 }
 
+SimpleComposite::StorageRecords::StorageRecords(const SimpleComposite& composite)
+    : ComponentRecords(composite, composite.componentObjects, composite.componentControls, composite.selBits,
+                       composite.hiddenBits),
+      composite_(composite) {}
+
+void SimpleComposite::StorageRecords::Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const {
+    composite_.GetOpTM(t, i, tm, valid);
+}
+
+const ComponentRecords* SimpleComposite::Records() const { return &storageRecords; }
+
 void SimpleComposite::Invalidate(const PartID& partID) {
     if (classifying) return;
     objValid.SetEmpty();
     meshValid.SetEmpty();
     shapeValid.SetEmpty();
     operandFlags = 0;
-    if (static_cast<unsigned int>(partID) & 0x1002u) bboxCache.Init();
+    if (static_cast<unsigned int>(partID) & 0x1002u) {
+        bboxCache.Init();
+        bboxValid.SetEmpty();
+    }
 }
 
 bool SimpleComposite::IsSubObjSelected(int i) { return selBits[i]; }

@@ -8,7 +8,7 @@
 #include "host/foundation/Tab.h"
 #include "simplecomposite/CompositeRestore.h"
 
-class COMPOSITE_API ToggleHiddenRestore : public CompositeRestore {
+class ToggleHiddenRestore : public CompositeRestore {
 public:
     explicit ToggleHiddenRestore(SimpleComposite* composite);
     ~ToggleHiddenRestore() override;

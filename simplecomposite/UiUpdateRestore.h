@@ -6,7 +6,7 @@
 
 #include "simplecomposite/CompositeRestore.h"
 
-class COMPOSITE_API UiUpdateRestore : public CompositeRestore {
+class UiUpdateRestore : public CompositeRestore {
 public:
     explicit UiUpdateRestore(SimpleComposite* composite);
     ~UiUpdateRestore() override;

@@ -100,7 +100,14 @@ protected:
 private:
     friend class ReferenceTarget;
     friend class ReferenceSystem;
-    std::unordered_map<ReferenceTarget*, int> links_;
+    // Per target: the number of links to it, and this maker's slot in the
+    // target's dependents, so that letting go costs the same however many
+    // dependents the target has.
+    struct Links {
+        int count;
+        int slot;
+    };
+    std::unordered_map<ReferenceTarget*, Links> links_;
     int undoRecords_ = 0;  // undo records naming this maker, when it is not a target
 };
 
@@ -152,8 +159,8 @@ public:
 
     // Distinct dependents, in the order in which they first referred to this.
     std::vector<ReferenceMaker*> Dependents() const;
-    int NumDependentLinks() const { return static_cast<int>(dependents_.size()); }
-    bool HasDependents() const { return !dependents_.empty(); }
+    int NumDependentLinks() const { return dependentLinks_; }
+    bool HasDependents() const { return liveDependents_ > 0; }
     // True when this target is maker or a dependent of maker, at any depth:
     // a reference from maker to this target would close a loop.
     bool DependsOn(ReferenceMaker* maker);
@@ -163,8 +170,14 @@ private:
     friend class ReferenceSystem;
     int EnumDependents(DependentEnumProc* proc);
 
-    std::vector<ReferenceMaker*> dependents_;  // one entry per link
+    // Each dependent once, in the order of its first link; a null entry is a
+    // dependent that let go, squeezed out once such entries outnumber the
+    // dependents (which moves the others: compactions_ counts the moves).
+    std::vector<ReferenceMaker*> dependents_;
+    int liveDependents_ = 0;
+    int dependentLinks_ = 0;
     unsigned long long dependentsVersion_ = 0;
+    unsigned long long compactions_ = 0;
     int pins_ = 0;              // undo records that name this target
     bool orphaned_ = false;     // the host dropped the last link with delete intent
     bool dying_ = false;

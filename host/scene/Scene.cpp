@@ -4,8 +4,8 @@
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 
-#include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <utility>
 
 // Undo record of a node entering (creation) or leaving (deletion) the scene.
@@ -47,14 +47,11 @@ public:
     }
 
 private:
-    // The node's place: its index in the scene, its parent with its position
-    // among the parent's children, and its own children.
+    // The node's place: its place in the scene's order, its parent with its
+    // position among the parent's children, and its own children.
     void Capture() {
         if (!node_ || !scene_) return;
-        // From the back: a new node is the last, and recent ones go first.
-        const auto& nodes = scene_->nodes_;
-        const auto at = std::find(nodes.rbegin(), nodes.rend(), node_);
-        index_ = static_cast<int>(nodes.rend() - at) - 1;
+        scene_->PlaceOf(node_, place_);
         INode* parent = node_->GetParentNode();
         position_ = -1;
         if (parent)
@@ -85,9 +82,7 @@ private:
             inScene_ = false;
             return;
         }
-        auto& nodes = scene_->nodes_;
-        const int at = std::min(std::max(index_, 0), static_cast<int>(nodes.size()));
-        nodes.insert(nodes.begin() + at, node_);
+        scene_->PutBack(node_, place_);
         if (parent_) parent_->AttachChild(node_, position_);
         int position = 0;
         for (INode* child : children_)
@@ -98,7 +93,7 @@ private:
     Scene* scene_;
     INode* node_;
     bool inScene_;
-    int index_ = 0;
+    Place place_ = 0;
     INode* parent_ = nullptr;
     int position_ = -1;
     std::vector<INode*> children_;
@@ -120,7 +115,7 @@ Scene::~Scene() {
 INode* Scene::CreateNode(Object* object, const wchar_t* name) {
     auto* node = new INode();
     node->SetAFlag(A_LOCK_TARGET);
-    nodes_.push_back(node);
+    Append(node);
     // Put before the references are made, so that undo drops them first.
     if (theHold.Holding()) {
         auto* record = new NodeRestore(this, node, true);
@@ -136,24 +131,69 @@ INode* Scene::CreateNode(Object* object, const wchar_t* name) {
 void Scene::Adopt(INode* node) {
     if (!node || Contains(node)) return;
     node->SetAFlag(A_LOCK_TARGET);
-    nodes_.push_back(node);
+    Append(node);
+}
+
+void Scene::Append(INode* node) {
+    const auto at = order_.emplace_hint(order_.end(), nextPlace_, node);
+    try {
+        places_.emplace(node, at);
+        if (byIndexValid_) byIndex_.push_back(node);
+    } catch (...) {
+        places_.erase(node);
+        order_.erase(at);
+        byIndexValid_ = false;
+        throw;
+    }
+    ++nextPlace_;
+}
+
+void Scene::PutBack(INode* node, Place place) {
+    if (Contains(node)) return;
+    // A place is never given twice; should it be taken all the same, the
+    // node goes last rather than nowhere.
+    auto [at, placed] = order_.emplace(place, node);
+    if (!placed) at = order_.emplace_hint(order_.end(), nextPlace_++, node);
+    try {
+        places_.emplace(node, at);
+    } catch (...) {
+        order_.erase(at);
+        throw;
+    }
+    if (byIndexValid_ && std::next(at) == order_.end())
+        byIndex_.push_back(node);
+    else
+        byIndexValid_ = false;
+}
+
+bool Scene::TakeOut(const INode* node) {
+    const auto found = places_.find(node);
+    if (found == places_.end()) return false;
+    const bool last = std::next(found->second) == order_.end();
+    order_.erase(found->second);
+    places_.erase(found);
+    if (byIndexValid_ && last)
+        byIndex_.pop_back();
+    else
+        byIndexValid_ = false;
+    return true;
+}
+
+bool Scene::PlaceOf(const INode* node, Place& place) const {
+    const auto found = places_.find(node);
+    if (found == places_.end()) return false;
+    place = found->second->first;
+    return true;
 }
 
 bool Scene::Release(INode* node) {
-    auto it = std::find(nodes_.begin(), nodes_.end(), node);
-    if (it == nodes_.end()) return false;
-    nodes_.erase(it);
+    if (!TakeOut(node)) return false;
     node->ClearAFlag(A_LOCK_TARGET);
     return true;
 }
 
-int Scene::Unlink(INode* node) {
-    // Newer nodes are the likelier to go, so the search starts at the back.
-    auto found = std::find(nodes_.rbegin(), nodes_.rend(), node);
-    if (found == nodes_.rend()) return -1;
-    auto it = std::next(found).base();
-    const int index = static_cast<int>(it - nodes_.begin());
-    nodes_.erase(it);
+void Scene::Unlink(INode* node) {
+    if (!TakeOut(node)) return;
     INode* parent = node->GetParentNode();
     while (node->NumberOfChildren() > 0) {
         INode* child = node->GetChildNode(0);
@@ -163,7 +203,6 @@ int Scene::Unlink(INode* node) {
             child->Detach();
     }
     node->Detach();
-    return index;
 }
 
 bool Scene::DeleteNode(INode* node) {
@@ -183,20 +222,25 @@ bool Scene::DeleteNode(INode* node) {
 }
 
 INode* Scene::GetNode(int i) const {
-    return i >= 0 && i < NodeCount() ? nodes_[static_cast<std::size_t>(i)] : nullptr;
+    if (i < 0 || i >= NodeCount()) return nullptr;
+    if (!byIndexValid_) {
+        byIndex_.clear();
+        byIndex_.reserve(order_.size());
+        for (const auto& entry : order_) byIndex_.push_back(entry.second);
+        byIndexValid_ = true;
+    }
+    return byIndex_[static_cast<std::size_t>(i)];
 }
 
-bool Scene::Contains(const INode* node) const {
-    return std::find(nodes_.rbegin(), nodes_.rend(), node) != nodes_.rend();
-}
+bool Scene::Contains(const INode* node) const { return places_.count(node) > 0; }
 
 INode* Scene::FindNode(const wchar_t* name) const {
     if (!name) return nullptr;
-    for (INode* n : nodes_)
-        if (std::wcscmp(n->GetName(), name) == 0) return n;
+    for (const auto& entry : order_)
+        if (std::wcscmp(entry.second->GetName(), name) == 0) return entry.second;
     return nullptr;
 }
 
 void Scene::Clear() {
-    while (!nodes_.empty()) DeleteNode(nodes_.back());
+    while (!order_.empty()) DeleteNode(std::prev(order_.end())->second);
 }
