@@ -19,7 +19,6 @@
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "simplecomposite/OpSelectionRestore.h"
-#include "simplecomposite/OperandSelectionChangeRestore.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>
@@ -34,6 +33,14 @@
 namespace {
 
 class Part : public GeomObject {};
+
+// The entry's marker, as a pick puts one before its selection records (the
+// library's own marker class is not exported).
+class Marker : public RestoreObj {
+public:
+    void Restore(int) override {}
+    void Redo() override {}
+};
 
 Scene& TheScene() { return GetCOREInterface()->GetScene(); }
 
@@ -82,7 +89,7 @@ Selection MeasureSelection(int n) {
         const double select = Seconds([&] {
             for (int i = 0; i < n; ++i) {
                 theHold.Begin();
-                theHold.Put(new OperandSelectionChangeRestore());
+                theHold.Put(new Marker());
                 composite->SelectOp(i, 1);
                 theHold.Accept(L"Select Component");
             }
