@@ -8,7 +8,7 @@
 #include "host/foundation/Point3.h"
 #include "host/foundation/Types.h"
 #include "host/foundation/WStr.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class Control;
 class GraphicsWindow;

@@ -13,7 +13,7 @@
 #include "host/foundation/Matrix3.h"
 #include "host/refs/Reference.h"
 #include "host/foundation/Tab.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "host/refs/Reference.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 
 class INode;
 

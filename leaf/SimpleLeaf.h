@@ -9,7 +9,7 @@
 #include "component/IComponent.h"
 #include "host/foundation/Box3.h"
 #include "host/objects/Object.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 #include "materialids/ICompositeSubMtlAPI.h"
 
 // The wrapped object of a leaf; following it repeatedly reaches the innermost one.

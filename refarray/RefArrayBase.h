@@ -6,7 +6,7 @@
 #pragma once
 
 #include "host/objects/Object.h"
-#include "refarray/CompositeExport.h"
+#include "export/CompositeExport.h"
 #include "refarray/IRefArray.h"
 
 class COMPOSITE_API RefArrayBase : public ShapeObject, public IRefArray {

@@ -1,6 +1,8 @@
 // The library's entry point. The host's loader calls it with the module
 // handle when the library is mapped; nothing else runs at load or unload.
 #include "host/app/Loader.h"
+#include "host/windows/WinApi.h"
+#include "resources/DialogTemplates.h"
 #include "resources/StringTable.h"
 #include "resources/GetString.h"
 
@@ -11,6 +13,10 @@ int LibraryMain(HINSTANCE module, unsigned long reason, void*) {
         TavloSDK::Util::UseLanguagePackLocale();
         hInstance = module;
         DisableThreadLibraryCalls(module);
+        // The dialogs are resources of the module, found through its handle.
+        RegisterDialogTemplates(module, kCompositeDialogs, kCompositeDialogCount);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        UnregisterDialogTemplates(module);
     }
     return 1;
 }

@@ -1,15 +1,13 @@
-// SimpleComposite's file data and the fix-up that runs once a file operation
-// has ended. The chunk ids and the version are stored in files: never
+// SimpleComposite's file data and the flag kept while a file operation
+// loads composites. The chunk ids and the version are stored in files: never
 // renumber them.
 #include "simplecomposite/SimpleComposite.h"
 
-#include "host/scene/Control.h"
-#include "host/refs/Hold.h"
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 #include "host/refs/Notify.h"
+#include "simplecomposite/CompositeLoadFixUp.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +20,14 @@ constexpr USHORT kBaseChunk = 1050;      // the shape base's own chunks
 constexpr USHORT kOperandsChunk = 1060;  // uint32: the classification of the components
 constexpr USHORT kMtlIDChunk = 1070;     // uint16: the material ID of the whole object, when one is given
 
+// Version history of the composite's chunks (chunk 1030):
+//   3  the current one: version, base data (1050), column count (1000),
+//      names (1020), hidden flags (1040), classification (1060) and, when
+//      one is given, the material ID (1070).
+//   1, 2  older writers of the same chunks. They are read exactly like 3 (no
+//      chunk is skipped or converted because of the version); the load is
+//      only marked obsolete, so that the host knows the file is old.
+// A file without a version chunk is read the same way.
 constexpr std::int32_t kVersion = 3;
 constexpr MtlID kNoMtlID = 0xFFFF;
 // The notifications that end a file operation, in the order of registration.
@@ -33,12 +39,6 @@ IOResult WriteNested(ISave* isave, USHORT id, Body body) {
     const IOResult res = body();
     const IOResult closed = isave->EndChunk();
     return res != IO_OK ? res : closed;
-}
-
-// The composites loaded since the file operation began.
-std::vector<SimpleComposite*>& LoadedComposites() {
-    static std::vector<SimpleComposite*> loaded;
-    return loaded;
 }
 
 template <class T>
@@ -126,7 +126,7 @@ IOResult SimpleComposite::Load(ILoad* iload) {
     }
     // One name per column, so that every component number has its entry.
     if (columns >= 0 && componentNames.Count() != columns) componentNames.SetSize(columns);
-    LoadedComposites().push_back(this);
+    CompositeLoadFixUp::Enlist(iload, this);
     if (!loadInProgress) {
         loadInProgress = true;
         for (int code : kEndCodes) RegisterNotification(EndOfLoad, nullptr, code);
@@ -134,30 +134,9 @@ IOResult SimpleComposite::Load(ILoad* iload) {
     return IO_OK;
 }
 
-// The host restored the references of the composites by now. A damaged file
-// can have put a target of the wrong kind into a row (a controller where an
-// object belongs, or a node); such a slot becomes a hole, since the walks
-// take row 0 as objects and row 1 as controllers.
+// The end of the file operation: the composites may classify themselves
+// again. The rows were checked at the end of the load (CompositeLoadFixUp).
 void SimpleComposite::EndOfLoad(void* param, NotifyInfo*) {
     for (int code : kEndCodes) UnRegisterNotification(EndOfLoad, param, code);
-    // Checked while the flag still keeps the classification from walking
-    // the rows; only then is the flag cleared.
-    std::vector<SimpleComposite*> loaded;
-    loaded.swap(LoadedComposites());
-    theHold.Suspend();
-    for (SimpleComposite* c : loaded) {
-        for (int i = 0; i < c->NumRefCols(); ++i) {
-            ReferenceTarget* object = c->GetReference(0, i);
-            ReferenceTarget* control = c->GetReference(1, i);
-            if (object && !dynamic_cast<Object*>(object)) c->DeleteReference(0, i);
-            if (control && !dynamic_cast<Control*>(control)) c->DeleteReference(1, i);
-        }
-    }
-    theHold.Resume();
     loadInProgress = false;
-}
-
-void SimpleComposite::ForgetLoaded(SimpleComposite* composite) {
-    auto& loaded = LoadedComposites();
-    loaded.erase(std::remove(loaded.begin(), loaded.end(), composite), loaded.end());
 }

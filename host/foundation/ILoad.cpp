@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr std::size_t kHeaderSize = 6;
@@ -27,7 +28,8 @@ WStr CutHeader(std::size_t at, std::size_t left) {
 }
 }  // namespace
 
-ILoad::ILoad(const unsigned char* data, std::size_t size) : data_(data), size_(data ? size : 0) {}
+ILoad::ILoad(const unsigned char* data, std::size_t size)
+    : data_(data), size_(data ? size : 0), budget_(size_ * kBudgetPerByte + kBudgetBase) {}
 
 ILoad::ILoad(const std::vector<unsigned char>& bytes) : ILoad(bytes.data(), bytes.size()) {}
 
@@ -79,7 +81,57 @@ IOResult ILoad::Read(void* buf, unsigned long nbytes, unsigned long* nread) {
 
 std::size_t ILoad::RemainingInChunk() const { return Limit() - pos_; }
 
+IOResult ILoad::Skip(std::size_t nbytes) {
+    if (open_.empty()) return Fail(L"data was read outside every chunk");
+    if (nbytes > Limit() - pos_)
+        return Fail(Format(L"chunk 0x%04X ends %llu bytes before the %llu its reader needs", CurChunkID(),
+                           nbytes - (Limit() - pos_), nbytes));
+    pos_ += nbytes;
+    return IO_OK;
+}
+
+IOResult ILoad::Claim(std::size_t bytes, const wchar_t* what) {
+    if (bytes <= budget_ - claimed_) {
+        claimed_ += bytes;
+        return IO_OK;
+    }
+    WStr s;
+    s.printf(L"%ls would take %llu bytes, more than the %llu left to a load of %llu bytes", what,
+             static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(budget_ - claimed_),
+             static_cast<unsigned long long>(size_));
+    return Fail(s);
+}
+
 IOResult ILoad::Fail(const WStr& message) {
     if (message_.isNull()) message_ = message;
     return IO_ERROR;
+}
+
+PostLoadCallback::~PostLoadCallback() = default;
+
+bool ILoad::RegisterPostLoadCallback(const void* key, std::unique_ptr<PostLoadCallback> callback) {
+    if (!callback || PostLoadCallbackFor(key)) return false;
+    postLoad_.emplace_back(key, std::move(callback));
+    return true;
+}
+
+PostLoadCallback* ILoad::PostLoadCallbackFor(const void* key) const {
+    for (const auto& entry : postLoad_)
+        if (entry.first == key) return entry.second.get();
+    return nullptr;
+}
+
+IOResult ILoad::RunPostLoadCallbacks() {
+    // Taken off the stream first: a callback may register another, which
+    // runs in the next pass.
+    IOResult res = IO_OK;
+    while (!postLoad_.empty() && res == IO_OK) {
+        auto pending = std::move(postLoad_);
+        postLoad_.clear();
+        for (auto& entry : pending) {
+            if (res == IO_OK) res = entry.second->Proc(this);
+        }
+    }
+    postLoad_.clear();
+    return res;
 }

@@ -6,9 +6,11 @@
 
 #include "host/foundation/HostExport.h"
 #include "host/foundation/IOResult.h"
+#include "host/foundation/PostLoadCallback.h"
 #include "host/foundation/WStr.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class HOST_API ILoad {
@@ -39,6 +41,25 @@ public:
     // the top level). Loaders compare counts from the file against it before
     // they allocate.
     std::size_t RemainingInChunk() const;
+    // The RemainingInChunk() bytes not read yet, for a loader that parses
+    // them in place; Skip then moves past what it used (IO_ERROR, moving
+    // nothing, for more than the chunk has left).
+    const unsigned char* Unread() const { return data_ ? data_ + pos_ : nullptr; }
+    IOResult Skip(std::size_t nbytes);
+
+    // The load's allocation budget, one for the whole load: a loader claims
+    // what a count from the file makes it allocate before it allocates, so
+    // that the counts of a file together cannot make the load allocate more
+    // than a fixed multiple of the file's size, whatever each count claims.
+    // The budget starts at kBudgetPerByte bytes per byte of input plus
+    // kBudgetBase.
+    static constexpr std::size_t kBudgetPerByte = 32;
+    static constexpr std::size_t kBudgetBase = 512 * 1024;
+    // Takes bytes from what is left of the budget; when less is left, IO_ERROR
+    // with a message naming what (a count of this many bytes) and nothing taken.
+    IOResult Claim(std::size_t bytes, const wchar_t* what);
+    std::size_t Unclaimed() const { return budget_ - claimed_; }
+    void SetBudget(std::size_t bytes) { budget_ = bytes < claimed_ ? claimed_ : bytes; }
     std::size_t Size() const { return size_; }
     int OpenChunks() const { return static_cast<int>(open_.size()); }
 
@@ -49,6 +70,18 @@ public:
     // Records why the load failed (the first reason wins) and answers IO_ERROR.
     IOResult Fail(const WStr& message);
     const WStr& ErrorMessage() const { return message_; }
+
+    // Work for the end of the load (see PostLoadCallback). key lets the
+    // objects of one class share one callback per load: a registration under
+    // a key that has one already is refused (false, callback freed).
+    bool RegisterPostLoadCallback(const void* key, std::unique_ptr<PostLoadCallback> callback);
+    // The callback registered under key, null when there is none (or after
+    // the callbacks ran).
+    PostLoadCallback* PostLoadCallbackFor(const void* key) const;
+    // Runs every callback once, in the order of registration, and frees
+    // them; the first failure is the answer and the rest do not run. Called
+    // by the loader.
+    IOResult RunPostLoadCallbacks();
 
 private:
     struct Open {
@@ -62,5 +95,8 @@ private:
     std::size_t pos_ = 0;
     std::vector<Open> open_;
     bool obsolete_ = false;
+    std::size_t budget_;
+    std::size_t claimed_ = 0;
     WStr message_;
+    std::vector<std::pair<const void*, std::unique_ptr<PostLoadCallback>>> postLoad_;
 };

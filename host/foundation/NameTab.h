@@ -1,17 +1,23 @@
 // NameTab: a table of wide names, each one the table's own copy. An entry may
-// be null. Indexing is checked like Tab's. FindName uses an index of the
-// names, built at its first use and kept up to date from then on: an entry
-// joining or leaving a name costs O(1) however many entries share it, and a
-// look up costs O(1) too, apart from the first look up of a name after its
-// lowest entry left it, which walks that name's entries once. In a file the
-// table is its count followed by each name as a length in UTF-16 units (-1
-// for a null entry) and the UTF-16 text.
+// be null. Indexing is checked like Tab's. A name stays where it is until
+// its entry is changed or removed. FindName uses an index of the names,
+// built at its first use and kept up to date from then on: an entry joining
+// or leaving a name costs O(1) however many entries share it, and a look up
+// costs O(1) too, apart from the first look up of a name after its lowest
+// entry left it, which walks that name's entries once. In a file the table
+// is its count followed by each name as a length in UTF-16 units (-1 for a
+// null entry) and the UTF-16 text.
+//
+// Cost: every name carries its lengths, so saving measures nothing again; a
+// whole table that is loaded or copied takes one allocation for all its
+// names (the block), and only names set one by one get one each.
 #pragma once
 
 #include "host/foundation/HostExport.h"
 #include "host/foundation/IOResult.h"
 #include "host/foundation/Tab.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +58,8 @@ public:
 
 private:
     static wchar_t* Copy(const wchar_t* name);
+    // Frees an entry's text unless it lives in the block.
+    void Release(wchar_t* name);
     void FreeAll();
     // The entries sharing one name, linked through links_ in no particular
     // order. The bucket's key views the name of its head entry.
@@ -76,6 +84,12 @@ private:
     // Every change of names_ goes through the members above, so that the
     // index always matches the entries.
     Tab<wchar_t*> names_;
+    // The texts of a loaded or copied table, in one allocation; entries point
+    // into it until they are changed.
+    std::unique_ptr<wchar_t[]> block_;
+    std::size_t blockSize_ = 0;
+    // UTF-16 units of all the names, what a save writes of their texts.
+    std::size_t units_ = 0;
     // Name (a view of the table's own copy) -> its entries; built by FindName.
     mutable Index index_;
     mutable std::vector<Link> links_;  // one per entry while indexed

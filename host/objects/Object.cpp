@@ -6,8 +6,7 @@
 #include "host/foundation/ISave.h"
 #include "host/geometry/Mesh.h"
 #include "host/refs/RemapDir.h"
-#include "host/objects/SplineShape.h"
-#include "host/objects/TriObject.h"
+#include "host/objects/CollapseClasses.h"
 
 namespace {
 // The name of an object class known to the class directory, or null.
@@ -76,15 +75,24 @@ void Object::GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) {
 
 SClass_ID GeomObject::SuperClassID() { return GEOMOBJECT_CLASS_ID; }
 int GeomObject::IsRenderable() { return 1; }
-Class_ID GeomObject::PreferredCollapseType() { return triObjectClassID; }
+Class_ID GeomObject::PreferredCollapseType() { return CollapseClass(CollapseKind::Mesh); }
 
-Mesh* GeomObject::GetRenderMesh(TimeValue t, INode*, View&, BOOL& needDelete) {
-    if (!CanConvertToType(triObjectClassID)) return nullptr;
-    Object* converted = ConvertToType(t, triObjectClassID);
-    auto* tri = dynamic_cast<TriObject*>(converted);
-    Mesh* mesh = tri ? new Mesh(tri->GetMesh()) : nullptr;
+Mesh* GeomObject::GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) {
+    const Class_ID meshClass = CollapseClass(CollapseKind::Mesh);
+    if (meshClass == Class_ID(0, 0) || !CanConvertToType(meshClass)) return nullptr;
+    Object* converted = ConvertToType(t, meshClass);
+    // An object that is its own mesh form answers its mesh itself; asking
+    // it again here would never end.
+    if (!converted || converted == this) return nullptr;
+    Mesh* mesh = nullptr;
+    if (auto* geom = dynamic_cast<GeomObject*>(converted)) {
+        BOOL ownMesh = 0;
+        mesh = geom->GetRenderMesh(t, inode, view, ownMesh);
+        // The converted object goes below, so a mesh it keeps is copied.
+        if (mesh && !ownMesh) mesh = new Mesh(*mesh);
+    }
     if (mesh) needDelete = 1;
-    if (converted && converted != this) converted->DeleteMe();
+    converted->DeleteMe();
     return mesh;
 }
 
@@ -101,7 +109,7 @@ ReferenceTarget* ShapeRenderParams::Clone(RemapDir& remap) {
     return p;
 }
 
-Class_ID ShapeRenderParams::ClassID() { return Class_ID(0x5ab1e001, 0); }
+Class_ID ShapeRenderParams::ClassID() { return shapeRenderParamsClassID; }
 
 ShapeObject::ShapeObject() = default;
 
@@ -126,7 +134,7 @@ int ShapeObject::NumSubs() { return 1; }
 Animatable* ShapeObject::SubAnim(int i) { return i == 0 ? renderParams_ : nullptr; }
 WStr ShapeObject::SubAnimName(int i) { return i == 0 ? WStr(L"Rendering") : WStr(); }
 int ShapeObject::IsRenderable() { return renderParams_ && renderParams_->renderable ? 1 : 0; }
-Class_ID ShapeObject::PreferredCollapseType() { return splineShapeClassID; }
+Class_ID ShapeObject::PreferredCollapseType() { return CollapseClass(CollapseKind::Shape); }
 int ShapeObject::AttachShape(TimeValue, INode*, INode*, BOOL, float) { return 0; }
 
 ShapeRenderParams* ShapeObject::MakeRenderParams() {

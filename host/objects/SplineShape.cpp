@@ -1,6 +1,7 @@
 #include "host/objects/SplineShape.h"
 
 #include "host/refs/ClassDesc.h"
+#include "host/objects/CollapseClasses.h"
 #include "host/refs/RemapDir.h"
 #include "host/geometry/ShapeMeshing.h"
 #include "host/objects/TriObject.h"
@@ -23,7 +24,10 @@ public:
 SplineShapeClassDesc splineShapeDesc;
 
 struct Registration {
-    Registration() { ClassDirectory::Get().Register(&splineShapeDesc); }
+    Registration() {
+        ClassDirectory::Get().Register(&splineShapeDesc);
+        RegisterCollapseClass(CollapseKind::Shape, splineShapeClassID);
+    }
 } registration;
 
 }  // namespace

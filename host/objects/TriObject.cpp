@@ -1,6 +1,7 @@
 #include "host/objects/TriObject.h"
 
 #include "host/refs/ClassDesc.h"
+#include "host/objects/CollapseClasses.h"
 #include "host/refs/RemapDir.h"
 
 namespace {
@@ -16,7 +17,10 @@ public:
 TriObjectClassDesc triObjectDesc;
 
 struct Registration {
-    Registration() { ClassDirectory::Get().Register(&triObjectDesc); }
+    Registration() {
+        ClassDirectory::Get().Register(&triObjectDesc);
+        RegisterCollapseClass(CollapseKind::Mesh, triObjectClassID);
+    }
 } registration;
 
 }  // namespace

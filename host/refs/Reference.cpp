@@ -179,6 +179,8 @@ private:
         if (current == target) return;
         ReferenceSystem::Relink(maker_, index_, current, target);
         if (current && orphanCurrent) ReferenceSystem::MarkOrphan(current);
+        // What the maker shows may have changed with the slot.
+        if (makerTarget_) makerTarget_->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
 
     ReferenceMaker* maker_;

@@ -15,7 +15,12 @@
 //   maker, when that is a target), so an undo can always bring them back. A
 //   target deleted explicitly while pinned tells the hold, whose records then
 //   forget it. Any other undo record that names a target pins it the same
-//   way (HoldPin when made, HoldUnpin when deleted).
+//   way (HoldPin when made, HoldUnpin when deleted), and forgets the target
+//   in TargetDestroyed.
+// - Undoing or redoing a reference change sets the slot through the maker's
+//   SetReference; a maker that is a target then announces a change of every
+//   part (REFMSG_CHANGE, PART_ALL) to its dependents, since what it shows may
+//   have changed with the slot.
 // - A target being deleted sends REFMSG_TARGET_DELETED to its dependents; a
 //   dependent should drop its pointer. Any slot still pointing at the target
 //   afterwards is cleared by the host through SetReference(i, nullptr).

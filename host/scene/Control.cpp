@@ -1,6 +1,5 @@
 #include "host/scene/Control.h"
 
-#include "host/scene/DefaultMatrix3Control.h"
 #include "host/refs/Hold.h"
 #include "host/refs/Reference.h"
 #include "host/refs/RemapDir.h"
@@ -17,7 +16,7 @@ RefResult Control::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, R
 
 BOOL Control::ChangeParents(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&) { return 0; }
 
-Class_ID FixedMatrix3Control::ClassID() { return Class_ID(0x5ab1e002, 0); }
+Class_ID FixedMatrix3Control::ClassID() { return fixedMatrix3ControlClassID; }
 
 void FixedMatrix3Control::GetClassName(WStr& s) const { s = L"Fixed Transform"; }
 
@@ -48,8 +47,6 @@ ReferenceTarget* FixedMatrix3Control::Clone(RemapDir& remap) {
     BaseClone(this, c, remap);
     return c;
 }
-
-Control* NewDefaultMatrix3Controller() { return new DefaultMatrix3Control(); }
 
 namespace {
 struct AnimateState {

@@ -33,6 +33,9 @@ public:
     virtual void SetValue(TimeValue t, void* val, int commit = 1, GetSetMethod method = CTRL_ABSOLUTE) = 0;
 };
 
+// Stored in scene files: never change.
+constexpr Class_ID fixedMatrix3ControlClassID(0x5ab1e002, 0);
+
 // A transform controller with one value for all time. It cannot re-parent
 // itself: ChangeParents answers 0.
 class HOST_API FixedMatrix3Control : public Control {
@@ -62,6 +65,8 @@ private:
 
 // The controller the host gives a new transform: one value for all time, and
 // it re-parents itself. The caller owns it until something refers to it.
+// Defined beside the class it makes (DefaultMatrix3Control.cpp), so that the
+// controller base knows none of its derived classes.
 HOST_API Control* NewDefaultMatrix3Controller();
 
 // The animate switch: while it is on, a controller with keys that is given a

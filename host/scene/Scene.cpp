@@ -6,49 +6,76 @@
 
 #include <cwchar>
 #include <iterator>
+#include <utility>
 
 // Undo record of a node entering (creation) or leaving (deletion) the scene.
 // It keeps where the node stood so that it comes back to exactly that place.
+// It names the node, its parent and its children, so it pins all of them
+// and forgets any that is destroyed; it also forgets the scene when the
+// scene goes first.
 class Scene::NodeRestore : public RestoreObj {
 public:
     NodeRestore(Scene* scene, INode* node, bool created) : scene_(scene), node_(node), inScene_(!created) {
+        scene_->records_.insert(this);  // may throw: nothing pinned yet
         HoldPin(node_);
         Capture();
     }
     ~NodeRestore() override {
+        if (scene_) scene_->records_.erase(this);
+        SetPlace(nullptr, {});
         INode* node = node_;
+        const bool owned = node && !inScene_;
         HoldUnpin(node);
-        // Out of the scene the node belongs to this record.
-        if (node && !inScene_) node->DeleteMe();
+        // Out of the scene the node belongs to this record. Deleting it tells
+        // every other record that still names it (the hold keeps them
+        // reachable while it discards them).
+        if (owned) node->DeleteMe();
     }
 
     // The state after the change.
     void Done(bool inScene) { inScene_ = inScene; }
+    void SceneGone() { scene_ = nullptr; }
 
     void Restore(int) override { Flip(); }
     void Redo() override { Flip(); }
     WStr Description() override { return WStr(L"Scene node"); }
     void TargetDestroyed(ReferenceTarget* t) override {
         if (t == node_) node_ = nullptr;
+        if (t == parent_) parent_ = nullptr;
+        for (INode*& child : children_)
+            if (t == child) child = nullptr;
     }
 
 private:
     // The node's place: its place in the scene's order, its parent with its
     // position among the parent's children, and its own children.
     void Capture() {
-        if (!node_) return;
+        if (!node_ || !scene_) return;
         scene_->PlaceOf(node_, place_);
-        parent_ = node_->GetParentNode();
+        INode* parent = node_->GetParentNode();
         position_ = -1;
-        if (parent_)
-            for (int i = 0; i < parent_->NumberOfChildren(); ++i)
-                if (parent_->GetChildNode(i) == node_) position_ = i;
-        children_.clear();
-        for (int i = 0; i < node_->NumberOfChildren(); ++i) children_.push_back(node_->GetChildNode(i));
+        if (parent)
+            for (int i = 0; i < parent->NumberOfChildren(); ++i)
+                if (parent->GetChildNode(i) == node_) position_ = i;
+        std::vector<INode*> children;
+        for (int i = 0; i < node_->NumberOfChildren(); ++i) children.push_back(node_->GetChildNode(i));
+        SetPlace(parent, std::move(children));
+    }
+
+    // Pins the new neighbours before the old ones are let go.
+    void SetPlace(INode* parent, std::vector<INode*> children) {
+        HoldPin(parent);
+        for (INode* child : children) HoldPin(child);
+        INode* oldParent = parent_;
+        std::vector<INode*> oldChildren = std::move(children_);
+        parent_ = parent;
+        children_ = std::move(children);
+        HoldUnpin(oldParent);
+        for (INode* child : oldChildren) HoldUnpin(child);
     }
 
     void Flip() {
-        if (!node_) return;
+        if (!node_ || !scene_) return;
         if (inScene_) {
             Capture();
             scene_->Unlink(node_);
@@ -57,7 +84,9 @@ private:
         }
         scene_->PutBack(node_, place_);
         if (parent_) parent_->AttachChild(node_, position_);
-        for (std::size_t i = 0; i < children_.size(); ++i) node_->AttachChild(children_[i], static_cast<int>(i));
+        int position = 0;
+        for (INode* child : children_)
+            if (child) node_->AttachChild(child, position++);
         inScene_ = true;
     }
 
@@ -73,10 +102,12 @@ private:
 Scene::Scene() = default;
 
 Scene::~Scene() {
-    // The scene goes for good: nothing of it can be undone.
+    // The scene goes for good: nothing of it can be undone. Records that
+    // still keep nodes out of it keep them until they are discarded.
     theHold.Suspend();
     Clear();
     theHold.Resume();
+    for (NodeRestore* record : records_) record->SceneGone();
 }
 
 // The scene's nodes carry A_LOCK_TARGET: they are the scene's, so a maker

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class INode;
@@ -76,4 +77,5 @@ private:
     // first GetNode after any other change.
     mutable std::vector<INode*> byIndex_;
     mutable bool byIndexValid_ = true;
+    std::unordered_set<NodeRestore*> records_;  // the live records naming this scene
 };

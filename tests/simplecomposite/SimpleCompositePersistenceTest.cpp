@@ -3,6 +3,7 @@
 // registered once per file operation, and round trips through scene files.
 #include "host/scene/Control.h"
 #include "host/refs/Hold.h"
+#include "host/foundation/HeapOperators.h"
 #include "host/foundation/ILoad.h"
 #include "host/scene/INode.h"
 #include "host/scene/KeyedMatrix3Control.h"
@@ -442,18 +443,84 @@ TEST_F(CompositePersistenceTest, TargetsOfTheWrongKindBecomeHolesAtTheEndOfTheLo
     EXPECT_EQ(theHold.NumUndoEntries(), 0);
 }
 
-// A composite freed before the file operation ends is not visited by the fix-up.
-TEST_F(CompositePersistenceTest, ACompositeFreedDuringTheLoadIsForgotten) {
+// The fix-up belongs to the load that listed the composites: one freed
+// before it runs is not visited, the others are, and a fix-up that never
+// runs leaves no composite pointing at it.
+TEST_F(CompositePersistenceTest, TheEndOfLoadFixUpBelongsToItsLoad) {
     ChunkWriter w;
     w.Value<std::int32_t>(1000, 1);
-    const std::vector<unsigned char> bytes = w.Done();
-    auto* gone = new SampleComposite();
-    SampleComposite kept;
-    ASSERT_EQ(LoadComposite(bytes, *gone), IO_OK);
-    ASSERT_EQ(LoadComposite(bytes, kept), IO_OK);
-    gone->DeleteThis();
-    kept.ReplaceReference(1, new FixedMatrix3Control());
+    std::vector<unsigned char> one = w.Done();
+    std::vector<unsigned char> two = one;
+    two.insert(two.end(), one.begin(), one.end());
+    {
+        ILoad iload(two);
+        auto* gone = new SampleComposite();
+        SampleComposite kept;
+        ASSERT_EQ(iload.OpenChunk(), IO_OK);
+        ASSERT_EQ(gone->Load(&iload), IO_OK);
+        ASSERT_EQ(iload.CloseChunk(), IO_OK);
+        ASSERT_EQ(iload.OpenChunk(), IO_OK);
+        ASSERT_EQ(kept.Load(&iload), IO_OK);
+        ASSERT_EQ(iload.CloseChunk(), IO_OK);
+        gone->DeleteThis();
+        kept.ReplaceReference(1, new FixedMatrix3Control());  // a controller where the object belongs
+        BroadcastNotification(NOTIFY_FILE_POST_OPEN);
+        EXPECT_FALSE(SampleComposite::LoadInProgress());
+        EXPECT_NE(kept.GetReference(0, 0), nullptr);  // the end of the file operation checks nothing
+        EXPECT_EQ(iload.RunPostLoadCallbacks(), IO_OK);
+        EXPECT_EQ(kept.GetReference(0, 0), nullptr);
+    }
+    {
+        auto iload = std::make_unique<ILoad>(one);
+        auto* kept = new SampleComposite();
+        ASSERT_EQ(iload->OpenChunk(), IO_OK);
+        ASSERT_EQ(kept->Load(iload.get()), IO_OK);
+        iload.reset();  // the load was given up
+        kept->DeleteThis();
+    }
     BroadcastNotification(NOTIFY_FILE_POST_OPEN);
-    EXPECT_EQ(kept.GetReference(0, 0), nullptr);
-    EXPECT_FALSE(SampleComposite::LoadInProgress());
+}
+
+// Fixing one composite's slot can let go of another listed composite: a
+// nested composite and its controller swapped between the object and the
+// controller slot of the outer one. Both slots become holes, the nested
+// composite and the controller are freed with nothing left pointing at them.
+TEST_F(CompositePersistenceTest, ANestedCompositeSwappedWithItsControllerBecomesAHole) {
+    Scene scene;
+    auto* inner = new SampleComposite();
+    samples::AppendComponent(*inner, new SampleObject(5), 0, L"Deep");
+    auto* outer = new SampleComposite();
+    samples::AppendComponent(*outer, new SampleObject(1), 0, L"Kept");
+    samples::AppendComponent(*outer, inner, 1, L"Nested");
+    scene.CreateNode(outer, L"Block");
+    std::vector<unsigned char> bytes = samples::SaveSceneBytes(scene);
+    // The outer composite's reference list: 5 slots, 24 bytes.
+    const std::vector<unsigned char> header = {0x12, 0x5C, 24, 0, 0, 0, 5, 0, 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), header.begin(), header.end());
+    ASSERT_NE(at, bytes.end());
+    const auto slot = [&](int s) { return at + static_cast<long>(header.size()) + 4 * s; };
+    std::swap_ranges(slot(3), slot(4), slot(4));
+
+    const long blocks = TavloHeap::LiveBlocks();
+    {
+        Scene loaded;
+        ILoad iload(bytes);
+        WStr message;
+        ASSERT_EQ(SceneFile::Load(iload, loaded, &message), IO_OK) << message.data();
+        auto* lc = static_cast<SampleComposite*>(loaded.FindNode(L"Block")->GetObjectRef());
+        ASSERT_EQ(lc->NumRefCols(), 2);
+        EXPECT_NE(lc->GetReference(0, 0), nullptr);
+        EXPECT_EQ(lc->GetReference(0, 1), nullptr);
+        EXPECT_EQ(lc->GetReference(1, 1), nullptr);
+        Box3 box;
+        lc->GetLocalBoundBox(0, nullptr, nullptr, box);
+        EXPECT_EQ(lc->SuperClassID(), GEOMOBJECT_CLASS_ID);
+        // Saving what loaded and loading it again gives the same bytes.
+        const std::vector<unsigned char> again = samples::SaveSceneBytes(loaded);
+        Scene reloaded;
+        ILoad reload(again);
+        ASSERT_EQ(SceneFile::Load(reload, reloaded), IO_OK);
+        EXPECT_EQ(samples::SaveSceneBytes(reloaded), again);
+    }
+    EXPECT_EQ(TavloHeap::LiveBlocks(), blocks);  // nothing the load let go of is kept
 }

@@ -1,0 +1,88 @@
+#include "host/windows/UserInput.h"
+
+#include "host/windows/Button.h"
+#include "host/windows/CustomButton.h"
+#include "host/windows/WinApi.h"
+#include "host/windows/WindowRegistry.h"
+
+bool UserInput::Reachable(HWND hwnd) { return IsWindow(hwnd) && IsWindowEnabled(hwnd) && IsWindowVisible(hwnd); }
+
+void UserInput::Notify(HWND control, UINT code) {
+    const int id = GetDlgCtrlID(control);
+    SendMessage(GetParent(control), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), code),
+                reinterpret_cast<LPARAM>(control));
+}
+
+bool UserInput::Click(HWND control) {
+    if (!Reachable(control)) return false;
+    Window* window = WindowRegistry::Find(control);
+    if (auto* custom = dynamic_cast<CustomButton*>(window)) {
+        if (custom->Type() == CBT_CHECK) custom->SetChecked(!custom->Checked());
+    } else if (auto* button = dynamic_cast<Button*>(window)) {
+        if (button->Kind() == WindowKind::GroupBox) return false;
+        if (button->Kind() == WindowKind::CheckBox) button->SetChecked(!button->Checked());
+        if (button->Kind() == WindowKind::RadioButton) {
+            // An automatic radio button clears the other radio buttons beside it.
+            if (Window* parent = WindowRegistry::Find(GetParent(control)))
+                for (HWND sibling : parent->Children())
+                    if (auto* other = dynamic_cast<Button*>(WindowRegistry::Find(sibling)))
+                        if (other->Kind() == WindowKind::RadioButton) other->SetChecked(sibling == control);
+        }
+    } else {
+        return false;
+    }
+    Notify(control, BN_CLICKED);
+    return true;
+}
+
+bool UserInput::ClickListItem(HWND list, int index, ListBox::Click how) {
+    if (!Reachable(list)) return false;
+    auto* box = dynamic_cast<ListBox*>(WindowRegistry::Find(list));
+    if (!box || !box->ClickItem(index, how)) return false;
+    if (box->Style() & LBS_NOTIFY) Notify(list, LBN_SELCHANGE);
+    return true;
+}
+
+bool UserInput::ClickListName(HWND list, const wchar_t* name, ListBox::Click how) {
+    const LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    return index != LB_ERR && ClickListItem(list, static_cast<int>(index), how);
+}
+
+bool UserInput::Type(HWND edit, const wchar_t* text) {
+    if (!Reachable(edit)) return false;
+    Window* window = WindowRegistry::Find(edit);
+    if (window->Kind() != WindowKind::Edit) return false;
+    SetFocus(edit);
+    window->SetText(text);
+    Notify(edit, EN_CHANGE);
+    return true;
+}
+
+bool UserInput::PressEnter(HWND dialog) {
+    Window* window = WindowRegistry::Find(dialog);
+    if (!window) return false;
+    int id = IDOK;
+    for (HWND child : window->Children())
+        if (auto* button = dynamic_cast<Button*>(WindowRegistry::Find(child)); button && button->IsDefault())
+            id = button->Id();
+    // Enter presses the default button only when a person could press it.
+    HWND button = GetDlgItem(dialog, id);
+    if (button && !Reachable(button)) return false;
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    return true;
+}
+
+bool UserInput::PressEscape(HWND dialog) {
+    if (!IsWindow(dialog)) return false;
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return true;
+}
+
+bool UserInput::PressCloseBox(HWND dialog) {
+    Window* window = WindowRegistry::Find(dialog);
+    if (!window || !(window->Style() & WS_SYSMENU)) return false;
+    // What the procedure leaves unanswered the platform turns into IDCANCEL.
+    if (!SendMessage(dialog, WM_CLOSE, 0, 0) && IsWindow(dialog))
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return true;
+}

@@ -1,0 +1,88 @@
+// The platform's window functions over the window model. Each answers what
+// the platform's function answers, including its failure value for a handle
+// of no window.
+#pragma once
+
+#include "host/foundation/HostExport.h"
+#include "host/windows/DialogTemplate.h"
+#include "host/windows/WinTypes.h"
+
+#include <cstddef>
+
+// A module's dialog templates, found by DialogBoxParam and CreateDialogParam
+// through the module handle. The templates must outlive the registration.
+HOST_API void RegisterDialogTemplates(HINSTANCE module, const DialogTemplate* templates, std::size_t count);
+HOST_API void UnregisterDialogTemplates(HINSTANCE module);
+HOST_API const DialogTemplate* FindDialogTemplate(HINSTANCE module, int templateId);
+
+// A modeless dialog (a rollup page when parent is a panel) made from the
+// template; it gets WM_INITDIALOG with param. Null when the template is
+// unknown.
+HOST_API HWND CreateDialogParam(HINSTANCE module, int templateId, HWND parent, DLGPROC proc, LPARAM param);
+// Runs the dialog modally: WM_INITDIALOG with param, then what the scripted
+// user does (DialogScript), until the procedure calls EndDialog. The owner
+// is disabled meanwhile. Answers EndDialog's result, or -1 when the template
+// is unknown or the scripted user ran out of steps with the dialog still
+// open (the dialog is then destroyed and the failure is reported in
+// DialogScript::Failures()).
+HOST_API INT_PTR DialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param);
+// The same with the module's activation context (its manifest) active for
+// the dialog's life.
+HOST_API INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc,
+                                              LPARAM param);
+// The module whose activation context is active, else null.
+HOST_API HINSTANCE ActiveActivationContext();
+HOST_API BOOL EndDialog(HWND dialog, INT_PTR result);
+
+HOST_API BOOL IsWindow(HWND hwnd);
+HOST_API BOOL DestroyWindow(HWND hwnd);
+HOST_API HWND GetParent(HWND hwnd);
+HOST_API HWND GetDlgItem(HWND dialog, int id);
+HOST_API int GetDlgCtrlID(HWND hwnd);
+// 0 for a handle of no window.
+HOST_API LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+HOST_API LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// GWLP_USERDATA and GWLP_ID; the previous value, 0 for an unknown slot.
+HOST_API LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
+HOST_API LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+
+HOST_API BOOL SetWindowText(HWND hwnd, const wchar_t* text);
+HOST_API int GetWindowText(HWND hwnd, wchar_t* buffer, int maxCount);
+HOST_API int GetWindowTextLength(HWND hwnd);
+HOST_API BOOL SetDlgItemText(HWND dialog, int id, const wchar_t* text);
+
+// The previous state: non-zero when the window was disabled before.
+HOST_API BOOL EnableWindow(HWND hwnd, BOOL enable);
+HOST_API BOOL IsWindowEnabled(HWND hwnd);
+// SW_HIDE, SW_SHOW or SW_SHOWNA; answers whether it was shown before.
+HOST_API BOOL ShowWindow(HWND hwnd, int command);
+// Shown itself and every parent shown.
+HOST_API BOOL IsWindowVisible(HWND hwnd);
+
+// Checks button check within first..last of the dialog and clears the others.
+HOST_API BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
+HOST_API BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+HOST_API UINT IsDlgButtonChecked(HWND dialog, int id);
+
+// The host's helper: centres hwnd over parent (over the owner when parent
+// is null). False for an unknown window.
+HOST_API BOOL CenterWindow(HWND hwnd, HWND parent);
+
+// The window with the keyboard focus; SetFocus answers the previous one.
+HOST_API HWND SetFocus(HWND hwnd);
+HOST_API HWND GetFocus();
+
+// Cursors: the arrow is the only one the model has.
+HOST_API HCURSOR LoadArrowCursor();
+HOST_API HCURSOR SetCursor(HCURSOR cursor);
+HOST_API HCURSOR GetCursor();
+
+// Device contexts for measuring text; DCsOutstanding counts those not
+// released.
+HOST_API HDC GetDC(HWND hwnd);
+HOST_API int ReleaseDC(HWND hwnd, HDC dc);
+HOST_API int DCsOutstanding();
+// The size in pixels of text in the 8-point dialog font, from a fixed table
+// of glyph widths, so that measures are the same on every machine.
+HOST_API SIZE DLGetTextExtent(HDC dc, const wchar_t* text);

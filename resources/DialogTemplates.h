@@ -1,0 +1,10 @@
+// The library's five dialog templates, handed to the host's window model
+// with the module handle when the library is mapped.
+#pragma once
+
+#include "host/windows/DialogTemplate.h"
+
+#include <cstddef>
+
+extern const DialogTemplate kCompositeDialogs[];
+extern const std::size_t kCompositeDialogCount;
