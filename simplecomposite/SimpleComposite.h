@@ -17,11 +17,15 @@
 #include "host/foundation/NameTab.h"
 #include "host/foundation/TavloArray.h"
 #include "host/graphics/IObjectDisplay.h"
+#include "host/windows/WinTypes.h"
 
 #include <memory>
 
+class CommandMode;
+class GenSubObjType;
 class CompositeLoadFixUp;
 class IObjParam;
+class XFormModes;
 struct ComponentDisplayItem;
 struct NotifyInfo;
 
@@ -39,6 +43,18 @@ class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Gra
 public:
     // The editing interface while a composite's parameters are open, else null.
     static IObjParam* ip;
+    // The six command modes of the Component level (move, rotate, uniform
+    // scale, non-uniform scale, squash, select), made by the editing user
+    // interface while a composite's parameters are open; null otherwise.
+    static CommandMode* moveMode;
+    static CommandMode* rotateMode;
+    static CommandMode* uscaleMode;
+    static CommandMode* nuscaleMode;
+    static CommandMode* squashMode;
+    static CommandMode* selectMode;
+    // "Adjust Geometry" is on: transforms move every component that has a
+    // controller, selected or not, and cloning does nothing.
+    static bool insertPtAdjustActive;
 
     SimpleComposite();
     ~SimpleComposite() override;
@@ -112,6 +128,48 @@ public:
     // while a scene is loading.
     bool HasOnlyShapeOperands(TimeValue t) override;
 
+    // The Component level (SimpleCompositeLevel.cpp). Level 1 is "Component";
+    // entering it hands the host the six command modes. Entering or leaving
+    // neither selects nor deselects.
+    void ActivateSubobjSel(int level, XFormModes& modes) override;
+    int NumSubObjTypes() override;
+    // The "Component" record for 0, null for any other index.
+    ISubObjType* GetSubObjType(int i) override;
+    int GetSubObjectLevel() override;
+    // Selects (or with invert toggles) the component of the first hit record,
+    // or of every record with all, as one undo entry "Select Component"
+    // unless a hold is already open (the records then go into that one).
+    void SelectSubComponent(HitRecord* hitRec, BOOL selected, BOOL all, BOOL invert = 0) override;
+    // Deselects every component, nested ones too, and tells the dependents
+    // and the component list.
+    void ClearSelection(int selLevel) override;
+    // A drag starts: the composite's placement in the world is taken as the
+    // space the components' controllers are moved in, for every later Move,
+    // Rotate and Scale. Kept as it was when no node shows the composite.
+    void TransformStart(TimeValue t) override;
+    // Hand each selected component's controller (every component's while
+    // Adjust Geometry is on) the request, relative to the placement captured
+    // by TransformStart; partm is not used. Hidden components move too.
+    void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
+    void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    // Shift-drag cloning (SimpleCompositeCloning.cpp). The selected
+    // components, hidden ones included, get clones as new components: the
+    // same object (an instance), a copy of the controller (components whose
+    // controllers were shared get one copy between their clones) and a
+    // unique name; the clones end selected, their sources deselected. One
+    // undo entry "Clone Component". Nothing happens while Adjust Geometry is on.
+    void CloneSelSubComponents(TimeValue t) override;
+    // Asks through the "Clone Component Options" dialog whether the clones
+    // stay instances or become copies (their objects copied, as a second
+    // undo entry "Clone Component"). A dialog that cannot be shown, or that
+    // ends without "Copy", leaves them instances.
+    void AcceptCloneSelSubComponents(TimeValue t) override;
+
+    // The "Components" page (dialog 1058) while it exists, else null; the
+    // owner of the clone dialog.
+    static HWND hParams2;
+
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
     // Every slot change comes through here. When the host undoes or redoes
@@ -169,6 +227,9 @@ public:
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
     // Refills the component list while the composite's parameters are open.
     virtual void SetupUI2();
+    // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
+    // closing; bit 1, the Component level is being left).
+    virtual void EnableInsertPtAdjustMode(bool on, int flags);
     // Undoable while the hold is holding (an OpRenameRestore).
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
@@ -189,6 +250,10 @@ protected:
 
     // The composite whose parameters are open, else null.
     static SimpleComposite* editObj;
+
+    // Bit i: component i was made by the last CloneSelSubComponents and waits
+    // for AcceptCloneSelSubComponents, which empties it. One for the process.
+    static BitArray clonedComponents;
 
     // Copies this object's state into dest, for classes that derive from this
     // one and make their own instance.
@@ -225,6 +290,9 @@ private:
     };
     StorageRecords storageRecords{*this};
 
+    // Change messages of the Component level, from this composite to its dependents.
+    void SendChange(PartID part);
+    void SendStructureChanged();
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();
