@@ -56,6 +56,9 @@ namespace {
 // A temporary leaf deletes itself at its first DisposeTemporary(), which Add
 // hands the object's base: taking one in would keep a freed pointer.
 bool IsTemporaryLeaf(Object* obj) {
+    // Every add asks, so the cast is kept for what answers as a leaf.
+    auto* container = obj ? static_cast<IComponent*>(obj->GetInterface(I_COMPONENT)) : nullptr;
+    if (!container || !container->IsLeaf()) return false;
     auto* leaf = dynamic_cast<SimpleLeaf*>(obj);
     return leaf && leaf->IsTemporary();
 }
@@ -65,7 +68,8 @@ bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
     // The host refuses a reference that would close a loop; refusing here,
     // before anything changes, keeps the component record whole.
     if (!obj || obj->DependsOn(this) || (ctrl && ctrl->DependsOn(this))) return false;
-    if (IsTemporaryLeaf(obj) || IsTemporaryLeaf(obj->FindBaseObject())) return false;
+    Object* base = obj->FindBaseObject();
+    if (IsTemporaryLeaf(obj) || (base != obj && IsTemporaryLeaf(base))) return false;
     return !TooDeep(obj, 0);
 }
 
