@@ -7,6 +7,7 @@
 
 #include "component/ComponentRecords.h"
 #include "compositebase/CompositeBase.h"
+#include "simplecomposite/ComponentBoxTree.h"
 #include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
 #include "host/foundation/Box3.h"
@@ -27,6 +28,11 @@ struct NotifyInfo;
 
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
+
+// How far (in pixels) outside a component's projected box a pick may still
+// hit it; a component is asked only when the region comes this near. The
+// host's objects hit within their boxes and a pick box of 4 pixels.
+constexpr int kPickCullMargin = 8;
 
 class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Graphics::IObjectDisplay {
     friend class CompositeLoadFixUp;
@@ -175,6 +181,14 @@ protected:
     // The composite's own walks read its rows and flags directly; the
     // placement goes through GetOpTM.
     const ComponentRecords* Records() const override;
+    // Picks ask only the components whose boxes, seen through the viewport,
+    // come near the region (within a margin of kPickCullMargin pixels). The
+    // boxes are kept in a tree over every valid component, hidden ones too,
+    // kept like the other caches: rebuilt after an Invalidate of geometry
+    // or topology, when columns were added, or at a time outside its
+    // validity (which includes the components' transforms).
+    bool HitCandidates(TimeValue t, INode* inode, int type, int crossing, IPoint2* p, ViewExp* vpt,
+                       std::vector<int>& candidates) override;
 
     // True from the first composite Load of a file operation until the host
     // announces that the operation has ended.
@@ -217,6 +231,14 @@ private:
         const SimpleComposite& composite_;
     };
     StorageRecords storageRecords{*this};
+
+    // The boxes of the components for picking, the times they hold and the
+    // column count they were built for.
+    ComponentBoxTree pickTree;
+    Interval pickTreeValid;
+    int pickTreeColumns = -1;
+    // Makes pickTree right for t.
+    void UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt);
 
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
