@@ -5,7 +5,11 @@
 
 ComponentCursor::ComponentCursor(IComponent& container, const ComponentRecords* records) : records_(records) {
     if (records_) {
-        SkipInvalid();
+        objects_ = &records_->ObjectRow();
+        controls_ = &records_->ControlRow();
+        owner_ = &records_->Owner();
+        columns_ = records_->Columns();
+        Settle();
         return;
     }
     it_ = container.MakeIterator();
@@ -20,7 +24,7 @@ void ComponentCursor::SeekForward(int i) {
     if (records_) {
         if (i <= index_) return;
         index_ = i;
-        SkipInvalid();
+        Settle();
         return;
     }
     while (!Done() && it_->SubObjIndex() < i) it_->Next();

@@ -19,13 +19,16 @@ public:
     ~ComponentCursor();
 
     bool Done() const {
-        if (records_) return records_->Locked() || index_ >= records_->Columns();
-        return !it_ || it_->IsDone();
+        if (!records_) return !it_ || it_->IsDone();
+        if (owner_->TestAFlag(A_COMPONENT_LOCK)) return true;
+        if (index_ < columns_) return false;
+        Settle();  // a component appended during the walk is reached
+        return index_ >= columns_;
     }
     void Next() {
         if (records_) {
             ++index_;
-            SkipInvalid();
+            Settle();
         } else {
             it_->Next();
         }
@@ -52,12 +55,27 @@ public:
     Point3 DisplayColor(ULONG flags, INode* node, GraphicsWindow* gw) const;
 
 private:
-    void SkipInvalid() {
-        const int columns = records_->Columns();
-        while (index_ < columns && !records_->Valid(index_)) ++index_;
+    bool ValidHere() const {
+        return objects_->begin()[index_] != nullptr && controls_->begin()[index_] != nullptr;
+    }
+    // Moves to the first valid component at or after the position; the
+    // column count is read again only when the walk reaches its end.
+    void Settle() const {
+        for (;;) {
+            while (index_ < columns_ && !ValidHere()) ++index_;
+            if (index_ < columns_) return;
+            const int columns = records_->Columns();
+            if (columns == columns_) return;
+            columns_ = columns;
+        }
     }
 
     const ComponentRecords* records_;
+    // The records' rows and owner, taken once, so a step reads them directly.
+    const Tab<ReferenceTarget*>* objects_ = nullptr;
+    const Tab<ReferenceTarget*>* controls_ = nullptr;
+    const Animatable* owner_ = nullptr;
     ComponentIterator* it_ = nullptr;
-    int index_ = 0;
+    mutable int index_ = 0;
+    mutable int columns_ = 0;
 };

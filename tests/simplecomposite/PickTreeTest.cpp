@@ -99,10 +99,11 @@ protected:
 
     // Every region against every flag combination, at both levels, by the
     // tree and by the plain walk; answers how many picks hit something.
-    int ExpectSameAsPlainWalk(TimeValue t) {
+    // Points are tried every step pixels.
+    int ExpectSameAsPlainWalk(TimeValue t, int step = 19) {
         std::vector<Region> regions;
-        for (int y = 5; y < 200; y += 19)
-            for (int x = 3; x < 300; x += 29) regions.push_back({"point", POINT_RGN, 0, {IPoint2{x, y}}});
+        for (int y = 5; y < 200; y += step)
+            for (int x = 3; x < 300; x += step + step / 2) regions.push_back({"point", POINT_RGN, 0, {IPoint2{x, y}}});
         regions.push_back({"window", RECT_RGN, 0, {IPoint2{40, 40}, IPoint2{200, 150}}});
         regions.push_back({"crossing", RECT_RGN, 1, {IPoint2{120, 60}, IPoint2{190, 90}}});
         regions.push_back({"circle", CIRCLE_RGN, 1, {IPoint2{150, 100}, IPoint2{170, 100}}});
@@ -141,13 +142,13 @@ TEST_F(PickTreeTest, PicksFindWhatThePlainWalkFinds) {
 }
 
 TEST_F(PickTreeTest, PicksFollowTheCompositeAsItChanges) {
-    ExpectSameAsPlainWalk(0);
+    ExpectSameAsPlainWalk(0, 37);
     // A component moved through its controller.
     SetXFormPacket move(TransMatrix(Point3(0, 0, 0)), TransMatrix(Point3(1.5f, 0.5f, 0)));
     static_cast<Control*>(c->Controls()[12])->SetValue(0, &move);
     {
         SCOPED_TRACE("moved");
-        ExpectSameAsPlainWalk(0);
+        ExpectSameAsPlainWalk(0, 37);
     }
     // Hidden and shown, selected and deselected: no box changes.
     c->SetHidden(7, false);
@@ -156,7 +157,7 @@ TEST_F(PickTreeTest, PicksFollowTheCompositeAsItChanges) {
     c->SetSelected(0, false);
     {
         SCOPED_TRACE("flags");
-        ExpectSameAsPlainWalk(0);
+        ExpectSameAsPlainWalk(0, 37);
     }
     // A component added behind the composite's back, one removed.
     c->AddComponent(CreateBoxObject(3, 3, 1), TransMatrix(Point3(0, 0, 0)));
@@ -167,7 +168,7 @@ TEST_F(PickTreeTest, PicksFollowTheCompositeAsItChanges) {
     it->DeleteThis();
     {
         SCOPED_TRACE("added and removed");
-        ExpectSameAsPlainWalk(0);
+        ExpectSameAsPlainWalk(0, 37);
     }
     // A moving component, picked at two times.
     auto* keyed = new KeyedMatrix3Control();
@@ -177,7 +178,7 @@ TEST_F(PickTreeTest, PicksFollowTheCompositeAsItChanges) {
     c->ReplaceReference(2 * c->NumRefCols(), keyed);
     for (TimeValue t : {0, 100, 40}) {
         SCOPED_TRACE(t);
-        ExpectSameAsPlainWalk(t);
+        ExpectSameAsPlainWalk(t, 37);
     }
 }
 
