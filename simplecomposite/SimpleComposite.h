@@ -30,9 +30,10 @@ struct NotifyInfo;
 constexpr PartID PART_SELECT = 0x10;
 
 // How far (in pixels) outside a component's projected box a pick may still
-// hit it; a component is asked only when the region comes this near. The
-// host's objects hit within their boxes and a pick box of 4 pixels.
-constexpr int kPickCullMargin = 8;
+// hit it: the host's objects hit within their boxes and the host's pick box
+// of 4 pixels; one more pixel covers rounding. A component is asked only
+// when the region comes this near.
+constexpr int kPickCullMargin = 5;
 
 class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Graphics::IObjectDisplay {
     friend class CompositeLoadFixUp;

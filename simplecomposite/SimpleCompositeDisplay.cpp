@@ -129,8 +129,9 @@ bool SimpleComposite::HitCandidates(TimeValue t, INode* inode, int type, int cro
                                     std::vector<int>& candidates) {
     // A locked composite shows no component, and its tree must not be kept.
     if (!inode || !vpt || !p || IsComponentLocked()) return false;
+    // The region itself; the margin adds the pick box.
     HitRegion hr;
-    MakeHitRegion(hr, type, crossing, 4, p);
+    MakeHitRegion(hr, type, crossing, 0, p);
     PixelRect rect{};
     if (!RegionBounds(hr, static_cast<float>(kPickCullMargin), rect)) return false;
     UpdatePickTree(t, inode, vpt);
