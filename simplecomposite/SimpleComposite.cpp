@@ -3,8 +3,11 @@
 #include "simplecomposite/SimpleCompositeIterator.h"
 #include "simplecomposite/SimpleCompositeReverseIterator.h"
 #include "host/scene/Control.h"
+#include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
+#include "host/windows/WinApi.h"
+#include "simplecomposite/OpRenameRestore.h"
 #include "simplecomposite/CompositeLoadFixUp.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
@@ -26,6 +29,13 @@ void GrowFlags(BitArray& bits, int columns) {
 SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {
+    // Deleted while its parameters are open: the pages must not go on
+    // pointing at it (the Delete key's user unregisters itself).
+    if (editObj == this) {
+        SetWindowLongPtr(hParams1, GWLP_USERDATA, 0);
+        SetWindowLongPtr(hParams2, GWLP_USERDATA, 0);
+        editObj = nullptr;
+    }
     ClearDisplayItems();
     if (pendingFixUp) pendingFixUp->Forget(this);
     DeleteAllRefsFromMe();
@@ -45,6 +55,7 @@ void SimpleComposite::FreeCaches() {
 
 void* SimpleComposite::GetInterface(ULONG id) {
     if (id == I_COMPONENT) return static_cast<IComponent*>(this);
+    if (id == I_SUBMTLAPI || id == I_COMPOSITE_SUBMTL) return static_cast<ICompositeSubMtlAPI*>(this);
     return RefArrayBase::GetInterface(id);
 }
 
@@ -81,6 +92,13 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
     }
     GrowFlags(selBits, columns);
     GrowFlags(hiddenBits, columns);
+}
+
+void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {
+    RefArrayBase::SetReference(row, column, target);
+    // The composite's own changes invalidate where they make them; a load
+    // keeps the classification it read.
+    if (theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
 }
 
 void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {
@@ -162,7 +180,11 @@ bool SimpleComposite::IsSubObjSelected(int i) { return selBits[i]; }
 
 bool SimpleComposite::IsSubObjHidden(int i) { return hiddenBits[i]; }
 
-void SimpleComposite::RenameOp(int i, const wchar_t* name) { SetOpName(i, name); }
+void SimpleComposite::RenameOp(int i, const wchar_t* name) {
+    // Only a column that exists can be named; a rename of any other changes nothing to undo.
+    if (theHold.Holding() && i >= 0 && i < NumRefCols()) theHold.Put(new OpRenameRestore(this, i));
+    SetOpName(i, name);
+}
 
 void SimpleComposite::SetOpName(int i, const wchar_t* name) {
     // Columns grown through the reference system have no name entry yet.

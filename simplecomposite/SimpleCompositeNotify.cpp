@@ -65,8 +65,11 @@ void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
             forgot = true;
         }
     }
-    // What was built from the component is gone with it.
-    if (forgot) Invalidate(PART_ALL);
+    // What was built from the component is gone with it, here and in
+    // whatever encloses this composite.
+    if (!forgot) return;
+    Invalidate(PART_ALL);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
 }
 
 Interval SimpleComposite::ObjectValidity(TimeValue t) {

@@ -13,7 +13,7 @@ DerivedObject::~DerivedObject() {
 }
 
 SClass_ID DerivedObject::SuperClassID() { return GEN_DERIVOB_CLASS_ID; }
-Class_ID DerivedObject::ClassID() { return Class_ID(GEN_DERIVOB_CLASS_ID, 0); }
+Class_ID DerivedObject::ClassID() { return derivedObjectClassID; }
 void DerivedObject::GetClassName(WStr& s) const { s = L"DerivedObject"; }
 const wchar_t* DerivedObject::GetObjectName() { return base_ ? base_->GetObjectName() : L"Derived Object"; }
 int DerivedObject::NumRefs() { return 1 + NumModifiers(); }
@@ -99,7 +99,7 @@ ObjectState DerivedObject::Eval(TimeValue t) {
     for (Modifier* mod : mods_) {
         if (!mod) continue;
         const Class_ID want = mod->InputType();
-        if (os.obj->ClassID() != want) {
+        if (want != anyObjectClassID && os.obj->ClassID() != want) {
             Object* converted = os.obj->CanConvertToType(want) ? os.obj->ConvertToType(t, want) : nullptr;
             if (!converted) continue;
             adopt(os.obj, converted);
@@ -133,3 +133,5 @@ ReferenceTarget* DerivedObject::Clone(RemapDir& remap) {
     BaseClone(this, clone, remap);
     return clone;
 }
+
+DerivedObject* CreateDerivedObject(Object* obj) { return new DerivedObject(obj); }
