@@ -241,6 +241,19 @@ TEST_F(MaterialIdsTest, ABareMeshGetsAPipeline) {
     EXPECT_EQ(Gather(*composite), IdSet{6});
 }
 
+// A mesh shared by two components gets one pipeline, which both then show.
+TEST_F(MaterialIdsTest, ASharedMeshGetsOnePipeline) {
+    MtlComposite* composite = Make({{1}});
+    Object* mesh = Part(*composite, 0);
+    AppendComponent(*composite, mesh, 4, nullptr);
+    Api(*composite).SetMtlID(nullptr, 2);
+    Object* pipeline = Part(*composite, 0);
+    EXPECT_NE(pipeline, mesh);
+    EXPECT_EQ(Part(*composite, 1), pipeline);
+    EXPECT_EQ(static_cast<DerivedObject*>(pipeline)->NumModifiers(), 1);
+    EXPECT_EQ(CombinedIDs(*composite), IdSet{2});
+}
+
 // Hidden components give no ID and are given none.
 TEST_F(MaterialIdsTest, HiddenComponentsAreLeftOut) {
     MtlComposite* composite = Make({{1}, {8}});
