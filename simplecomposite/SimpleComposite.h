@@ -5,6 +5,7 @@
 // hole (a null object or controller) and component numbers never change.
 #pragma once
 
+#include "component/ComponentRecords.h"
 #include "compositebase/CompositeBase.h"
 #include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
@@ -15,12 +16,17 @@
 #include "host/geometry/Mesh.h"
 #include "host/foundation/NameTab.h"
 #include "host/foundation/TavloArray.h"
+#include "host/graphics/IObjectDisplay.h"
+#include "host/windows/WinTypes.h"
 #include "materialids/ICompositeSubMtlAPI.h"
 
 #include <memory>
 
+class CommandMode;
+class GenSubObjType;
 class CompositeLoadFixUp;
 class IObjParam;
+class XFormModes;
 struct ComponentDisplayItem;
 struct NotifyInfo;
 
@@ -29,15 +35,32 @@ constexpr PartID PART_SELECT = 0x10;
 // The part of a composite's change message that says material IDs changed.
 constexpr PartID PART_MTLID = 0x1;
 
-class COMPOSITE_API SimpleComposite : public CompositeBase, public ICompositeSubMtlAPI {
+class COMPOSITE_API SimpleComposite : public CompositeBase,
+                                      public ICompositeSubMtlAPI,
+                                      public TavloSDK::Graphics::IObjectDisplay {
     friend class AssignedMtlIDRestore;
     friend class CompositeLoadFixUp;
+    friend class OpAdditionRestore;
     friend class OpSelectionRestore;
     friend class ToggleHiddenRestore;
+    friend class SimpleCompositeIterator;
+    friend class SimpleCompositeReverseIterator;
 
 public:
     // The editing interface while a composite's parameters are open, else null.
     static IObjParam* ip;
+    // The six command modes of the Component level (move, rotate, uniform
+    // scale, non-uniform scale, squash, select), made by the editing user
+    // interface while a composite's parameters are open; null otherwise.
+    static CommandMode* moveMode;
+    static CommandMode* rotateMode;
+    static CommandMode* uscaleMode;
+    static CommandMode* nuscaleMode;
+    static CommandMode* squashMode;
+    static CommandMode* selectMode;
+    // "Adjust Geometry" is on: transforms move every component that has a
+    // controller, selected or not, and cloning does nothing.
+    static bool insertPtAdjustActive;
 
     SimpleComposite();
     ~SimpleComposite() override;
@@ -46,6 +69,9 @@ public:
     // Frees the caches of the components' base objects; not this object's own.
     void FreeCaches() override;
     void* GetInterface(ULONG id) override;
+    // Answers the display interface of the newer graphics, so that a
+    // composite nested in another shows there through its own components.
+    BaseInterface* GetInterfaceByID(Interface_ID id) override;
     // A component's object track is its name; its controller track is the
     // name followed by " (controller)".
     WStr SubAnimName(int i) override;
@@ -108,8 +134,55 @@ public:
     // while a scene is loading.
     bool HasOnlyShapeOperands(TimeValue t) override;
 
+    // The Component level (SimpleCompositeLevel.cpp). Level 1 is "Component";
+    // entering it hands the host the six command modes. Entering or leaving
+    // neither selects nor deselects.
+    void ActivateSubobjSel(int level, XFormModes& modes) override;
+    int NumSubObjTypes() override;
+    // The "Component" record for 0, null for any other index.
+    ISubObjType* GetSubObjType(int i) override;
+    int GetSubObjectLevel() override;
+    // Selects (or with invert toggles) the component of the first hit record,
+    // or of every record with all, as one undo entry "Select Component"
+    // unless a hold is already open (the records then go into that one).
+    void SelectSubComponent(HitRecord* hitRec, BOOL selected, BOOL all, BOOL invert = 0) override;
+    // Deselects every component, nested ones too, and tells the dependents
+    // and the component list.
+    void ClearSelection(int selLevel) override;
+    // A drag starts: the composite's placement in the world is taken as the
+    // space the components' controllers are moved in, for every later Move,
+    // Rotate and Scale. Kept as it was when no node shows the composite.
+    void TransformStart(TimeValue t) override;
+    // Hand each selected component's controller (every component's while
+    // Adjust Geometry is on) the request, relative to the placement captured
+    // by TransformStart; partm is not used. Hidden components move too.
+    void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
+    void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    // Shift-drag cloning (SimpleCompositeCloning.cpp). The selected
+    // components, hidden ones included, get clones as new components: the
+    // same object (an instance), a copy of the controller (components whose
+    // controllers were shared get one copy between their clones) and a
+    // unique name; the clones end selected, their sources deselected. One
+    // undo entry "Clone Component". Nothing happens while Adjust Geometry is on.
+    void CloneSelSubComponents(TimeValue t) override;
+    // Asks through the "Clone Component Options" dialog whether the clones
+    // stay instances or become copies (their objects copied, as a second
+    // undo entry "Clone Component"). A dialog that cannot be shown, or that
+    // ends without "Copy", leaves them instances.
+    void AcceptCloneSelSubComponents(TimeValue t) override;
+
+    // The "Components" page (dialog 1058) while it exists, else null; the
+    // owner of the clone dialog.
+    static HWND hParams2;
+
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
+    // Every slot change comes through here. When the host undoes or redoes
+    // a reference change, what was built from the components is stale, so
+    // it invalidates (and sends nothing: the host announces the change).
+    using ReferenceMaker::SetReference;
+    void SetReference(int row, int column, ReferenceTarget* target) override;
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;
@@ -193,6 +266,10 @@ public:
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
     // Refills the component list while the composite's parameters are open.
     virtual void SetupUI2();
+    // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
+    // closing; bit 1, the Component level is being left).
+    virtual void EnableInsertPtAdjustMode(bool on, int flags);
+    // Undoable while the hold is holding (an OpRenameRestore).
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
     // A copy of component i's name; throws TabOutOfRangeException for an
@@ -202,12 +279,20 @@ public:
     const wchar_t* ComponentName(int i) const;
 
 protected:
+    // The composite's own walks read its rows and flags directly; the
+    // placement goes through GetOpTM.
+    const ComponentRecords* Records() const override;
+
     // True from the first composite Load of a file operation until the host
     // announces that the operation has ended.
     static bool loadInProgress;
 
     // The composite whose parameters are open, else null.
     static SimpleComposite* editObj;
+
+    // Bit i: component i was made by the last CloneSelSubComponents and waits
+    // for AcceptCloneSelSubComponents, which empties it. One for the process.
+    static BitArray clonedComponents;
 
     // Copies this object's state into dest, for classes that derive from this
     // one and make their own instance.
@@ -230,8 +315,23 @@ protected:
     unsigned int operandFlags = 0;  // 0: not classified yet
     bool classifying = false;
     Box3 bboxCache;
+    Interval bboxValid;  // the times at which bboxCache holds
 
 private:
+    // The view of the storage that Records() answers.
+    class StorageRecords final : public ComponentRecords {
+    public:
+        explicit StorageRecords(const SimpleComposite& composite);
+        void Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const override;
+
+    private:
+        const SimpleComposite& composite_;
+    };
+    StorageRecords storageRecords{*this};
+
+    // Change messages of the Component level, from this composite to its dependents.
+    void SendChange(PartID part);
+    void SendStructureChanged();
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();

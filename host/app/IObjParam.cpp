@@ -37,9 +37,24 @@ void IObjParam::ClearNodeSelection() {
     for (int i = 0; i < scene.NodeCount(); ++i) scene.GetNode(i)->SetSelected(false);
 }
 
-void IObjParam::SetSubObjectLevel(int level, BOOL) { subObjectLevel_ = level < 0 ? 0 : level; }
+Object* IObjParam::GetCurEditObject() { return curEditObject_; }
+
+void IObjParam::SetCurEditObject(Object* object) {
+    curEditObject_ = object;
+    subObjectLevel_ = 0;
+    xformModes_ = XFormModes();
+}
+
+void IObjParam::SetSubObjectLevel(int level, BOOL) {
+    subObjectLevel_ = level;
+    XFormModes modes;
+    if (curEditObject_) curEditObject_->ActivateSubobjSel(level, modes);
+    xformModes_ = modes;
+}
 
 int IObjParam::GetSubObjectLevel() { return subObjectLevel_; }
+
+void IObjParam::PipeSelLevelChanged() { ++pipeSelLevelChanges_; }
 
 IObjParam* GetEditingInterface() {
     static IObjParam application;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/app/CoreInterface.h"
+#include "host/app/XFormModes.h"
 
 class Object;
 
@@ -22,14 +23,28 @@ public:
     virtual void SelectNode(INode* node, int clearSel = 1);
     virtual void ClearNodeSelection();
 
-    // The sub-object level the command panel edits at (0 the object level).
-    // force sets it even when it is already the current one. Handing the
-    // level on to the edited object is the command panel's part.
+    // The object whose parameters the command panel has open, or null; the
+    // panel sets it when it opens and closes an object.
+    virtual Object* GetCurEditObject();
+    virtual void SetCurEditObject(Object* object);
+    // Enters sub-object level (0: the object itself) of the object being
+    // edited: the object is asked to activate the level and fills in the
+    // transform modes the toolbar then runs. Without an object being edited
+    // only the level is kept.
     virtual void SetSubObjectLevel(int level, BOOL force = 0);
     virtual int GetSubObjectLevel();
+    const XFormModes& GetXFormModes() const { return xformModes_; }
+    // The object being edited says that its pipeline's sub-object selection
+    // level changed, so the host refreshes what shows the level. The host
+    // counts the notices.
+    virtual void PipeSelLevelChanged();
+    int PipeSelLevelChangeCount() const { return pipeSelLevelChanges_; }
 
 private:
+    Object* curEditObject_ = nullptr;
     int subObjectLevel_ = 0;
+    XFormModes xformModes_;
+    int pipeSelLevelChanges_ = 0;
 };
 
 // The application's editing interface.

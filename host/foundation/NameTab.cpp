@@ -3,10 +3,12 @@
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -76,29 +78,70 @@ void NameTab::FreeAll() {
     units_ = 0;
 }
 
-void NameTab::Indexed(int i) {
-    if (!indexed_ || !names_[i]) return;
+void NameTab::BuildIndex() const {
     try {
-        index_.emplace(std::wstring_view(names_[i]), i);
+        links_.assign(static_cast<std::size_t>(Count()), Link());
+        index_.reserve(static_cast<std::size_t>(Count()));
+        for (int i = 0; i < Count(); ++i) Join(i);
     } catch (...) {
-        DropIndex();  // rebuilt at the next look up
+        DropIndex();
         throw;
     }
+    indexed_ = true;
 }
 
-void NameTab::Unindexed(int i) {
-    if (!indexed_ || !names_[i]) return;
-    auto range = index_.equal_range(std::wstring_view(names_[i]));
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == i) {
-            index_.erase(it);
-            return;
-        }
+void NameTab::Join(int i, Index::node_type spare) const {
+    const wchar_t* name = names_[i];
+    if (!name) return;
+    const std::wstring_view key(name);
+    links_[static_cast<std::size_t>(i)] = Link();
+    Index::iterator at;
+    bool opened = false;
+    if (spare) {
+        spare.key() = key;
+        spare.mapped() = Bucket{i, i};
+        auto placed = index_.insert(std::move(spare));
+        at = placed.position;
+        opened = placed.inserted;
+    } else {
+        std::tie(at, opened) = index_.try_emplace(key, Bucket{i, i});
     }
+    if (opened) return;
+    // In after the head, so that the key goes on viewing the head's name.
+    Bucket& bucket = at->second;
+    Link& link = links_[static_cast<std::size_t>(i)];
+    link.prev = bucket.head;
+    link.next = links_[static_cast<std::size_t>(bucket.head)].next;
+    if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = i;
+    links_[static_cast<std::size_t>(bucket.head)].next = i;
+    if (bucket.first >= 0 && i < bucket.first) bucket.first = i;
+}
+
+NameTab::Index::node_type NameTab::Leave(int i) const {
+    const wchar_t* name = names_[i];
+    if (!name) return {};
+    auto found = index_.find(std::wstring_view(name));
+    if (found == index_.end()) return {};
+    Link link = links_[static_cast<std::size_t>(i)];
+    links_[static_cast<std::size_t>(i)] = Link();
+    Bucket& bucket = found->second;
+    if (bucket.head == i && link.next < 0) return index_.extract(found);
+    if (link.prev >= 0) links_[static_cast<std::size_t>(link.prev)].next = link.next;
+    if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = link.prev;
+    if (bucket.first == i) bucket.first = -1;  // found again at the next look up
+    if (bucket.head != i) return {};
+    // The key views the leaving entry's copy, which is about to go: it moves
+    // to the new head's (an equal text, so the bucket stays where it is).
+    auto node = index_.extract(found);
+    node.mapped().head = link.next;
+    node.key() = std::wstring_view(names_[link.next]);
+    index_.insert(std::move(node));
+    return {};
 }
 
 void NameTab::DropIndex() const {
     index_.clear();
+    links_.clear();
     indexed_ = false;
 }
 
@@ -133,42 +176,60 @@ int NameTab::AddName(const wchar_t* name) {
     wchar_t* copy = Copy(name);
     const int i = names_.Append(1, &copy);
     if (copy) units_ += LengthsOf(copy).units;
-    Indexed(i);
+    if (indexed_) {
+        try {
+            links_.emplace_back();
+            Join(i);
+        } catch (...) {
+            DropIndex();  // rebuilt at the next look up
+            throw;
+        }
+    }
     return i;
 }
 
 bool NameTab::SetName(int i, const wchar_t* name) {
     if (i < 0 || i >= Count()) return false;
     wchar_t* copy = Copy(name);
-    Unindexed(i);
-    Release(names_[i]);
-    names_[i] = copy;
-    if (copy) units_ += LengthsOf(copy).units;
-    Indexed(i);
+    try {
+        Index::node_type spare = indexed_ ? Leave(i) : Index::node_type();
+        Release(names_[i]);
+        names_[i] = copy;
+        if (copy) units_ += LengthsOf(copy).units;
+        if (indexed_) Join(i, std::move(spare));
+    } catch (...) {
+        // Only joining the index can fail (for want of memory): the entry
+        // is set and the index is dropped, to be rebuilt at the next look up.
+        if (names_[i] != copy) Release(copy);
+        DropIndex();
+        throw;
+    }
     return true;
 }
 
 int NameTab::FindName(const wchar_t* name) const {
     if (!name) return -1;
-    if (!indexed_) {
-        index_.reserve(static_cast<std::size_t>(Count()));
-        for (int i = 0; i < Count(); ++i)
-            if (names_[i]) index_.emplace(std::wstring_view(names_[i]), i);
-        indexed_ = true;
+    if (!indexed_) BuildIndex();
+    auto found = index_.find(std::wstring_view(name));
+    if (found == index_.end()) return -1;
+    Bucket& bucket = found->second;
+    if (bucket.first < 0) {
+        int lowest = bucket.head;
+        for (int e = links_[static_cast<std::size_t>(bucket.head)].next; e >= 0;
+             e = links_[static_cast<std::size_t>(e)].next)
+            lowest = std::min(lowest, e);
+        bucket.first = lowest;
     }
-    int first = -1;
-    auto range = index_.equal_range(std::wstring_view(name));
-    for (auto it = range.first; it != range.second; ++it)
-        if (first < 0 || it->second < first) first = it->second;
-    return first;
+    return bucket.first;
 }
 
 void NameTab::SetSize(int n) {
     if (n < 0) n = 0;
     for (int i = n; i < Count(); ++i) {
-        Unindexed(i);
+        if (indexed_) Leave(i);
         Release(names_[i]);
     }
+    if (indexed_) links_.resize(static_cast<std::size_t>(n));  // new entries are null: in no name
     names_.SetCount(n);
 }
 

@@ -44,6 +44,7 @@ protected:
     }
     void TearDown() override {
         MtlComposite::editObj = nullptr;
+        Editing()->SetCurEditObject(nullptr);
         Editing()->SetSubObjectLevel(0);
         scenetest::SceneTest::TearDown();
     }
@@ -298,10 +299,13 @@ TEST_F(MaterialIdsTest, GivesTheSelectionAnID) {
     EXPECT_EQ(Editing()->GetSubObjectLevel(), 0);  // no editing interface open
 
     SimpleComposite::ip = Editing();
+    Editing()->SetCurEditObject(composite);
     composite->SelectOp(1, 1);
     Api(*composite).SetSelFaceMtlID(nullptr, 9, 0);
     EXPECT_EQ(Gather(*composite), (IdSet{1, 3, 9}));
     EXPECT_EQ(Editing()->GetSubObjectLevel(), 1);
+    EXPECT_EQ(composite->subObjLevel, 1);
+    Editing()->SetCurEditObject(nullptr);
     Api(*composite).SetSelFaceMtlID(nullptr, 7, 1);
     EXPECT_EQ(Gather(*composite), (IdSet{0, 7}));
     EXPECT_EQ(CombinedIDs(*composite), (IdSet{0, 7}));
@@ -309,7 +313,6 @@ TEST_F(MaterialIdsTest, GivesTheSelectionAnID) {
 
     // At the "Component" level already, the level is left alone.
     Editing()->SetSubObjectLevel(0);
-    composite->subObjLevel = 1;
     Api(*composite).SetSelFaceMtlID(nullptr, 7, 0);
     EXPECT_EQ(Editing()->GetSubObjectLevel(), 0);
 }
