@@ -33,13 +33,6 @@ int PolyShape::TotalPoints() const {
     return n;
 }
 
-Box3 PolyShape::BoundingBox(const Matrix3* tm) const {
-    Box3 box;
-    for (const PolyLine& line : lines_)
-        for (int k = 0; k < line.numPts(); ++k) box += tm ? line.GetPt(k).p * *tm : line.GetPt(k).p;
-    return box;
-}
-
 namespace {
 
 // The line's points in the plane across its normal's largest axis.
@@ -178,4 +171,11 @@ ShapeHierarchy& PolyShape::OrganizeCurves(TimeValue, ShapeHierarchy* hier) {
     ShapeHierarchy& answer = hier ? *hier : hierarchy_;
     answer = result;
     return answer;
+}
+
+Box3 PolyShape::BoundingBox(const Matrix3* tm) const {
+    Box3 box;
+    for (const PolyLine& line : lines_)
+        for (int k = 0; k < line.numPts(); ++k) box += tm ? line.GetPt(k).p * *tm : line.GetPt(k).p;
+    return box;
 }
