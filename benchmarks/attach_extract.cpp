@@ -1,25 +1,36 @@
-// Adding components by scene node with names that clash (each one named like
-// the last, so every name must be made unique) and extracting them all back
-// into the scene, beside adding the same objects through the object form of
-// Add, which has no names to check. Each run adds or extracts 10^4
-// components. Adding by node with names that never clash shows what the node
-// form costs apart from the naming (it makes one undo entry per node).
+// The editing paths that change which components a composite holds, or what
+// they are called, each beside its baseline in one run:
+// - extracting every component into the scene, with a distinct object per
+//   component and with one object shared by all of them;
+// - renaming every component to a name of its own, starting from one name
+//   shared by all and starting from distinct names;
+// - attaching scene nodes (consumed: each node leaves the scene) in the order
+//   they were made and in reverse;
+// - adding 10^4 nodes whose names clash, and whose names are distinct, beside
+//   adding the same objects through the object form of Add.
+// The growing paths run at 10^3, 10^4 and 10^5 components. Only the edit is
+// timed: building the composite and deleting the result are not. At exit a
+// table gives each path's growth per 10x (goal: at most 15, i.e. linear with
+// room for cache effects) and each pair's ratio.
 #include "component/ComponentIterator.h"
 #include "host/app/CoreInterface.h"
-#include "host/refs/Hold.h"
-#include "host/scene/INode.h"
 #include "host/app/IObjParam.h"
 #include "host/objects/Object.h"
+#include "host/refs/Hold.h"
+#include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
-
-constexpr int kComponents = 10000;
 
 class Part : public GeomObject {};
 
@@ -31,92 +42,263 @@ void Clean() {
     SimpleComposite::ip = nullptr;
 }
 
-// A composite shown by a node, and kComponents scene nodes all named "Part"
-// (or each named differently).
-struct Setup {
-    SimpleComposite* composite = new SimpleComposite();
-    INode* compositeNode = TheScene().CreateNode(composite, L"Block");
-    std::vector<INode*> nodes;
-    explicit Setup(bool clashing = true) {
-        nodes.reserve(kComponents);
-        WStr name(L"Part");
-        for (int i = 0; i < kComponents; ++i) {
-            if (!clashing) name.printf(L"Part%d", i);
-            nodes.push_back(TheScene().CreateNode(new Part(), name));
-        }
+WStr Numbered(const wchar_t* stem, int i) {
+    WStr name;
+    name.printf(L"%ls%d", stem, i);
+    return name;
+}
+
+// ---- the table printed at exit ---------------------------------------------
+
+constexpr double kGrowthGoal = 15.0;
+
+// Seconds per iteration of each path at each size; the last run of a
+// benchmark (the one Google Benchmark reports) overwrites the earlier ones.
+class Summary {
+public:
+    static Summary& Get() {
+        static Summary summary;
+        return summary;
     }
+    void Record(const std::string& path, int n, double seconds) { times_[path][n] = seconds; }
+    // A ratio of two paths at one size, with its goal (0: none).
+    void Pair(const std::string& path, const std::string& baseline, int n, double goal) {
+        pairs_.push_back({path, baseline, n, goal});
+    }
+
+    ~Summary() {
+        if (times_.empty()) return;
+        std::printf("\n%-40s %10s %10s %10s %8s %8s\n", "path (ms per run)", "10^3", "10^4", "10^5", "x10", "x10");
+        for (const auto& [path, byN] : times_) {
+            if (byN.size() < 2) continue;
+            std::printf("%-40s", path.c_str());
+            for (int n : {1000, 10000, 100000}) {
+                auto it = byN.find(n);
+                if (it == byN.end())
+                    std::printf(" %10s", "-");
+                else
+                    std::printf(" %10.3f", it->second * 1e3);
+            }
+            for (int n : {1000, 10000}) {
+                auto small = byN.find(n), large = byN.find(n * 10);
+                if (small == byN.end() || large == byN.end() || small->second <= 0)
+                    std::printf(" %8s", "-");
+                else
+                    std::printf(" %7.1f%s", large->second / small->second,
+                                large->second / small->second <= kGrowthGoal ? " " : "!");
+            }
+            std::printf("\n");
+        }
+        std::printf("growth goal per 10x: <= %.0f ('!' marks a miss)\n\n", kGrowthGoal);
+        std::printf("%-40s %-32s %7s %7s %6s\n", "path", "beside", "n", "ratio", "goal");
+        for (const PairRow& p : pairs_) {
+            const double a = Time(p.path, p.n), b = Time(p.baseline, p.n);
+            if (a <= 0 || b <= 0) continue;
+            std::printf("%-40s %-32s %7d %7.2f", p.path.c_str(), p.baseline.c_str(), p.n, a / b);
+            if (p.goal > 0)
+                std::printf(" %5s%.0f%s\n", "<= ", p.goal, a / b <= p.goal ? "" : " !");
+            else
+                std::printf(" %6s\n", "-");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct PairRow {
+        std::string path, baseline;
+        int n;
+        double goal;
+    };
+    double Time(const std::string& path, int n) const {
+        auto p = times_.find(path);
+        if (p == times_.end()) return 0;
+        auto t = p->second.find(n);
+        return t == p->second.end() ? 0 : t->second;
+    }
+    std::map<std::string, std::map<int, double>> times_;
+    std::vector<PairRow> pairs_;
 };
 
-void AddByNode(benchmark::State& state, bool clashing) {
+// Times one edit per iteration: prepare (untimed) builds what the edit
+// needs, edit runs under the clock, and the result is cleaned away untimed.
+template <class Prepare, class Edit>
+void Measure(benchmark::State& state, const std::string& path, Prepare prepare, Edit edit) {
+    const int n = static_cast<int>(state.range(0));
+    double total = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         Clean();
-        Setup setup(clashing);
-        Matrix3 tm = setup.compositeNode->GetObjectTM(0);
-        state.ResumeTiming();
-        for (INode* node : setup.nodes) setup.composite->Add(0, node, tm, false);
-        state.PauseTiming();
-        benchmark::DoNotOptimize(setup.composite->NumRefCols());
+        auto ready = prepare(n);
+        const auto start = std::chrono::steady_clock::now();
+        edit(ready);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        total += took.count();
         Clean();
-        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    state.SetItemsProcessed(state.iterations() * n);
+    if (state.iterations() > 0) Summary::Get().Record(path, n, total / static_cast<double>(state.iterations()));
 }
 
-void BM_AddByNodeWithClashingNames(benchmark::State& state) { AddByNode(state, true); }
-void BM_AddByNodeWithDistinctNames(benchmark::State& state) { AddByNode(state, false); }
+// ---- the scenes ------------------------------------------------------------
+
+// A composite shown by a node.
+struct Block {
+    SimpleComposite* composite = new SimpleComposite();
+    INode* node = TheScene().CreateNode(composite, L"Block");
+    Matrix3 tm = node->GetObjectTM(0);
+};
+
+// A composite of n components added through the object form of Add (no
+// hold), each with its own object or all with one, named by name(i).
+template <class Name>
+Block Filled(int n, bool sharedObject, Name name) {
+    Block block;
+    Object* shared = sharedObject ? new Part() : nullptr;
+    Matrix3 world, oldParent;
+    IComponent& parts = *block.composite;
+    for (int i = 0; i < n; ++i)
+        parts.Add(0, shared ? shared : new Part(), name(i), world, block.tm, oldParent, nullptr);
+    return block;
+}
+
+// n scene nodes, each showing an object of its own, named by name(i).
+template <class Name>
+std::vector<INode*> Nodes(int n, Name name) {
+    std::vector<INode*> nodes;
+    nodes.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) nodes.push_back(TheScene().CreateNode(new Part(), name(i)));
+    return nodes;
+}
+
+// ---- extracting every component --------------------------------------------
+
+void BM_ExtractAll(benchmark::State& state, bool sharedObject) {
+    Measure(
+        state, sharedObject ? "extract all, one shared object" : "extract all, distinct objects",
+        [&](int n) {
+            Block block = Filled(n, sharedObject, [](int i) { return Numbered(L"Part", i); });
+            for (int i = 0; i < n; ++i) block.composite->SelectOp(i, 1);
+            SimpleComposite::ip = GetEditingInterface();
+            return block;
+        },
+        [](Block& block) { block.composite->ExtractOperands(0, block.node, false, false); });
+}
+
+// ---- renaming every component ------------------------------------------------
+
+struct Renaming {
+    Block block;
+    std::vector<WStr> names;
+};
+
+void BM_RenameAll(benchmark::State& state, bool fromSharedName) {
+    Measure(
+        state, fromSharedName ? "rename all, from one shared name" : "rename all, from distinct names",
+        [&](int n) {
+            Renaming r{Filled(n, false,
+                              [&](int i) { return fromSharedName ? WStr(L"Part") : Numbered(L"Part", i); }),
+                       {}};
+            // A node added by node form looks its name up among the
+            // components', as every attach in an edit session does.
+            INode* extra = TheScene().CreateNode(new Part(), L"Part");
+            r.block.composite->Add(0, extra, r.block.tm, false);
+            theHold.Reset();
+            r.names.reserve(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) r.names.push_back(Numbered(L"Renamed", i));
+            return r;
+        },
+        [](Renaming& r) {
+            for (std::size_t i = 0; i < r.names.size(); ++i)
+                r.block.composite->RenameOp(static_cast<int>(i), r.names[i].data());
+        });
+}
+
+// ---- attaching scene nodes ---------------------------------------------------
+
+struct Attaching {
+    Block block;
+    std::vector<INode*> nodes;
+};
+
+void BM_AttachNodes(benchmark::State& state, bool creationOrder) {
+    Measure(
+        state, creationOrder ? "attach nodes, creation order" : "attach nodes, reverse order",
+        [&](int n) {
+            Attaching a{Block(), Nodes(n, [](int i) { return Numbered(L"Part", i); })};
+            if (!creationOrder) std::reverse(a.nodes.begin(), a.nodes.end());
+            return a;
+        },
+        [](Attaching& a) {
+            for (INode* node : a.nodes) a.block.composite->Add(0, node, a.block.tm, true);
+        });
+}
+
+// ---- adding 10^4 nodes beside adding their objects -----------------------------
+
+void BM_AddByNode(benchmark::State& state, bool clashing) {
+    Measure(
+        state, clashing ? "add by node, clashing names" : "add by node, distinct names",
+        [&](int n) {
+            return Attaching{Block(),
+                             Nodes(n, [&](int i) { return clashing ? WStr(L"Part") : Numbered(L"Part", i); })};
+        },
+        [](Attaching& a) {
+            for (INode* node : a.nodes) a.block.composite->Add(0, node, a.block.tm, false);
+        });
+}
+
+struct ObjectAdding {
+    Block block;
+    std::vector<Object*> objects;
+    std::vector<WStr> names;
+};
 
 void BM_AddByObject(benchmark::State& state) {
-    std::vector<WStr> names(kComponents);
-    for (int i = 0; i < kComponents; ++i) names[static_cast<std::size_t>(i)].printf(L"Part%d", i);
-    for (auto _ : state) {
-        state.PauseTiming();
-        Clean();
-        auto* composite = new SimpleComposite();
-        INode* compositeNode = TheScene().CreateNode(composite, L"Block");
-        std::vector<Object*> objects;
-        objects.reserve(kComponents);
-        for (int i = 0; i < kComponents; ++i) objects.push_back(new Part());
-        Matrix3 tm = compositeNode->GetObjectTM(0);
-        Matrix3 world;
-        Matrix3 oldParent;
-        IComponent& parts = *composite;
-        state.ResumeTiming();
-        for (int i = 0; i < kComponents; ++i)
-            parts.Add(0, objects[static_cast<std::size_t>(i)], names[static_cast<std::size_t>(i)], world, tm,
-                      oldParent, nullptr);
-        state.PauseTiming();
-        benchmark::DoNotOptimize(composite->NumRefCols());
-        Clean();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    Measure(
+        state, "add by object",
+        [](int n) {
+            ObjectAdding a{Block(), {}, {}};
+            for (int i = 0; i < n; ++i) {
+                a.objects.push_back(new Part());
+                a.names.push_back(Numbered(L"Part", i));
+            }
+            return a;
+        },
+        [](ObjectAdding& a) {
+            Matrix3 world, oldParent;
+            IComponent& parts = *a.block.composite;
+            for (std::size_t i = 0; i < a.objects.size(); ++i)
+                parts.Add(0, a.objects[i], a.names[i], world, a.block.tm, oldParent, nullptr);
+        });
 }
 
-void BM_ExtractAll(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Clean();
-        Setup setup;
-        Matrix3 tm = setup.compositeNode->GetObjectTM(0);
-        // Last first: a consumed node then leaves from the scene's end.
-        for (auto it = setup.nodes.rbegin(); it != setup.nodes.rend(); ++it) setup.composite->Add(0, *it, tm, true);
-        theHold.Reset();
-        for (int i = 0; i < kComponents; ++i) setup.composite->SelectOp(i, 1);
-        SimpleComposite::ip = GetEditingInterface();
-        state.ResumeTiming();
-        setup.composite->ExtractOperands(0, setup.compositeNode, false, false);
-        state.PauseTiming();
-        benchmark::DoNotOptimize(TheScene().NodeCount());
-        Clean();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kComponents);
+void Growing(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
+void AtTenThousand(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+[[maybe_unused]] const bool kPairs = [] {
+    Summary& s = Summary::Get();
+    for (int n : {1000, 10000, 100000}) {
+        s.Pair("extract all, one shared object", "extract all, distinct objects", n, 0);
+        s.Pair("rename all, from one shared name", "rename all, from distinct names", n, 0);
+        s.Pair("attach nodes, creation order", "attach nodes, reverse order", n, 0);
+    }
+    s.Pair("add by node, clashing names", "add by object", 10000, 2);
+    s.Pair("add by node, distinct names", "add by object", 10000, 2);
+    return true;
+}();
 
 }  // namespace
 
-BENCHMARK(BM_AddByNodeWithClashingNames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddByNodeWithDistinctNames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddByObject)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtractAll)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExtractAll, distinct_objects, false)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_ExtractAll, one_shared_object, true)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_RenameAll, from_distinct_names, false)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_RenameAll, from_one_shared_name, true)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_AttachNodes, reverse_order, false)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_AttachNodes, creation_order, true)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_AddByNode, clashing_names, true)->Apply(AtTenThousand);
+BENCHMARK_CAPTURE(BM_AddByNode, distinct_names, false)->Apply(AtTenThousand);
+BENCHMARK(BM_AddByObject)->Apply(AtTenThousand);

@@ -1,7 +1,14 @@
-// Saving and loading a composite of 10^5 named components, beside writing
-// and reading the same number of bytes as one buffer through the same
-// streams; and the whole scene file of that composite (its references and
-// controllers included).
+// Saving and loading 10^5 named components, each beside its floor measured
+// in the same run: a memcpy of the same number of bytes into a buffer
+// allocated for it (what a save or a load has to produce at the least).
+// Each benchmark prints the ratio and the goal it is held to:
+//   composite save (its chunks into the chunk stream)    <= 5x the memcpy
+//   composite load (from the chunk stream)               <= 8x
+//   scene file save and load of that composite, its 10^5 controllers and
+//   the references                                       within 2x of those
+//   ratios (10x and 16x)
+// The names are measured both as made one by one (each its own allocation)
+// and as a load leaves them (one block).
 #include "host/refs/ClassDesc.h"
 #include "host/scene/Control.h"
 #include "host/foundation/ILoad.h"
@@ -13,6 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +47,11 @@ public:
             componentNames.AddName((L"Part " + std::to_wstring(i)).c_str());
         }
     }
+    // The names as a load or a copy leaves them: in one block.
+    void Compact() {
+        NameTab copy(componentNames);
+        componentNames = copy;
+    }
 };
 
 template <class T, SClass_ID Super>
@@ -48,13 +63,14 @@ public:
     Class_ID ClassID() override { return T::kClassID; }
 };
 
-Block* MakeBlock() {
+Block* MakeBlock(bool compact) {
     static Desc<Part, GEOMOBJECT_CLASS_ID> partDesc;
     static Desc<Block, SHAPE_CLASS_ID> blockDesc;
     ClassDirectory::Get().Register(&partDesc);
     ClassDirectory::Get().Register(&blockDesc);
     auto* block = new Block();
     block->Fill(new Part());
+    if (compact) block->Compact();
     return block;
 }
 
@@ -66,89 +82,125 @@ std::vector<unsigned char> SaveBlock(Block& block) {
     return isave.Bytes();
 }
 
-void BM_CompositeSave(benchmark::State& state) {
-    Block* block = MakeBlock();
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        ISave isave;
-        isave.BeginChunk(1);
-        benchmark::DoNotOptimize(block->Save(&isave));
-        isave.EndChunk();
-        bytes = isave.Bytes().size();
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// The floor: a buffer of the size of bytes, allocated and filled by memcpy.
+double TimeMemcpy(const std::vector<unsigned char>& bytes) {
+    const auto start = Clock::now();
+    std::unique_ptr<unsigned char[]> copy(new unsigned char[bytes.size()]);
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(copy.get());
+    benchmark::ClobberMemory();
+    return Seconds(start);
+}
+
+// Reports the subject's time per iteration, the floor's and their ratio.
+class Pair {
+public:
+    explicit Pair(double goal) : goal_(goal) {}
+    void Subject(benchmark::State& state, double s) {
+        subject_ += s;
+        state.SetIterationTime(s);
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations() * bytes));
+    void Floor(double s) { floor_ += s; }
+    void Report(benchmark::State& state, std::size_t bytes) {
+        const double n = static_cast<double>(state.iterations());
+        state.counters["memcpy_ms"] = floor_ / n * 1e3;
+        state.counters["ratio"] = floor_ > 0 ? subject_ / floor_ : 0;
+        state.counters["goal"] = goal_;
+        state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+        state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(bytes));
+    }
+
+private:
+    double goal_;
+    double subject_ = 0;
+    double floor_ = 0;
+};
+
+void BM_CompositeSave(benchmark::State& state) {
+    Block* block = MakeBlock(state.range(0) != 0);
+    const std::vector<unsigned char> saved = SaveBlock(*block);
+    Pair pair(5);
+    for (auto _ : state) {
+        pair.Floor(TimeMemcpy(saved));
+        const auto start = Clock::now();
+        {
+            ISave isave;
+            isave.BeginChunk(1);
+            benchmark::DoNotOptimize(block->Save(&isave));
+            isave.EndChunk();
+            pair.Subject(state, Seconds(start));
+        }
+    }
+    pair.Report(state, saved.size());
     block->DeleteThis();
 }
-BENCHMARK(BM_CompositeSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeSave)->ArgName("names_in_one_block")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CompositeLoad(benchmark::State& state) {
-    Block* block = MakeBlock();
+    Block* block = MakeBlock(false);
     const std::vector<unsigned char> saved = SaveBlock(*block);
     block->DeleteThis();
+    Pair pair(8);
     for (auto _ : state) {
+        pair.Floor(TimeMemcpy(saved));
         auto* loaded = new Block();
+        const auto start = Clock::now();
         ILoad iload(saved);
         iload.OpenChunk();
         benchmark::DoNotOptimize(loaded->Load(&iload));
-        state.PauseTiming();
+        pair.Subject(state, Seconds(start));
         loaded->DeleteThis();
-        state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations() * saved.size()));
+    pair.Report(state, saved.size());
 }
-BENCHMARK(BM_CompositeLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The floor: the same number of bytes written as one buffer.
-void BM_BufferWrite(benchmark::State& state) {
-    Block* block = MakeBlock();
-    const std::vector<unsigned char> saved = SaveBlock(*block);
-    block->DeleteThis();
-    for (auto _ : state) {
-        ISave isave;
-        unsigned long n = 0;
-        isave.BeginChunk(1);
-        benchmark::DoNotOptimize(isave.Write(saved.data(), static_cast<unsigned long>(saved.size()), &n));
-        isave.EndChunk();
-    }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations() * saved.size()));
-}
-BENCHMARK(BM_BufferWrite)->Unit(benchmark::kMillisecond);
-
-// The floor of a load: the same bytes read as one buffer.
-void BM_BufferRead(benchmark::State& state) {
-    Block* block = MakeBlock();
-    const std::vector<unsigned char> saved = SaveBlock(*block);
-    block->DeleteThis();
-    std::vector<unsigned char> target(saved.size());
-    for (auto _ : state) {
-        ILoad iload(saved);
-        iload.OpenChunk();
-        unsigned long n = 0;
-        benchmark::DoNotOptimize(iload.Read(target.data(), static_cast<unsigned long>(iload.RemainingInChunk()), &n));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations() * saved.size()));
-}
-BENCHMARK(BM_BufferRead)->Unit(benchmark::kMillisecond);
-
-// The whole scene file: the composite, its 10^5 controllers and the references.
-void BM_SceneSaveAndLoad(benchmark::State& state) {
+// The whole scene file: the composite, its 10^5 controllers and the
+// references, against 2x the composite's own goals.
+void BM_SceneFileSave(benchmark::State& state) {
     Scene scene;
-    scene.CreateNode(MakeBlock(), L"Block");
-    std::size_t bytes = 0;
+    scene.CreateNode(MakeBlock(false), L"Block");
+    ISave first;
+    SceneFile::Save(scene, first);
+    const std::vector<unsigned char> saved = first.Bytes();
+    Pair pair(2 * 5);
     for (auto _ : state) {
+        pair.Floor(TimeMemcpy(saved));
+        const auto start = Clock::now();
+        {
+            ISave isave;
+            benchmark::DoNotOptimize(SceneFile::Save(scene, isave));
+            pair.Subject(state, Seconds(start));
+        }
+    }
+    pair.Report(state, saved.size());
+}
+BENCHMARK(BM_SceneFileSave)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SceneFileLoad(benchmark::State& state) {
+    std::vector<unsigned char> saved;
+    {
+        Scene scene;
+        scene.CreateNode(MakeBlock(false), L"Block");
         ISave isave;
         SceneFile::Save(scene, isave);
-        bytes = isave.Bytes().size();
-        Scene loaded;
-        ILoad iload(isave.Bytes());
-        benchmark::DoNotOptimize(SceneFile::Load(iload, loaded));
-        state.PauseTiming();
-        loaded.Clear();
-        state.ResumeTiming();
+        saved = isave.Bytes();
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations() * bytes));
+    Pair pair(2 * 8);
+    for (auto _ : state) {
+        pair.Floor(TimeMemcpy(saved));
+        Scene loaded;
+        const auto start = Clock::now();
+        ILoad iload(saved);
+        benchmark::DoNotOptimize(SceneFile::Load(iload, loaded));
+        pair.Subject(state, Seconds(start));
+    }
+    pair.Report(state, saved.size());
 }
-BENCHMARK(BM_SceneSaveAndLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFileLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

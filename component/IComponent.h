@@ -3,6 +3,7 @@
 // that works over components walks them with the iterators made here.
 #pragma once
 
+#include "export/CompositeExport.h"
 #include "host/foundation/Types.h"
 
 class ComponentIterator;
@@ -14,7 +15,7 @@ class WStr;
 
 constexpr ULONG I_COMPONENT = 0x12A0;
 
-class IComponent {
+class COMPOSITE_API IComponent {
 public:
     // Drops temporary data; a temporary container deletes itself here.
     virtual void DisposeTemporary() = 0;

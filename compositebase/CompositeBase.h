@@ -8,7 +8,10 @@
 #include "host/objects/ObjectState.h"
 #include "refarray/RefArrayBase.h"
 
+#include <vector>
+
 class BezierShape;
+class ComponentRecords;
 class HitRecord;
 class Mesh;
 class SetXFormPacket;
@@ -137,6 +140,21 @@ public:
     virtual bool isCompositeAuthority(authority_context context, int flags);
     // True when obj reports the shape super class.
     virtual bool IsAShape(Object* obj);
+
+protected:
+    // The direct view of the component storage through which this object's
+    // own walks run, or null (here) to walk through MakeIterator(). A class
+    // that makes its iterators yield something other than its storage
+    // answers null, so that its own walks follow its iterators.
+    virtual const ComponentRecords* Records() const;
+    // The components that a hit test of region (type, crossing, p) at t,
+    // seen through inode in vpt, could hit, in ascending order, into
+    // candidates; false (here) when every visible component must be tried.
+    // Any component left out must be one whose test would not hit.
+    virtual bool HitCandidates(TimeValue t, INode* inode, int type, int crossing, IPoint2* p, ViewExp* vpt,
+                               std::vector<int>& candidates);
+
+public:
 
     // While locked every iterator over this object is done at once, so what
     // runs in the middle of a change sees an object without components.

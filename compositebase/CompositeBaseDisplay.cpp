@@ -5,7 +5,7 @@
 // and hit-tests one box, its local box, instead of its components.
 #include "compositebase/CompositeBase.h"
 
-#include "component/ComponentWalk.h"
+#include "component/ComponentCursor.h"
 #include "component/TemporaryComponent.h"
 #include "compositebase/WorldBoundBox.h"
 #include "host/foundation/Box3.h"
@@ -31,7 +31,7 @@ constexpr int kBoxEdges[12][2] = {{0, 1}, {3, 1}, {3, 2}, {0, 2}, {0, 4}, {1, 5}
 // the iterator when done with, on every way out.
 class ComponentNode {
 public:
-    ComponentNode(ComponentIterator& it, TimeValue t, INode* compositeNode)
+    ComponentNode(const ComponentCursor& it, TimeValue t, INode* compositeNode)
         : it_(it), node_(it.GetComponentINode(t, compositeNode)) {}
     ComponentNode(const ComponentNode&) = delete;
     ComponentNode& operator=(const ComponentNode&) = delete;
@@ -41,7 +41,7 @@ public:
     INode* get() const { return node_; }
 
 private:
-    ComponentIterator& it_;
+    const ComponentCursor& it_;
     INode* node_;
 };
 
@@ -50,8 +50,8 @@ private:
 // evaluated object. Released in reverse: the node, the container, the state.
 class PreparedComponent {
 public:
-    PreparedComponent(CompositeBase& composite, ComponentIterator& it, TimeValue t, INode* compositeNode)
-        : object_(it.GetComponentObject()),
+    PreparedComponent(CompositeBase& composite, const ComponentCursor& it, TimeValue t, INode* compositeNode)
+        : object_(it.GetObject()),
           container_(it.GetComponent(nullptr, kContainerInterface)),
           node_(it, t, compositeNode),
           state_(composite.EvalPipeObj(t, object_)) {}
@@ -66,6 +66,22 @@ private:
     ComponentNode node_;
     ObjectState state_;
 };
+
+// Calls visit for each component of the walk, or with candidates only for
+// those among them (ascending), until visit answers false.
+template <class Visit>
+void VisitComponents(ComponentCursor& walk, const std::vector<int>* candidates, Visit visit) {
+    if (!candidates) {
+        for (; !walk.Done(); walk.Next())
+            if (!visit()) return;
+        return;
+    }
+    for (const int i : *candidates) {
+        walk.SeekForward(i);
+        if (walk.Done()) return;
+        if (walk.Index() == i && !visit()) return;
+    }
+}
 
 bool BoxMode(GraphicsWindow* gw) { return (gw->getRndLimits() & GW_BOX_MODE) != 0; }
 
@@ -126,15 +142,15 @@ int CompositeBase::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
     // A nested composite must neither claim authority nor choose a colour.
     const int componentFlags = authority ? (flags & ~DISP_SUBOBJECT) | DISP_COLOR_CHOSEN : flags;
     int result = 0;
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (!walk->WantsDisplay(static_cast<ULONG>(flags))) continue;
+    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+        if (!walk.WantsDisplay(static_cast<ULONG>(flags))) continue;
         if (NumNodeMtls(inode) > 1) gw->setMaterial(GetNodeMtls(inode)[0], 0);
         if (authority) {
-            gw->setColor(LINE_COLOR, walk->DisplayColor(static_cast<ULONG>(flags), inode, gw));
+            gw->setColor(LINE_COLOR, walk.DisplayColor(static_cast<ULONG>(flags), inode, gw));
         } else if (!(flags & DISP_COLOR_CHOSEN)) {
             gw->setColor(LINE_COLOR, nodeColour);
         }
-        const PreparedComponent component(*this, *walk, t, inode);
+        const PreparedComponent component(*this, walk, t, inode);
         if (Object* evaluated = component.Evaluated())
             result += evaluated->Display(t, component.Node(), vpt, componentFlags);
     }
@@ -164,41 +180,52 @@ int CompositeBase::HitTest(TimeValue t, INode* inode, int type, int crossing, in
     }
 
     const int componentFlags = ComponentHitFlags(flags);
+    std::vector<int> candidates;
+    const bool culled = HitCandidates(t, inode, type, crossing, p, vpt, candidates);
     int result = 0;
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
+    bool stopped = false;
+    ComponentCursor walk(*this, Records());
+    VisitComponents(walk, culled ? &candidates : nullptr, [&] {
+        if (walk.Hidden()) return true;
         int r = 0;
         {
-            const PreparedComponent component(*this, *walk, t, inode);
+            const PreparedComponent component(*this, walk, t, inode);
             if (Object* evaluated = component.Evaluated())
                 r = evaluated->HitTest(t, component.Node(), type, crossing, componentFlags, p, vpt);
         }
-        if (r && (componentFlags & HIT_ABORTONHIT)) return 1;
+        if (r && (componentFlags & HIT_ABORTONHIT)) {
+            stopped = true;
+            return false;
+        }
         result += r;
-    }
-    return result;
+        return true;
+    });
+    return stopped ? 1 : result;
 }
 
 int CompositeBase::HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt,
                            ModContext* mc) {
     if (!vpt) return 0;
     const int componentFlags = ComponentHitFlags(flags);
+    std::vector<int> candidates;
+    const bool culled = HitCandidates(t, inode, type, crossing, p, vpt, candidates);
     int result = 0;
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
-        if ((flags & HIT_SELONLY) && !walk->Selected()) continue;
-        if ((flags & HIT_UNSELONLY) && walk->Selected()) continue;
-        PreparedComponent component(*this, *walk, t, inode);
+    ComponentCursor walk(*this, Records());
+    VisitComponents(walk, culled ? &candidates : nullptr, [&] {
+        if (walk.Hidden()) return true;
+        if ((flags & HIT_SELONLY) && !walk.Selected()) return true;
+        if ((flags & HIT_UNSELONLY) && walk.Selected()) return true;
+        PreparedComponent component(*this, walk, t, inode);
         Object* evaluated = component.Evaluated();
         const int r = evaluated ? evaluated->HitTest(t, component.Node(), type, crossing, componentFlags, p, vpt) : 0;
         component.ReleaseContainer();
-        if (!r) continue;
+        if (!r) return true;
         // The hit names the composite's own node; the component is read back
         // from the information value, never from the node.
-        vpt->LogHit(inode, mc, 0, static_cast<ULONG>(walk->SubObjIndex()), nullptr);
+        vpt->LogHit(inode, mc, 0, static_cast<ULONG>(walk.Index()), nullptr);
         result += r;
-        if (flags & HIT_ABORTONHIT) return result;
-    }
+        return !(flags & HIT_ABORTONHIT);
+    });
     return result;
 }
 
@@ -207,20 +234,17 @@ int CompositeBase::SubObjectIndex(HitRecord* hitRec) { return hitRec ? static_ca
 void CompositeBase::GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) {
     bool selectedOnly = false;
     if (useSel) {
-        for (ComponentWalk walk(*this); !walk.Done() && !selectedOnly; walk.Next())
-            selectedOnly = !walk->Hidden() && walk->Selected();
+        for (ComponentCursor walk(*this, Records()); !walk.Done() && !selectedOnly; walk.Next())
+            selectedOnly = !walk.Hidden() && walk.Selected();
     }
     Box3 compBox;  // one for the whole walk: not emptied between components
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden() || (selectedOnly && !walk->Selected())) continue;
+    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+        if (walk.Hidden() || (selectedOnly && !walk.Selected())) continue;
         Matrix3 m = tm ? *tm : Matrix3();
-        if (Control* control = walk->GetComponentControl()) {
-            Interval valid = FOREVER;
-            control->GetValue(t, &m, valid, CTRL_RELATIVE);
-        }
+        walk.Place(t, m, nullptr);
         {
-            const Object* object = walk->GetComponentObject();
-            const TemporaryComponent container(walk->GetComponent(nullptr, kContainerInterface));
+            const Object* object = walk.GetObject();
+            const TemporaryComponent container(walk.GetComponent(nullptr, kContainerInterface));
             const ObjectState state = EvalPipeObj(t, const_cast<Object*>(object));
             if (state.obj) state.obj->GetDeformBBox(t, compBox, &m, selectedOnly ? 1 : 0);
         }

@@ -15,6 +15,12 @@ namespace {
 // Stored chunk ids and version: never renumber.
 constexpr USHORT kVersionChunk = 0x0457;  // int32
 constexpr USHORT kMtlIDChunk = 0x0456;    // uint16, only when an ID is given
+// Version history of the leaf's chunks (chunk 0x0457), which follow the
+// shape base's own:
+//   2  the current one: version, then the material ID (0x0456) when one is
+//      given.
+//   1  older writers of the same chunks; read like 2, the load marked
+//      obsolete.
 constexpr std::int32_t kVersion = 2;
 constexpr MtlID kNoMtlID = 0xFFFF;
 constexpr int kLeafRef = 1;

@@ -4,6 +4,7 @@
 // I_COMPOSITE_SUBMTL.
 #pragma once
 
+#include "export/CompositeExport.h"
 #include "host/objects/ISubMtlAPI.h"
 #include "host/foundation/Types.h"
 
@@ -11,7 +12,7 @@
 
 constexpr ULONG I_COMPOSITE_SUBMTL = 0x13C0;
 
-class ICompositeSubMtlAPI : public ISubMtlAPI {
+class COMPOSITE_API ICompositeSubMtlAPI : public ISubMtlAPI {
 public:
     // Adds the IDs in use to ids (not emptied first) and answers their number;
     // sets incomplete when some part could not report its IDs.

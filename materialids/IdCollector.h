@@ -2,11 +2,10 @@
 #pragma once
 
 #include "host/geometry/MtlIdCollector.h"
-#include "export/CompositeExport.h"
 
 #include <set>
 
-class COMPOSITE_API IdCollector : public MtlIdCollector {
+class IdCollector : public MtlIdCollector {
 public:
     explicit IdCollector(std::set<unsigned short>& set) : ids(&set) {}
     void AddID(unsigned short id) override;

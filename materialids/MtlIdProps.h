@@ -9,13 +9,12 @@
 // operations.
 #pragma once
 
-#include "export/CompositeExport.h"
 
 #include <set>
 
 class Object;
 
-class COMPOSITE_API MtlIdProps {
+class MtlIdProps {
 public:
     // Kinds of objects; stored values, never renumber.
     enum Kind { kOther = 0, kTriMesh = 1, kSplineShape = 4, kReportsItself = 6 };

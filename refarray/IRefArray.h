@@ -3,6 +3,7 @@
 // row. Obtained from an object with GetInterface(I_REFARRAY).
 #pragma once
 
+#include "export/CompositeExport.h"
 #include "host/refs/Reference.h"
 #include "host/foundation/Tab.h"
 
@@ -10,7 +11,7 @@ class RemapDir;
 
 constexpr ULONG I_REFARRAY = 0x12B0;
 
-class IRefArray {
+class COMPOSITE_API IRefArray {
 public:
     // Length of row 0; 0 while the row has no table.
     virtual int NumRefCols() const = 0;

@@ -1,19 +1,32 @@
-// OpAdditionRestore: the name of an added component, the mirror image of
-// OpRemovalRestore. The component's object and controller go on undo, and
-// come back on redo, through the host's records of the references the
-// addition made; its column stays. This record carries the name: undo clears
-// it, so the column is left a hole like a removed component's, and redo
-// gives it back. The composite must outlive the record.
+// OpAdditionRestore: the column and the name of an added component. Add puts
+// it before the references it makes, so it is undone after the host has
+// taken the component's object and controller away again, and redone before
+// they come back. Undo clears the name and, when the column is the last one
+// and empty, takes the column off again (with any growth of the flag arrays
+// the addition caused), so that undoing additions gives back the composite as
+// it was, to the bytes it saves; a column that is not the last stays a hole.
+// Redo gives the name back.
 #pragma once
 
-#include "simplecomposite/OpRemovalRestore.h"
+#include "simplecomposite/CompositeRestore.h"
 
-class COMPOSITE_API OpAdditionRestore : public OpRemovalRestore {
+#include "host/foundation/WStr.h"
+
+class OpAdditionRestore : public CompositeRestore {
 public:
     // Keeps component index's current name (none for a null one).
     OpAdditionRestore(SimpleComposite* composite, int index);
+    // For component index about to be added under name.
+    OpAdditionRestore(SimpleComposite* composite, int index, const wchar_t* name);
     ~OpAdditionRestore() override;
     void Restore(int isUndo) override;
     void Redo() override;
     WStr Description() override;
+
+private:
+    int index;
+    WStr name;
+    bool named;
+    int selSize;     // the flag arrays' sizes when the record was made
+    int hiddenSize;
 };

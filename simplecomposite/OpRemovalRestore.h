@@ -1,16 +1,12 @@
 // OpRemovalRestore: the name of a removed component. The component's object
 // and controller come back, and go again, through the host's records of the
 // reference deletions; this record carries the name, which the reference
-// system does not know: undo gives it back, redo clears it. The composite
-// must outlive the record.
+// system does not know: undo gives it back, redo clears it.
 #pragma once
 
-#include "host/refs/Hold.h"
-#include "export/CompositeExport.h"
+#include "simplecomposite/CompositeRestore.h"
 
-class SimpleComposite;
-
-class COMPOSITE_API OpRemovalRestore : public RestoreObj {
+class OpRemovalRestore : public CompositeRestore {
 public:
     // Keeps component index's current name: none when the name is null or
     // the component has no entry in the name table.
@@ -21,7 +17,6 @@ public:
     WStr Description() override;
 
 private:
-    SimpleComposite* composite;
     int index;
     WStr name;
     bool named;

@@ -4,22 +4,19 @@
 
 #include <cstdint>
 
-OpSelectionRestore::OpSelectionRestore(SimpleComposite* c) : composite(c) {
-    undoSel.SetSize(composite->selBits.GetSize());
-    undoSel = composite->selBits;
-}
+OpSelectionRestore::OpSelectionRestore(SimpleComposite* c, int i)
+    : CompositeRestore(c), index(i), undoSel(c->selBits[i]) {}
 
 OpSelectionRestore::~OpSelectionRestore() = default;
 void OpSelectionRestore::Restore(int) { Swap(redoSel, undoSel); }
 void OpSelectionRestore::Redo() { Swap(undoSel, redoSel); }
 WStr OpSelectionRestore::Description() { return WStr(L"OpSelectionRestore"); }
 
-void OpSelectionRestore::Swap(BitArray& keep, const BitArray& back) {
+void OpSelectionRestore::Swap(bool& keep, bool back) {
+    if (!composite) return;
     BitArray& sel = composite->selBits;
-    keep.SetSize(sel.GetSize());
-    keep = sel;
-    sel.SetSize(back.GetSize());
-    sel = back;
+    keep = sel[index];
+    sel.Set(index, back);  // outside the flags nothing changes
     composite->NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE);
     composite->NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(composite)),
                                 REFMSG_SUBANIM_STRUCTURE_CHANGED);

@@ -1,30 +1,31 @@
-// OpSelectionRestore: one change of the composite's selected flags. Made
-// just before the change, it keeps the flags as they were; undo and redo
-// swap whole bit arrays, so any number of undo and redo steps alternate
-// correctly. Both send the selection change (part 0x10) and message 0x105,
-// refill the list and invalidate the composite. The composite must outlive
-// the record.
+// OpSelectionRestore: one change of one component's selected flag. Made just
+// before the change, it keeps the flag as it was; undo puts it back and keeps
+// the flag it replaced for the redo, so any number of undo and redo steps
+// alternate correctly. It holds that one flag, not a copy of the selection:
+// a record costs the same whatever the number of components, and the flag
+// arrays keep the size they have (never below one bit per column). Both
+// directions send the selection change (part 0x10) and message 0x105, refill
+// the list and invalidate the composite.
 #pragma once
 
-#include "host/foundation/BitArray.h"
-#include "host/refs/Hold.h"
-#include "export/CompositeExport.h"
+#include "simplecomposite/CompositeRestore.h"
 
-class SimpleComposite;
-
-class COMPOSITE_API OpSelectionRestore : public RestoreObj {
+class OpSelectionRestore : public CompositeRestore {
 public:
-    explicit OpSelectionRestore(SimpleComposite* composite);
+    // Keeps component index's selected flag (clear for an index outside the flags).
+    OpSelectionRestore(SimpleComposite* composite, int index);
     ~OpSelectionRestore() override;
     void Restore(int isUndo) override;
     void Redo() override;
     WStr Description() override;
 
-private:
-    // Keeps the current flags in keep, then puts back.
-    void Swap(BitArray& keep, const BitArray& back);
+    int Index() const { return index; }
 
-    SimpleComposite* composite;
-    BitArray undoSel;
-    BitArray redoSel;
+private:
+    // Keeps the current flag in keep, then puts back.
+    void Swap(bool& keep, bool back);
+
+    int index;
+    bool undoSel;
+    bool redoSel = false;
 };

@@ -4,9 +4,8 @@
 #pragma once
 
 #include "host/refs/Hold.h"
-#include "export/CompositeExport.h"
 
-class COMPOSITE_API OperandSelectionChangeRestore : public RestoreObj {
+class OperandSelectionChangeRestore : public RestoreObj {
 public:
     ~OperandSelectionChangeRestore() override;
     void Restore(int isUndo) override;

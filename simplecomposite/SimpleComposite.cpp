@@ -1,10 +1,12 @@
 #include "simplecomposite/SimpleComposite.h"
 
-#include "component/SimpleCompositeIterator.h"
-#include "component/SimpleCompositeReverseIterator.h"
+#include "simplecomposite/SimpleCompositeIterator.h"
+#include "simplecomposite/SimpleCompositeReverseIterator.h"
 #include "host/scene/Control.h"
+#include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
+#include "simplecomposite/OpRenameRestore.h"
 #include "simplecomposite/CompositeLoadFixUp.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
@@ -83,6 +85,13 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
     GrowFlags(hiddenBits, columns);
 }
 
+void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {
+    RefArrayBase::SetReference(row, column, target);
+    // The composite's own changes invalidate where they make them; a load
+    // keeps the classification it read.
+    if (theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
+}
+
 void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {
     dest.componentNames = componentNames;
     dest.selBits.SetSize(selBits.GetSize());
@@ -134,20 +143,38 @@ void SimpleComposite::GetOpTM(TimeValue t, int i, Matrix3& tm, Interval* valid) 
     control->GetValue(t, &tm, valid ? *valid : local, CTRL_RELATIVE);
 }
 
+SimpleComposite::StorageRecords::StorageRecords(const SimpleComposite& composite)
+    : ComponentRecords(composite, composite.componentObjects, composite.componentControls, composite.selBits,
+                       composite.hiddenBits),
+      composite_(composite) {}
+
+void SimpleComposite::StorageRecords::Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const {
+    composite_.GetOpTM(t, i, tm, valid);
+}
+
+const ComponentRecords* SimpleComposite::Records() const { return &storageRecords; }
+
 void SimpleComposite::Invalidate(const PartID& partID) {
     if (classifying) return;
     objValid.SetEmpty();
     meshValid.SetEmpty();
     shapeValid.SetEmpty();
     operandFlags = 0;
-    if (static_cast<unsigned int>(partID) & 0x1002u) bboxCache.Init();
+    if (static_cast<unsigned int>(partID) & 0x1002u) {
+        bboxCache.Init();
+        bboxValid.SetEmpty();
+    }
 }
 
 bool SimpleComposite::IsSubObjSelected(int i) { return selBits[i]; }
 
 bool SimpleComposite::IsSubObjHidden(int i) { return hiddenBits[i]; }
 
-void SimpleComposite::RenameOp(int i, const wchar_t* name) { SetOpName(i, name); }
+void SimpleComposite::RenameOp(int i, const wchar_t* name) {
+    // Only a column that exists can be named; a rename of any other changes nothing to undo.
+    if (theHold.Holding() && i >= 0 && i < NumRefCols()) theHold.Put(new OpRenameRestore(this, i));
+    SetOpName(i, name);
+}
 
 void SimpleComposite::SetOpName(int i, const wchar_t* name) {
     // Columns grown through the reference system have no name entry yet.

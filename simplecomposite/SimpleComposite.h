@@ -5,6 +5,7 @@
 // hole (a null object or controller) and component numbers never change.
 #pragma once
 
+#include "component/ComponentRecords.h"
 #include "compositebase/CompositeBase.h"
 #include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
@@ -16,6 +17,7 @@
 #include "host/foundation/NameTab.h"
 #include "host/foundation/TavloArray.h"
 #include "host/windows/WinTypes.h"
+#include "host/graphics/IObjectDisplay.h"
 
 #include <memory>
 
@@ -30,10 +32,13 @@ struct NotifyInfo;
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
 
-class COMPOSITE_API SimpleComposite : public CompositeBase {
+class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Graphics::IObjectDisplay {
     friend class CompositeLoadFixUp;
+    friend class OpAdditionRestore;
     friend class OpSelectionRestore;
     friend class ToggleHiddenRestore;
+    friend class SimpleCompositeIterator;
+    friend class SimpleCompositeReverseIterator;
 
 public:
     // The editing interface while a composite's parameters are open, else null.
@@ -58,6 +63,9 @@ public:
     // Frees the caches of the components' base objects; not this object's own.
     void FreeCaches() override;
     void* GetInterface(ULONG id) override;
+    // Answers the display interface of the newer graphics, so that a
+    // composite nested in another shows there through its own components.
+    BaseInterface* GetInterfaceByID(Interface_ID id) override;
     // A component's object track is its name; its controller track is the
     // name followed by " (controller)".
     WStr SubAnimName(int i) override;
@@ -164,6 +172,11 @@ public:
 
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
+    // Every slot change comes through here. When the host undoes or redoes
+    // a reference change, what was built from the components is stale, so
+    // it invalidates (and sends nothing: the host announces the change).
+    using ReferenceMaker::SetReference;
+    void SetReference(int row, int column, ReferenceTarget* target) override;
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;
@@ -217,6 +230,7 @@ public:
     // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
     // closing; bit 1, the Component level is being left).
     virtual void EnableInsertPtAdjustMode(bool on, int flags);
+    // Undoable while the hold is holding (an OpRenameRestore).
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
     // A copy of component i's name; throws TabOutOfRangeException for an
@@ -226,6 +240,10 @@ public:
     const wchar_t* ComponentName(int i) const;
 
 protected:
+    // The composite's own walks read its rows and flags directly; the
+    // placement goes through GetOpTM.
+    const ComponentRecords* Records() const override;
+
     // True from the first composite Load of a file operation until the host
     // announces that the operation has ended.
     static bool loadInProgress;
@@ -258,11 +276,23 @@ protected:
     unsigned int operandFlags = 0;  // 0: not classified yet
     bool classifying = false;
     Box3 bboxCache;
+    Interval bboxValid;  // the times at which bboxCache holds
 
 private:
     // Change messages of the Component level, from this composite to its dependents.
     void SendChange(PartID part);
     void SendStructureChanged();
+    // The view of the storage that Records() answers.
+    class StorageRecords final : public ComponentRecords {
+    public:
+        explicit StorageRecords(const SimpleComposite& composite);
+        void Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const override;
+
+    private:
+        const SimpleComposite& composite_;
+    };
+    StorageRecords storageRecords{*this};
+
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();

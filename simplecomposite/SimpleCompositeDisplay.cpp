@@ -4,7 +4,7 @@
 // items, which the composite hands on moved by the component's transform.
 #include "simplecomposite/SimpleComposite.h"
 
-#include "component/ComponentWalk.h"
+#include "component/ComponentCursor.h"
 #include "host/graphics/DisplayFlags.h"
 #include "host/graphics/IObjectDisplay.h"
 #include "host/graphics/RenderItemHandleArray.h"
@@ -18,19 +18,24 @@ using namespace TavloSDK::Graphics;
 
 unsigned long SimpleComposite::GetObjectDisplayRequirement() const { return 1; }
 
+BaseInterface* SimpleComposite::GetInterfaceByID(Interface_ID id) {
+    if (id == IOBJECT_DISPLAY_INTERFACE_ID) return static_cast<IObjectDisplay*>(this);
+    return CompositeBase::GetInterfaceByID(id);
+}
+
 bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayContext) {
     const TimeValue t = prepareDisplayContext.GetDisplayTime();
     ClearDisplayItems();
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
-        const ObjectState state = EvalPipeObj(t, walk->GetComponentObject());
+    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+        if (walk.Hidden()) continue;
+        const ObjectState state = EvalPipeObj(t, walk.GetObject());
         auto* display = state.obj ? static_cast<IObjectDisplay*>(state.obj->GetInterface(IOBJECT_DISPLAY_INTERFACE_ID))
                                   : nullptr;
         if (!display) continue;
         // What the component answers does not change what the composite shows.
         display->PrepareDisplay(prepareDisplayContext);
         Matrix3 tm;
-        GetOpTM(t, walk->SubObjIndex(), tm, nullptr);
+        walk.Place(t, tm, nullptr);
         auto item = std::make_unique<ComponentDisplayItem>();
         item->display = display;
         TavloWorldMatrixToMatrix44(item->offset, tm);

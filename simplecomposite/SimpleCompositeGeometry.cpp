@@ -3,12 +3,17 @@
 // component order, the caches that keep them, the classification of the
 // components as shapes or not, and the answers built on it.
 //
-// The merged meshes are built by appending each component to the result as
-// it comes, which gives exactly what combining the result so far with each
-// component in turn gives, without copying the result at every component.
+// The merged meshes are built by gathering the components' meshes first,
+// then sizing the result once and appending each in turn: exactly what
+// combining the result so far with each component in turn gives, without
+// copying the result at every component or growing it step by step.
+//
+// Every cache's interval is the intersection of the components' object
+// validities and of their transforms' validities, so a cache is never
+// reused at a time when a component has moved.
 #include "simplecomposite/SimpleComposite.h"
 
-#include "component/ComponentWalk.h"
+#include "component/ComponentCursor.h"
 #include "component/TemporaryComponent.h"
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
@@ -17,6 +22,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,29 +40,57 @@ constexpr ULONG kContainerInterface = 0x1090;
 
 // One visible component being treated: its object evaluated at t, its own
 // container interface (released when the component is done) and its
-// transform.
+// transform at t with the time over which that transform holds.
 class ComponentStep {
 public:
-    ComponentStep(SimpleComposite& composite, TimeValue t, ComponentIterator& it)
-        : state_(composite.EvalPipeObj(t, it.GetComponentObject())),
-          container_(it.GetComponent(nullptr, kContainerInterface)),
-          composite_(composite),
-          t_(t),
-          index_(it.SubObjIndex()) {}
+    ComponentStep(SimpleComposite& composite, TimeValue t, const ComponentCursor& it)
+        : state_(composite.EvalPipeObj(t, it.GetObject())), container_(it.GetComponent(nullptr, kContainerInterface)) {
+        it.Place(t, placement_, &placementValid_);
+    }
 
     Object* Evaluated() const { return state_.obj; }
-    Matrix3 Placement() const {
-        Matrix3 tm;
-        composite_.GetOpTM(t_, index_, tm, nullptr);
-        return tm;
-    }
+    const Matrix3& Placement() const { return placement_; }
+    const Interval& PlacementValidity() const { return placementValid_; }
 
 private:
     ObjectState state_;
     TemporaryComponent container_;
-    SimpleComposite& composite_;
-    TimeValue t_;
-    int index_;
+    Matrix3 placement_;
+    Interval placementValid_ = FOREVER;
+};
+
+// The meshes of a combination, gathered before they are merged, each with
+// its placement. Copies of meshes share their storage, so gathering copies
+// nothing.
+class MeshGathering {
+public:
+    void Add(const Mesh& mesh, const Matrix3& tm) { parts_.push_back(Part{mesh, tm}); }
+
+    // Appends the gathered meshes to into, in order, after making room for
+    // all of them at once.
+    void AppendTo(Mesh& into) const {
+        long verts = into.getNumVerts(), faces = into.getNumFaces(), tVerts = into.getNumTVerts(), tvFaces = 0;
+        bool mapped = into.mapSupport();
+        for (const Part& part : parts_) {
+            verts += part.mesh.getNumVerts();
+            faces += part.mesh.getNumFaces();
+            mapped = mapped || part.mesh.mapSupport();
+            // A part without a channel adds one shared texture vertex.
+            tVerts += part.mesh.mapSupport() ? part.mesh.getNumTVerts() : 1;
+        }
+        if (mapped) tvFaces = faces;
+        into.Reserve(Clamp(verts), Clamp(faces), mapped ? Clamp(tVerts + 1) : 0, Clamp(tvFaces));
+        for (const Part& part : parts_) into.Append(part.mesh, &part.tm);
+    }
+
+private:
+    struct Part {
+        Mesh mesh;
+        Matrix3 tm;
+    };
+    static int Clamp(long n) { return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n); }
+
+    std::vector<Part> parts_;
 };
 
 // A converted object that is not the one converted goes when it is done with.
@@ -103,18 +137,18 @@ private:
 // Treats each visible component that evaluates to an object, in component
 // order: treat(evaluated object, step).
 template <class Treat>
-void ForEachVisible(SimpleComposite& composite, TimeValue t, Treat treat) {
-    for (ComponentWalk walk(composite); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
-        const ComponentStep step(composite, t, *walk);
+void ForEachVisible(SimpleComposite& composite, const ComponentRecords* records, TimeValue t, Treat treat) {
+    for (ComponentCursor walk(composite, records); !walk.Done(); walk.Next()) {
+        if (walk.Hidden()) continue;
+        const ComponentStep step(composite, t, walk);
         if (Object* evaluated = step.Evaluated()) treat(*evaluated, step);
     }
 }
 
-// Appends the triangle-mesh conversion of evaluated, placed by tm, to mesh.
-void AppendConverted(Mesh& mesh, Object& evaluated, TimeValue t, const Matrix3& tm) {
+// Gathers the triangle-mesh conversion of evaluated, placed by tm.
+void GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t, const Matrix3& tm) {
     const Converted tri(&evaluated, evaluated.ConvertToType(t, triObjectClassID));
-    if (auto* triObject = dynamic_cast<TriObject*>(tri.get())) mesh.Append(triObject->GetMesh(), &tm);
+    if (auto* triObject = dynamic_cast<TriObject*>(tri.get())) parts.Add(triObject->GetMesh(), tm);
 }
 
 }  // namespace
@@ -133,10 +167,13 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     // allocates nothing.
     mesh.FreeAll();
     meshCache.Clear();
-    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
+    MeshGathering parts;
+    ForEachVisible(*this, Records(), t, [&](Object& evaluated, const ComponentStep& step) {
         valid &= evaluated.ObjectValidity(t);
-        AppendConverted(meshCache, evaluated, t, step.Placement());
+        valid &= step.PlacementValidity();
+        GatherConverted(parts, evaluated, t, step.Placement());
     });
+    parts.AppendTo(meshCache);
     meshValid = valid;
     mesh = meshCache;
 }
@@ -150,11 +187,12 @@ void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
     Interval valid = FOREVER;
     shape.NewShape();
     shapeCache.NewShape();
-    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
+    ForEachVisible(*this, Records(), t, [&](Object& evaluated, const ComponentStep& step) {
         const Matrix3 tm = step.Placement();
         const Converted spline(&evaluated, evaluated.ConvertToType(t, splineShapeClassID));
         if (!spline.get()) return;
         valid &= evaluated.ObjectValidity(t);
+        valid &= step.PlacementValidity();
         auto* splineShape = dynamic_cast<SplineShape*>(spline.get());
         if (!splineShape) return;
         BezierShape copy(splineShape->GetShape());
@@ -175,20 +213,24 @@ void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
 void SimpleComposite::CombineRenderMeshes(TimeValue t, INode* inode, View& view, Mesh& mesh) {
     Interval valid = FOREVER;
     mesh.FreeAll();
-    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
+    MeshGathering parts;
+    ForEachVisible(*this, Records(), t, [&](Object& evaluated, const ComponentStep& step) {
         valid &= evaluated.ObjectValidity(t);
-        const Matrix3 tm = step.Placement();
+        valid &= step.PlacementValidity();
+        const Matrix3& tm = step.Placement();
         const SClass_ID superClass = evaluated.SuperClassID();
         if (superClass == GEOMOBJECT_CLASS_ID || superClass == SHAPE_CLASS_ID) {
             auto* geometry = dynamic_cast<GeomObject*>(&evaluated);
             BOOL needDelete = 0;
             Mesh* rendered = geometry ? geometry->GetRenderMesh(t, inode, view, needDelete) : nullptr;
+            // The gathered copy shares the storage, which outlives the mesh deleted here.
             const std::unique_ptr<Mesh> owned(needDelete ? rendered : nullptr);
-            if (rendered) mesh.Append(*rendered, &tm);
+            if (rendered) parts.Add(*rendered, tm);
         } else if (evaluated.CanConvertToType(triObjectClassID)) {
-            AppendConverted(mesh, evaluated, t, tm);
+            GatherConverted(parts, evaluated, t, tm);
         }
     });
+    parts.AppendTo(mesh);
     objValid = valid;
 }
 
@@ -201,9 +243,9 @@ int SimpleComposite::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm
 unsigned int SimpleComposite::Classify() {
     if (operandFlags != 0 || theHold.RestoreOrRedoing() || classifying) return operandFlags;
     ClassificationGuard guard(classifying, operandFlags);
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
-        Object* object = walk->GetComponentObject();
+    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+        if (walk.Hidden()) continue;
+        Object* object = walk.GetObject();
         Object* base = object->FindBaseObject();
         if (IsAShape(base)) {
             operandFlags |= kBaseShape;
@@ -234,15 +276,18 @@ int SimpleComposite::IsRenderable() {
 }
 
 void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
-    if (!bboxCache.IsEmpty()) {
+    if (!bboxCache.IsEmpty() && bboxValid.InInterval(t)) {
         box = bboxCache;
         return;
     }
     // Only the components' box is kept: what the caller's box held is added
     // to for this call but never cached as the composite's.
     Box3 components;
-    ForEachVisible(*this, t, [&](Object& evaluated, const ComponentStep& step) {
-        const Matrix3 tm = step.Placement();
+    Interval valid = FOREVER;
+    ForEachVisible(*this, Records(), t, [&](Object& evaluated, const ComponentStep& step) {
+        valid &= evaluated.ObjectValidity(t);
+        valid &= step.PlacementValidity();
+        const Matrix3& tm = step.Placement();
         const std::unique_ptr<INodeTransformed, void (*)(INodeTransformed*)> placed(
             CreateINodeTransformed(inode, tm, 1), DeleteINodeTransformed);
         Box3 cbox;
@@ -252,4 +297,5 @@ void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, 
     box += components;
     if (box.IsEmpty()) box.EnlargeBy(0.001f);
     bboxCache = components;
+    bboxValid = valid;
 }

@@ -12,6 +12,7 @@
 #include "host/app/IObjParam.h"
 #include "host/refs/RemapDir.h"
 #include "host/scene/SetXFormPacket.h"
+#include "leaf/SimpleLeaf.h"
 #include "resources/resource.h"
 #include "simplecomposite/OpAdditionRestore.h"
 #include "simplecomposite/OpRemovalRestore.h"
@@ -48,10 +49,20 @@ const wchar_t* SimpleComposite::ComponentName(int i) const {
     return i >= 0 && i < componentNames.Count() ? componentNames[i] : nullptr;
 }
 
+namespace {
+// A temporary leaf deletes itself at its first DisposeTemporary(), which Add
+// hands the object's base: taking one in would keep a freed pointer.
+bool IsTemporaryLeaf(Object* obj) {
+    auto* leaf = dynamic_cast<SimpleLeaf*>(obj);
+    return leaf && leaf->IsTemporary();
+}
+}  // namespace
+
 bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
     // The host refuses a reference that would close a loop; refusing here,
     // before anything changes, keeps the component record whole.
-    return obj && !obj->DependsOn(this) && !(ctrl && ctrl->DependsOn(this));
+    if (!obj || obj->DependsOn(this) || (ctrl && ctrl->DependsOn(this))) return false;
+    return !IsTemporaryLeaf(obj) && !IsTemporaryLeaf(obj->FindBaseObject());
 }
 
 void SimpleComposite::MakeComponentNameUnique(WStr& name) {
@@ -70,8 +81,10 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     if (Object* base = obj->FindBaseObject()) {
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
     }
-    LockComponent();
     const int n = NumRefCols();
+    // Put first, so that it is undone after the references and redone before them.
+    if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n, name.data()));
+    LockComponent();
     IRefArray& rows = *this;
     rows.MakeRefByID(FOREVER, 0, n, obj);
     // The name goes to entry n even when columns were added without names.
@@ -90,7 +103,6 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
     ResumeAnimate();
     rows.MakeRefByID(FOREVER, 1, n, ctrl);
-    if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n));
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
     Invalidate(PART_ALL);
     UnlockComponent();
@@ -173,6 +185,8 @@ void SimpleComposite::Remove(ComponentIterator& it) {
     componentNames.SetName(i, nullptr);
     static_cast<IComponent*>(this)->SelectOp(i, 0);
     Invalidate(PART_ALL);
+    // What the composite shows changed: an enclosing composite must know.
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
 }
 
 void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted,
@@ -253,6 +267,8 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
     // This call began the hold, so it closes it, holding or not.
     theHold.Accept(GetString(IDS_EXTRACT));
     Invalidate(PART_ALL);
+    // Hidden components change what the composite shows as removed ones do.
+    if (hideInsteadOfRemove) NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
     (ip ? ip : editing)->ResumeViewRedraw();
     NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(this)),
                      REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);

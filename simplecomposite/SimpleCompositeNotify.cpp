@@ -2,6 +2,7 @@
 // over time, and its components seen as the branches of its pipeline.
 #include "simplecomposite/SimpleComposite.h"
 
+#include "component/ComponentCursor.h"
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
 #include "host/scene/INode.h"
@@ -64,14 +65,23 @@ void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
             forgot = true;
         }
     }
-    // What was built from the component is gone with it.
-    if (forgot) Invalidate(PART_ALL);
+    // What was built from the component is gone with it, here and in
+    // whatever encloses this composite.
+    if (!forgot) return;
+    Invalidate(PART_ALL);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
 }
 
 Interval SimpleComposite::ObjectValidity(TimeValue t) {
     if (objValid.InInterval(t)) return objValid;
+    // A moving component changes what the composite is as much as a changing
+    // object does: both validities count.
     Interval valid = FOREVER;
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) valid &= walk->GetComponentObject()->ObjectValidity(t);
+    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+        valid &= walk.GetObject()->ObjectValidity(t);
+        Matrix3 tm;
+        walk.Place(t, tm, &valid);
+    }
     objValid = valid;
     return objValid;
 }

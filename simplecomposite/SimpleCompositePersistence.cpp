@@ -20,6 +20,14 @@ constexpr USHORT kBaseChunk = 1050;      // the shape base's own chunks
 constexpr USHORT kOperandsChunk = 1060;  // uint32: the classification of the components
 constexpr USHORT kMtlIDChunk = 1070;     // uint16: the material ID of the whole object, when one is given
 
+// Version history of the composite's chunks (chunk 1030):
+//   3  the current one: version, base data (1050), column count (1000),
+//      names (1020), hidden flags (1040), classification (1060) and, when
+//      one is given, the material ID (1070).
+//   1, 2  older writers of the same chunks. They are read exactly like 3 (no
+//      chunk is skipped or converted because of the version); the load is
+//      only marked obsolete, so that the host knows the file is old.
+// A file without a version chunk is read the same way.
 constexpr std::int32_t kVersion = 3;
 constexpr MtlID kNoMtlID = 0xFFFF;
 // The notifications that end a file operation, in the order of registration.

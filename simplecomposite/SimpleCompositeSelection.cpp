@@ -17,7 +17,7 @@ constexpr ULONG I_COUNTED = 4240;
 }  // namespace
 
 void SimpleComposite::SelectOp(int index, int select) {
-    if (theHold.Holding()) theHold.Put(new OpSelectionRestore(this));
+    if (theHold.Holding()) theHold.Put(new OpSelectionRestore(this, index));
     selBits.Set(index, select != 0);
     if (select) return;
     // Deselecting a container deselects what it holds, level by level.

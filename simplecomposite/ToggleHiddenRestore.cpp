@@ -2,7 +2,7 @@
 
 #include "simplecomposite/SimpleComposite.h"
 
-ToggleHiddenRestore::ToggleHiddenRestore(SimpleComposite* c) : composite(c) {}
+ToggleHiddenRestore::ToggleHiddenRestore(SimpleComposite* c) : CompositeRestore(c) {}
 ToggleHiddenRestore::~ToggleHiddenRestore() = default;
 void ToggleHiddenRestore::Restore(int) { Toggle(); }
 void ToggleHiddenRestore::Redo() { Toggle(); }
@@ -12,6 +12,10 @@ void ToggleHiddenRestore::AddIndex(int i) { indices.Append(1, &i); }
 void ToggleHiddenRestore::Toggle() {
     // The bit array reads false and ignores writes outside itself, so an
     // index that names no component changes nothing.
+    if (!composite) return;
     BitArray& hidden = composite->hiddenBits;
     for (int i : indices) hidden.Set(i, !hidden[i]);
+    // Shown or hidden again, the components change what the composite shows.
+    composite->Invalidate(PART_ALL);
+    composite->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
 }

@@ -1,17 +1,14 @@
 // ToggleHiddenRestore: the components an extraction hid. Undo and redo both
 // flip the hidden flag of each listed component, so undo shows exactly those
-// components again and redo hides them again. It sends nothing; the
-// UiUpdateRestore put by the same operation refills the list. The composite
-// must outlive the record.
+// components again and redo hides them again. Both invalidate the composite
+// and announce the change to its dependents; the UiUpdateRestore put by the
+// same operation refills the list.
 #pragma once
 
-#include "host/refs/Hold.h"
 #include "host/foundation/Tab.h"
-#include "export/CompositeExport.h"
+#include "simplecomposite/CompositeRestore.h"
 
-class SimpleComposite;
-
-class COMPOSITE_API ToggleHiddenRestore : public RestoreObj {
+class ToggleHiddenRestore : public CompositeRestore {
 public:
     explicit ToggleHiddenRestore(SimpleComposite* composite);
     ~ToggleHiddenRestore() override;
@@ -26,6 +23,5 @@ public:
 private:
     void Toggle();
 
-    SimpleComposite* composite;
     Tab<int> indices;
 };

@@ -2,8 +2,13 @@
 
 #include "simplecomposite/SimpleComposite.h"
 
-UiUpdateRestore::UiUpdateRestore(SimpleComposite* c) : composite(c) {}
+UiUpdateRestore::UiUpdateRestore(SimpleComposite* c) : CompositeRestore(c) {}
 UiUpdateRestore::~UiUpdateRestore() = default;
-void UiUpdateRestore::Restore(int) { composite->SetupUI2(); }
-void UiUpdateRestore::Redo() { composite->SetupUI2(); }
+void UiUpdateRestore::Restore(int) {
+    if (composite) composite->SetupUI2();
+}
+
+void UiUpdateRestore::Redo() {
+    if (composite) composite->SetupUI2();
+}
 WStr UiUpdateRestore::Description() { return WStr(L"UiUpdateRestore"); }

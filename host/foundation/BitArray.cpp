@@ -31,11 +31,6 @@ void BitArray::MaskTail() {
     if (tail && !words_.empty()) words_.back() &= (std::uint64_t(1) << tail) - 1;
 }
 
-bool BitArray::operator[](int i) const {
-    if (i < 0 || i >= size_) return false;
-    return (words_[static_cast<std::size_t>(i / kWordBits)] & BitMask(i)) != 0;
-}
-
 void BitArray::Set(int i) {
     if (i < 0 || i >= size_) return;
     words_[static_cast<std::size_t>(i / kWordBits)] |= BitMask(i);

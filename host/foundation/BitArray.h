@@ -30,7 +30,11 @@ public:
     // without it every bit is cleared.
     void SetSize(int n, bool save = false);
 
-    bool operator[](int i) const;
+    // Inline: walks over many components read one bit a step.
+    bool operator[](int i) const {
+        if (i < 0 || i >= size_) return false;
+        return ((words_[static_cast<std::size_t>(i) / 64] >> (static_cast<unsigned>(i) % 64)) & 1u) != 0;
+    }
     void Set(int i);
     void Set(int i, bool value) { value ? Set(i) : Clear(i); }
     void Clear(int i);

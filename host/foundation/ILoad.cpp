@@ -28,7 +28,8 @@ WStr CutHeader(std::size_t at, std::size_t left) {
 }
 }  // namespace
 
-ILoad::ILoad(const unsigned char* data, std::size_t size) : data_(data), size_(data ? size : 0) {}
+ILoad::ILoad(const unsigned char* data, std::size_t size)
+    : data_(data), size_(data ? size : 0), budget_(size_ * kBudgetPerByte + kBudgetBase) {}
 
 ILoad::ILoad(const std::vector<unsigned char>& bytes) : ILoad(bytes.data(), bytes.size()) {}
 
@@ -79,6 +80,27 @@ IOResult ILoad::Read(void* buf, unsigned long nbytes, unsigned long* nread) {
 }
 
 std::size_t ILoad::RemainingInChunk() const { return Limit() - pos_; }
+
+IOResult ILoad::Skip(std::size_t nbytes) {
+    if (open_.empty()) return Fail(L"data was read outside every chunk");
+    if (nbytes > Limit() - pos_)
+        return Fail(Format(L"chunk 0x%04X ends %llu bytes before the %llu its reader needs", CurChunkID(),
+                           nbytes - (Limit() - pos_), nbytes));
+    pos_ += nbytes;
+    return IO_OK;
+}
+
+IOResult ILoad::Claim(std::size_t bytes, const wchar_t* what) {
+    if (bytes <= budget_ - claimed_) {
+        claimed_ += bytes;
+        return IO_OK;
+    }
+    WStr s;
+    s.printf(L"%ls would take %llu bytes, more than the %llu left to a load of %llu bytes", what,
+             static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(budget_ - claimed_),
+             static_cast<unsigned long long>(size_));
+    return Fail(s);
+}
 
 IOResult ILoad::Fail(const WStr& message) {
     if (message_.isNull()) message_ = message;

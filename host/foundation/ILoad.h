@@ -41,6 +41,25 @@ public:
     // the top level). Loaders compare counts from the file against it before
     // they allocate.
     std::size_t RemainingInChunk() const;
+    // The RemainingInChunk() bytes not read yet, for a loader that parses
+    // them in place; Skip then moves past what it used (IO_ERROR, moving
+    // nothing, for more than the chunk has left).
+    const unsigned char* Unread() const { return data_ ? data_ + pos_ : nullptr; }
+    IOResult Skip(std::size_t nbytes);
+
+    // The load's allocation budget, one for the whole load: a loader claims
+    // what a count from the file makes it allocate before it allocates, so
+    // that the counts of a file together cannot make the load allocate more
+    // than a fixed multiple of the file's size, whatever each count claims.
+    // The budget starts at kBudgetPerByte bytes per byte of input plus
+    // kBudgetBase.
+    static constexpr std::size_t kBudgetPerByte = 32;
+    static constexpr std::size_t kBudgetBase = 512 * 1024;
+    // Takes bytes from what is left of the budget; when less is left, IO_ERROR
+    // with a message naming what (a count of this many bytes) and nothing taken.
+    IOResult Claim(std::size_t bytes, const wchar_t* what);
+    std::size_t Unclaimed() const { return budget_ - claimed_; }
+    void SetBudget(std::size_t bytes) { budget_ = bytes < claimed_ ? claimed_ : bytes; }
     std::size_t Size() const { return size_; }
     int OpenChunks() const { return static_cast<int>(open_.size()); }
 
@@ -76,6 +95,8 @@ private:
     std::size_t pos_ = 0;
     std::vector<Open> open_;
     bool obsolete_ = false;
+    std::size_t budget_;
+    std::size_t claimed_ = 0;
     WStr message_;
     std::vector<std::pair<const void*, std::unique_ptr<PostLoadCallback>>> postLoad_;
 };

@@ -27,6 +27,10 @@ public:
     // the number of bytes written. Data outside every chunk is refused, and
     // so is data past the stream's limit (a full volume).
     IOResult Write(const void* buf, unsigned long nbytes, unsigned long* nwrit);
+    // Room for nbytes more at the end of the current chunk, for a writer
+    // that fills them in place; the pointer is good until the next change
+    // of the stream. Null, after Fail, where Write would fail.
+    unsigned char* Append(unsigned long nbytes);
     // A whole chunk holding nbytes from buf: begin, write, end; the first
     // failure is the answer.
     IOResult WriteChunk(USHORT id, const void* buf, unsigned long nbytes);
@@ -39,8 +43,13 @@ public:
     void SetLimit(std::size_t limit) { limit_ = limit; }
     int OpenChunks() const { return static_cast<int>(open_.size()); }
     const std::vector<unsigned char>& Bytes() const { return bytes_; }
-    // Writes the collected bytes to path; IO_ERROR while a chunk is open or
-    // when the file cannot be written.
+    // Writes the collected bytes to path: into a new file in the same
+    // folder, flushed to disk, which then replaces the file at path. On any
+    // failure the new file is removed and a file already at path is left
+    // untouched; the message names the path and the system's reason.
+    // IO_ERROR too, writing nothing, while a chunk is open, after a failure
+    // of the stream, and for a path that exists but is not a regular file or
+    // may not be written.
     IOResult WriteFile(const char* path);
 
     // Records why the save failed (the first reason wins) and answers IO_ERROR.

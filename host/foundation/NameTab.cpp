@@ -3,63 +3,170 @@
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
-#include <string>
-#include <vector>
+#include <functional>
+#include <tuple>
+#include <utility>
+
+namespace {
+// Every text is preceded by its lengths, kHead wchar_t wide: the characters
+// before the terminating null, and the UTF-16 units they take in a file.
+// A plain text has no character past U+FFFF: one unit each, copied as it is.
+struct Lengths {
+    std::uint32_t chars;
+    std::uint32_t units;
+    std::uint32_t plain;
+};
+constexpr std::size_t kHead = (sizeof(Lengths) + sizeof(wchar_t) - 1) / sizeof(wchar_t);
+
+Lengths LengthsOf(const wchar_t* text) {
+    Lengths l;
+    std::memcpy(&l, text - kHead, sizeof l);
+    return l;
+}
+
+// A code point past the basic plane takes two UTF-16 units.
+bool Astral(std::uint32_t c) { return sizeof(wchar_t) > 2 && c >= 0x10000 && c <= 0x10FFFF; }
+
+Lengths Measure(const wchar_t* text, std::size_t chars) {
+    Lengths l{static_cast<std::uint32_t>(chars), static_cast<std::uint32_t>(chars), 1};
+    if (sizeof(wchar_t) > 2) {
+        std::uint32_t wide = 0;
+        for (std::size_t i = 0; i < chars; ++i) wide |= static_cast<std::uint32_t>(text[i]);
+        if (wide > 0xFFFF) {
+            l.plain = 0;
+            for (std::size_t i = 0; i < chars; ++i) l.units += Astral(static_cast<std::uint32_t>(text[i])) ? 1 : 0;
+        }
+    }
+    return l;
+}
+
+// Writes name (chars long) with its head at at; answers the text.
+wchar_t* Place(wchar_t* at, const wchar_t* name, std::size_t chars) {
+    wchar_t* text = at + kHead;
+    std::wmemcpy(text, name, chars);
+    text[chars] = L'\0';
+    const Lengths l = Measure(text, chars);
+    std::memcpy(at, &l, sizeof l);
+    return text;
+}
+}  // namespace
 
 wchar_t* NameTab::Copy(const wchar_t* name) {
     if (!name) return nullptr;
     const std::size_t n = std::wcslen(name);
-    wchar_t* copy = new wchar_t[n + 1];
-    std::wmemcpy(copy, name, n + 1);
-    return copy;
+    return Place(new wchar_t[kHead + n + 1], name, n);
+}
+
+void NameTab::Release(wchar_t* name) {
+    if (!name) return;
+    units_ -= LengthsOf(name).units;
+    const std::less<const wchar_t*> before;
+    if (block_ && !before(name, block_.get()) && before(name, block_.get() + blockSize_)) return;
+    delete[] (name - kHead);
 }
 
 void NameTab::FreeAll() {
     DropIndex();
-    for (wchar_t* n : names_) delete[] n;
+    for (wchar_t* n : names_) Release(n);
     names_.ZeroCount();
+    block_.reset();
+    blockSize_ = 0;
+    units_ = 0;
 }
 
-void NameTab::Indexed(int i) {
-    if (!indexed_ || !names_[i]) return;
+void NameTab::BuildIndex() const {
     try {
-        index_.emplace(std::wstring_view(names_[i]), i);
+        links_.assign(static_cast<std::size_t>(Count()), Link());
+        index_.reserve(static_cast<std::size_t>(Count()));
+        for (int i = 0; i < Count(); ++i) Join(i);
     } catch (...) {
-        DropIndex();  // rebuilt at the next look up
+        DropIndex();
         throw;
     }
+    indexed_ = true;
 }
 
-void NameTab::Unindexed(int i) {
-    if (!indexed_ || !names_[i]) return;
-    auto range = index_.equal_range(std::wstring_view(names_[i]));
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == i) {
-            index_.erase(it);
-            return;
-        }
+void NameTab::Join(int i, Index::node_type spare) const {
+    const wchar_t* name = names_[i];
+    if (!name) return;
+    const std::wstring_view key(name);
+    links_[static_cast<std::size_t>(i)] = Link();
+    Index::iterator at;
+    bool opened = false;
+    if (spare) {
+        spare.key() = key;
+        spare.mapped() = Bucket{i, i};
+        auto placed = index_.insert(std::move(spare));
+        at = placed.position;
+        opened = placed.inserted;
+    } else {
+        std::tie(at, opened) = index_.try_emplace(key, Bucket{i, i});
     }
+    if (opened) return;
+    // In after the head, so that the key goes on viewing the head's name.
+    Bucket& bucket = at->second;
+    Link& link = links_[static_cast<std::size_t>(i)];
+    link.prev = bucket.head;
+    link.next = links_[static_cast<std::size_t>(bucket.head)].next;
+    if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = i;
+    links_[static_cast<std::size_t>(bucket.head)].next = i;
+    if (bucket.first >= 0 && i < bucket.first) bucket.first = i;
+}
+
+NameTab::Index::node_type NameTab::Leave(int i) const {
+    const wchar_t* name = names_[i];
+    if (!name) return {};
+    auto found = index_.find(std::wstring_view(name));
+    if (found == index_.end()) return {};
+    Link link = links_[static_cast<std::size_t>(i)];
+    links_[static_cast<std::size_t>(i)] = Link();
+    Bucket& bucket = found->second;
+    if (bucket.head == i && link.next < 0) return index_.extract(found);
+    if (link.prev >= 0) links_[static_cast<std::size_t>(link.prev)].next = link.next;
+    if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = link.prev;
+    if (bucket.first == i) bucket.first = -1;  // found again at the next look up
+    if (bucket.head != i) return {};
+    // The key views the leaving entry's copy, which is about to go: it moves
+    // to the new head's (an equal text, so the bucket stays where it is).
+    auto node = index_.extract(found);
+    node.mapped().head = link.next;
+    node.key() = std::wstring_view(names_[link.next]);
+    index_.insert(std::move(node));
+    return {};
 }
 
 void NameTab::DropIndex() const {
     index_.clear();
+    links_.clear();
     indexed_ = false;
 }
 
 NameTab& NameTab::operator=(const NameTab& o) {
     if (this == &o) return *this;
+    // All the texts in one block.
+    std::size_t size = 0;
+    for (const wchar_t* n : o.names_)
+        if (n) size += kHead + LengthsOf(n).chars + 1;
     Tab<wchar_t*> copies;
     copies.SetCount(o.Count());
-    try {
-        for (int i = 0; i < o.Count(); ++i) copies[i] = Copy(o.names_[i]);
-    } catch (...) {
-        for (wchar_t* n : copies) delete[] n;
-        throw;
+    std::unique_ptr<wchar_t[]> block(size ? new wchar_t[size] : nullptr);
+    wchar_t* at = block.get();
+    for (int i = 0; i < o.Count(); ++i) {
+        const wchar_t* n = o.names_.begin()[i];
+        if (!n) continue;
+        const std::size_t chars = LengthsOf(n).chars;
+        copies.begin()[i] = Place(at, n, chars);
+        at += kHead + chars + 1;
     }
     FreeAll();
     names_ = copies;
+    block_ = std::move(block);
+    blockSize_ = size;
+    units_ = o.units_;
     return *this;
 }
 
@@ -68,41 +175,61 @@ NameTab::~NameTab() { FreeAll(); }
 int NameTab::AddName(const wchar_t* name) {
     wchar_t* copy = Copy(name);
     const int i = names_.Append(1, &copy);
-    Indexed(i);
+    if (copy) units_ += LengthsOf(copy).units;
+    if (indexed_) {
+        try {
+            links_.emplace_back();
+            Join(i);
+        } catch (...) {
+            DropIndex();  // rebuilt at the next look up
+            throw;
+        }
+    }
     return i;
 }
 
 bool NameTab::SetName(int i, const wchar_t* name) {
     if (i < 0 || i >= Count()) return false;
     wchar_t* copy = Copy(name);
-    Unindexed(i);
-    delete[] names_[i];
-    names_[i] = copy;
-    Indexed(i);
+    try {
+        Index::node_type spare = indexed_ ? Leave(i) : Index::node_type();
+        Release(names_[i]);
+        names_[i] = copy;
+        if (copy) units_ += LengthsOf(copy).units;
+        if (indexed_) Join(i, std::move(spare));
+    } catch (...) {
+        // Only joining the index can fail (for want of memory): the entry
+        // is set and the index is dropped, to be rebuilt at the next look up.
+        if (names_[i] != copy) Release(copy);
+        DropIndex();
+        throw;
+    }
     return true;
 }
 
 int NameTab::FindName(const wchar_t* name) const {
     if (!name) return -1;
-    if (!indexed_) {
-        index_.reserve(static_cast<std::size_t>(Count()));
-        for (int i = 0; i < Count(); ++i)
-            if (names_[i]) index_.emplace(std::wstring_view(names_[i]), i);
-        indexed_ = true;
+    if (!indexed_) BuildIndex();
+    auto found = index_.find(std::wstring_view(name));
+    if (found == index_.end()) return -1;
+    Bucket& bucket = found->second;
+    if (bucket.first < 0) {
+        int lowest = bucket.head;
+        for (int e = links_[static_cast<std::size_t>(bucket.head)].next; e >= 0;
+             e = links_[static_cast<std::size_t>(e)].next)
+            lowest = std::min(lowest, e);
+        bucket.first = lowest;
     }
-    int first = -1;
-    auto range = index_.equal_range(std::wstring_view(name));
-    for (auto it = range.first; it != range.second; ++it)
-        if (first < 0 || it->second < first) first = it->second;
-    return first;
+    return bucket.first;
 }
 
 void NameTab::SetSize(int n) {
     if (n < 0) n = 0;
     for (int i = n; i < Count(); ++i) {
-        Unindexed(i);
-        delete[] names_[i];
+        if (indexed_) Leave(i);
+        Release(names_[i]);
     }
+    if (indexed_) links_.resize(static_cast<std::size_t>(n));  // new entries are null: in no name
     names_.SetCount(n);
 }
 
@@ -110,55 +237,89 @@ int NameTab::Delete(int start, int num) {
     if (start < 0 || start >= Count() || num <= 0) return Count();
     DropIndex();  // the entries after the deleted ones move
     const int end = num >= Count() - start ? Count() : start + num;
-    for (int i = start; i < end; ++i) delete[] names_[i];
+    for (int i = start; i < end; ++i) Release(names_[i]);
     return names_.Delete(start, end - start);
 }
 
 namespace {
 constexpr std::int32_t kNullName = -1;
 
-// Appends name as UTF-16 code units to out; answers the number of units.
-std::int32_t AppendUtf16(const wchar_t* name, std::vector<unsigned char>& out) {
-    std::int32_t count = 0;
-    const auto unit = [&](std::uint32_t u) {
-        out.push_back(static_cast<unsigned char>(u & 0xFF));
-        out.push_back(static_cast<unsigned char>((u >> 8) & 0xFF));
-        ++count;
-    };
-    for (const wchar_t* p = name; *p; ++p) {
-        const auto c = static_cast<std::uint32_t>(*p);
-        if (sizeof(wchar_t) > 2 && c >= 0x10000 && c <= 0x10FFFF) {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            unit(c > 0x10FFFF ? 0xFFFD : c);
+void PutInt(unsigned char* out, std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    out[0] = static_cast<unsigned char>(u);
+    out[1] = static_cast<unsigned char>(u >> 8);
+    out[2] = static_cast<unsigned char>(u >> 16);
+    out[3] = static_cast<unsigned char>(u >> 24);
+}
+
+std::int32_t GetInt(const unsigned char* in) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
+                                     static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24);
+}
+
+std::uint32_t GetUnit(const unsigned char* in) {
+    std::uint16_t u;
+    std::memcpy(&u, in, 2);
+    return u;
+}
+
+// Writes text as UTF-16; a value past the last code point becomes U+FFFD.
+// Stream data is little-endian, as the machine is.
+void PutUtf16(unsigned char* out, const wchar_t* text, Lengths l) {
+    if (l.plain) {
+        // One unit a character: a loop the compiler turns into wide moves.
+        for (std::uint32_t i = 0; i < l.chars; ++i) {
+            const auto u = static_cast<std::uint16_t>(text[i]);
+            std::memcpy(out + 2 * i, &u, 2);
         }
+        return;
     }
-    return count;
+    for (std::uint32_t i = 0; i < l.chars; ++i) {
+        const auto c = static_cast<std::uint32_t>(text[i]);
+        std::uint16_t u[2] = {static_cast<std::uint16_t>(c > 0x10FFFF ? 0xFFFD : c), 0};
+        int n = 1;
+        if (Astral(c)) {
+            u[0] = static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10));
+            u[1] = static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            n = 2;
+        }
+        std::memcpy(out, u, 2 * static_cast<std::size_t>(n));
+        out += 2 * n;
+    }
 }
 
-void PutInt(std::vector<unsigned char>& out, std::size_t at, std::int32_t v) {
-    for (int b = 0; b < 4; ++b) out[at + static_cast<std::size_t>(b)] = static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * b));
-}
-
-// A surrogate without its partner becomes U+FFFD; a text from a file is
-// never rejected for its characters alone.
-std::wstring FromUtf16(const std::vector<std::uint16_t>& units) {
-    std::wstring text;
-    text.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const std::uint32_t u = units[i];
+// Reads units UTF-16 units into text, up to the first null, and terminates
+// it; answers its lengths. A surrogate without its partner becomes U+FFFD; a text from a
+// file is never rejected for its characters alone.
+Lengths GetUtf16(const unsigned char* in, std::size_t units, wchar_t* text) {
+    // Plain when no unit is a null or a surrogate.
+    unsigned odd = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const std::uint32_t u = GetUnit(in + 2 * i);
+        odd |= static_cast<unsigned>(u == 0) | static_cast<unsigned>(u - 0xD800 < 0x800);
+    }
+    const bool plain = odd == 0;
+    if (plain) {
+        for (std::size_t i = 0; i < units; ++i) text[i] = static_cast<wchar_t>(GetUnit(in + 2 * i));
+        text[units] = L'\0';
+        return Lengths{static_cast<std::uint32_t>(units), static_cast<std::uint32_t>(units), 1};
+    }
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const std::uint32_t u = GetUnit(in + 2 * i);
+        if (u == 0) break;
         if (sizeof(wchar_t) == 2) {
-            text.push_back(static_cast<wchar_t>(u));
-        } else if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-                   units[i + 1] < 0xE000) {
-            text.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00u)));
+            text[n++] = static_cast<wchar_t>(u);
+        } else if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && GetUnit(in + 2 * i + 2) >= 0xDC00 &&
+                   GetUnit(in + 2 * i + 2) < 0xE000) {
+            text[n++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (GetUnit(in + 2 * i + 2) - 0xDC00u));
             ++i;
         } else {
-            text.push_back(static_cast<wchar_t>(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u));
+            text[n++] = static_cast<wchar_t>(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);
         }
     }
-    return text;
+    text[n] = L'\0';
+    return Measure(text, n);
 }
 
 WStr Message(const wchar_t* format, long long a, long long b) {
@@ -169,50 +330,88 @@ WStr Message(const wchar_t* format, long long a, long long b) {
 }  // namespace
 
 IOResult NameTab::Save(ISave* isave) const {
-    // The whole table goes out in one write.
-    std::vector<unsigned char> out(4);
-    PutInt(out, 0, Count());
-    for (int i = 0; i < Count(); ++i) {
-        const std::size_t at = out.size();
-        out.resize(at + 4);
-        PutInt(out, at, names_[i] ? AppendUtf16(names_[i], out) : kNullName);
+    // Measured from the lengths each name carries, then written in place in
+    // the stream, in one piece.
+    const std::size_t size = 4 + 4 * static_cast<std::size_t>(Count()) + 2 * units_;
+    if (size > 0xFFFFFFFFu) return isave->Fail(WStr(L"a name table is larger than a chunk can hold"));
+    unsigned char* out = isave->Append(static_cast<unsigned long>(size));
+    if (!out) return IO_ERROR;
+    const int count = Count();
+    PutInt(out, count);
+    out += 4;
+    const wchar_t* const* entry = names_.begin();
+    for (int i = 0; i < count; ++i) {
+        // Names set one by one lie apart; ask for them ahead.
+        if (i + 8 < count && entry[i + 8]) __builtin_prefetch(entry[i + 8] - kHead);
+        const wchar_t* n = entry[i];
+        if (!n) {
+            PutInt(out, kNullName);
+            out += 4;
+            continue;
+        }
+        const Lengths l = LengthsOf(n);
+        std::memcpy(out, &l.units, 4);  // little-endian, as the stream
+        PutUtf16(out + 4, n, l);
+        out += 4 + 2 * static_cast<std::size_t>(l.units);
     }
-    unsigned long written = 0;
-    return isave->Write(out.data(), static_cast<unsigned long>(out.size()), &written);
+    return IO_OK;
 }
 
 IOResult NameTab::Load(ILoad* iload) {
-    unsigned long read = 0;
-    std::int32_t count = 0;
-    IOResult res = iload->Read(&count, sizeof count, &read);
-    if (res != IO_OK) return res;
+    // Two passes over the chunk's bytes, read in place: the first checks
+    // every length and sizes the block, the second fills it.
+    const unsigned char* in = iload->Unread();
+    const std::size_t left = iload->RemainingInChunk();
+    if (left < 4) {
+        std::int32_t count = 0;
+        unsigned long read = 0;
+        return iload->Read(&count, sizeof count, &read);  // fails with the stream's reason
+    }
+    const std::int32_t count = GetInt(in);
     // Every entry takes at least its 4-byte length.
-    if (count < 0 || static_cast<std::size_t>(count) > iload->RemainingInChunk() / 4)
+    if (count < 0 || static_cast<std::size_t>(count) > (left - 4) / 4)
         return iload->Fail(Message(L"a name table of %lld names does not fit the %lld bytes of its chunk", count,
-                                   static_cast<long long>(iload->RemainingInChunk())));
-    NameTab loaded;
-    loaded.names_.Resize(count);
-    std::vector<std::uint16_t> units;
+                                   static_cast<long long>(left - 4)));
+    std::size_t at = 4, size = 0;
     for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t length = 0;
-        res = iload->Read(&length, sizeof length, &read);
-        if (res != IO_OK) return res;
-        if (length == kNullName) {
-            loaded.AddName(nullptr);
-            continue;
-        }
-        if (length < 0 || static_cast<std::size_t>(length) > iload->RemainingInChunk() / 2)
+        if (left - at < 4) return iload->Fail(Message(L"name %lld of a name table of %lld is cut off", i, count));
+        const std::int32_t length = GetInt(in + at);
+        at += 4;
+        if (length == kNullName) continue;
+        if (length < 0 || static_cast<std::size_t>(length) > (left - at) / 2)
             return iload->Fail(Message(L"name %lld of a name table has a length (%lld) that its chunk cannot hold",
                                        i, length));
-        units.resize(static_cast<std::size_t>(length));
-        if (length > 0) {
-            res = iload->Read(units.data(), static_cast<unsigned long>(length) * 2, &read);
-            if (res != IO_OK) return res;
-        }
-        loaded.AddName(FromUtf16(units).c_str());
+        at += 2 * static_cast<std::size_t>(length);
+        size += kHead + static_cast<std::size_t>(length) + 1;  // a character takes one unit or two
     }
+    IOResult res = iload->Claim(static_cast<std::size_t>(count) * sizeof(wchar_t*) + size * sizeof(wchar_t),
+                                L"a name table");
+    if (res != IO_OK) return res;
+    Tab<wchar_t*> loaded;
+    loaded.SetCount(count);
+    std::unique_ptr<wchar_t[]> block(size ? new wchar_t[size] : nullptr);
+    wchar_t* place = block.get();
+    wchar_t** entry = loaded.begin();
+    std::size_t units = 0;
+    at = 4;
+    for (std::int32_t i = 0; i < count; ++i, ++entry) {
+        const std::int32_t length = GetInt(in + at);
+        at += 4;
+        if (length == kNullName) continue;
+        wchar_t* text = place + kHead;
+        const Lengths l = GetUtf16(in + at, static_cast<std::size_t>(length), text);
+        std::memcpy(place, &l, sizeof l);
+        units += l.units;
+        *entry = text;
+        place += kHead + static_cast<std::size_t>(length) + 1;
+        at += 2 * static_cast<std::size_t>(length);
+    }
+    res = iload->Skip(at);
+    if (res != IO_OK) return res;
     FreeAll();
-    names_ = loaded.names_;
-    loaded.names_.ZeroCount();  // the names now belong to this table
+    names_ = std::move(loaded);
+    block_ = std::move(block);
+    blockSize_ = size;
+    units_ = units;
     return IO_OK;
 }

@@ -177,6 +177,15 @@ void Mesh::Clear() {
     d.InvalidateGeom();
 }
 
+void Mesh::Reserve(int verts, int faces, int tVerts, int tvFaces) {
+    const auto room = [](int n) { return static_cast<std::size_t>(std::max(n, 0)); };
+    Storage& d = Edit();
+    d.verts.reserve(room(verts));
+    d.faces.reserve(room(faces));
+    d.tVerts.reserve(room(tVerts));
+    d.tvFaces.reserve(room(tvFaces));
+}
+
 void Mesh::InvalidateGeomCache() {
     if (data_) data_->InvalidateGeom();
 }

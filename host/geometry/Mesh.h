@@ -92,6 +92,10 @@ public:
     void FreeAll();
     // Empties the mesh but keeps its storage for the next fill.
     void Clear();
+    // Makes room for this many vertices, faces, texture vertices and texture
+    // faces in all, so that appends up to them allocate nothing more.
+    // Changes no content; negative counts count as 0.
+    void Reserve(int verts, int faces, int tVerts = 0, int tvFaces = 0);
     // Drop what is cached from the vertices (bounding box, face normals) or
     // from the faces (face normals).
     void InvalidateGeomCache();

@@ -13,7 +13,7 @@ DerivedObject::~DerivedObject() {
 }
 
 SClass_ID DerivedObject::SuperClassID() { return GEN_DERIVOB_CLASS_ID; }
-Class_ID DerivedObject::ClassID() { return Class_ID(GEN_DERIVOB_CLASS_ID, 0); }
+Class_ID DerivedObject::ClassID() { return derivedObjectClassID; }
 void DerivedObject::GetClassName(WStr& s) const { s = L"DerivedObject"; }
 const wchar_t* DerivedObject::GetObjectName() { return base_ ? base_->GetObjectName() : L"Derived Object"; }
 int DerivedObject::NumRefs() { return 1 + NumModifiers(); }

@@ -13,6 +13,9 @@
 
 class Modifier;
 
+// Stored in scene files: never change.
+constexpr Class_ID derivedObjectClassID(GEN_DERIVOB_CLASS_ID, 0);
+
 class HOST_API DerivedObject : public Object {
 public:
     // Takes a reference to base, which may be null.

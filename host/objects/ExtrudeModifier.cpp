@@ -44,7 +44,7 @@ void AppendWall(const PolyLine& line, const Point3& lift, bool flip, Mesh& mesh)
 ExtrudeModifier::ExtrudeModifier(float amount, bool capStart, bool capEnd)
     : amount_(amount), capStart_(capStart), capEnd_(capEnd) {}
 
-Class_ID ExtrudeModifier::ClassID() { return Class_ID(0x5ab1e003, 0); }
+Class_ID ExtrudeModifier::ClassID() { return extrudeModifierClassID; }
 void ExtrudeModifier::GetClassName(WStr& s) const { s = L"Extrude"; }
 Class_ID ExtrudeModifier::InputType() { return splineShapeClassID; }
 

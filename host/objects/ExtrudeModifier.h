@@ -8,6 +8,12 @@
 #include "host/objects/Modifier.h"
 #include "host/geometry/PolyShape.h"
 
+// Stored in scene files: never change. Files written before the extrude had
+// an ID of its own stored it under the default controller's ID (0x5ab1e003,
+// 0), told apart by its modifier super class; the scene file reads both.
+constexpr Class_ID extrudeModifierClassID(0x5ab1e005, 0);
+constexpr Class_ID extrudeModifierOldClassID(0x5ab1e003, 0);
+
 class HOST_API ExtrudeModifier : public Modifier {
 public:
     explicit ExtrudeModifier(float amount = 1.0f, bool capStart = true, bool capEnd = true);

@@ -130,7 +130,7 @@ ReferenceTarget* ShapeRenderParams::Clone(RemapDir& remap) {
     return p;
 }
 
-Class_ID ShapeRenderParams::ClassID() { return Class_ID(0x5ab1e001, 0); }
+Class_ID ShapeRenderParams::ClassID() { return shapeRenderParamsClassID; }
 
 ShapeObject::ShapeObject() = default;
 

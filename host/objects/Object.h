@@ -186,6 +186,9 @@ public:
     virtual Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete);
 };
 
+// Stored in scene files: never change.
+constexpr Class_ID shapeRenderParamsClassID(0x5ab1e001, 0);
+
 // The shape's rendering settings, held by a shape as its reference 0 so that
 // instanced shapes can share them.
 class HOST_API ShapeRenderParams : public ReferenceTarget {

@@ -1,5 +1,6 @@
 #include "host/refs/Hold.h"
 
+#include <cstddef>
 #include <utility>
 
 RestoreObj::RestoreObj() = default;
@@ -15,8 +16,7 @@ Hold theHold;
 
 struct Hold::Entry {
     WStr name;
-    Records records;
-    ~Entry() { DeleteRecords(records); }
+    Records records;  // deleted by the hold before the entry goes
 };
 
 Hold::Hold() = default;
@@ -25,10 +25,24 @@ Hold::~Hold() { Reset(); }
 
 void Hold::DeleteRecords(Records& records) {
     // Deleting a record can delete the targets it pinned, and those can reach
-    // the hold again; take the records out first.
-    Records doomed;
-    doomed.swap(records);
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;
+    // the hold again; take the records out first. A nested call (a record
+    // whose deletion discards more) works above the records already waiting.
+    const std::size_t waiting = discarding_.size();
+    discarding_.insert(discarding_.end(), records.begin(), records.end());
+    records.clear();
+    while (discarding_.size() > waiting) {
+        RestoreObj* record = discarding_.back();
+        discarding_.pop_back();
+        delete record;
+    }
+}
+
+void Hold::DiscardEntries(Entries& entries) {
+    while (!entries.empty()) {
+        std::unique_ptr<Entry> entry = std::move(entries.back());
+        entries.pop_back();
+        DeleteRecords(entry->records);
+    }
 }
 
 void Hold::Begin() { ++level_; }
@@ -43,11 +57,8 @@ void Hold::Put(RestoreObj* rec) {
         delete rec;
 }
 
-void Hold::DiscardRedo() {
-    auto doomed = std::move(redo_);
-    redo_.clear();
-    doomed.clear();
-}
+// In place: the entries not yet discarded stay where TargetDestroyed finds them.
+void Hold::DiscardRedo() { DiscardEntries(redo_); }
 
 void Hold::Accept(const wchar_t* name) {
     if (level_ == 0) return;
@@ -126,8 +137,8 @@ void Hold::Reset() {
     suspended_ = 0;
     DeleteRecords(open_);
     // Oldest entries last, so records are deleted newest first.
-    while (!redo_.empty()) redo_.pop_back();
-    while (!undo_.empty()) undo_.pop_back();
+    DiscardEntries(redo_);
+    DiscardEntries(undo_);
 }
 
 void Hold::TargetDestroyed(ReferenceTarget* target) {
@@ -136,4 +147,5 @@ void Hold::TargetDestroyed(ReferenceTarget* target) {
         for (RestoreObj* r : e->records) r->TargetDestroyed(target);
     for (auto& e : redo_)
         for (RestoreObj* r : e->records) r->TargetDestroyed(target);
+    for (RestoreObj* r : discarding_) r->TargetDestroyed(target);
 }

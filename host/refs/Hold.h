@@ -79,15 +79,22 @@ public:
 private:
     struct Entry;
     using Records = std::vector<RestoreObj*>;
-    static void DeleteRecords(Records& records);
+    using Entries = std::vector<std::unique_ptr<Entry>>;
+    // Deletes records, newest first. Deleting one can destroy a target that
+    // the others name; those not yet deleted stay where TargetDestroyed
+    // finds them, so each forgets it before its own deletion.
+    void DeleteRecords(Records& records);
+    // Discards entries from the back, one at a time.
+    void DiscardEntries(Entries& entries);
     void DiscardRedo();
 
     int level_ = 0;
     int suspended_ = 0;
     bool restoring_ = false;
     Records open_;
-    std::vector<std::unique_ptr<Entry>> undo_;
-    std::vector<std::unique_ptr<Entry>> redo_;
+    Entries undo_;
+    Entries redo_;
+    Records discarding_;  // taken out of their entries, not yet deleted
 };
 
 extern HOST_API Hold theHold;

@@ -6,41 +6,71 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <unordered_set>
+#include <utility>
 
 // The bookkeeping behind references: links both ways, undo pins and the
 // deletion of targets that nothing refers to any more.
 class ReferenceSystem {
 public:
     static void Link(ReferenceMaker* maker, ReferenceTarget* target) {
-        target->dependents_.push_back(maker);
+        auto [link, first] = maker->links_.try_emplace(target, ReferenceMaker::Links{0, -1});
+        if (first) {
+            try {
+                target->dependents_.push_back(maker);
+            } catch (...) {
+                maker->links_.erase(link);
+                throw;
+            }
+            link->second.slot = static_cast<int>(target->dependents_.size()) - 1;
+            ++target->liveDependents_;
+        }
+        ++link->second.count;
+        ++target->dependentLinks_;
         ++target->dependentsVersion_;
         target->orphaned_ = false;
-        ++maker->links_[target];
     }
 
-    // Removes one link; newest links are usually dropped first, so search
-    // from the back.
+    // Removes one link; the maker stops being a dependent with its last.
     static void Unlink(ReferenceMaker* maker, ReferenceTarget* target) {
         auto found = maker->links_.find(target);
         if (found == maker->links_.end()) return;
-        if (--found->second == 0) maker->links_.erase(found);
-        auto& deps = target->dependents_;
-        auto it = std::find(deps.rbegin(), deps.rend(), maker);
-        if (it != deps.rend()) deps.erase(std::next(it).base());
+        --target->dependentLinks_;
         ++target->dependentsVersion_;
+        if (--found->second.count > 0) return;
+        const auto slot = static_cast<std::size_t>(found->second.slot);
+        maker->links_.erase(found);
+        auto& deps = target->dependents_;
+        deps[slot] = nullptr;
+        --target->liveDependents_;
+        while (!deps.empty() && !deps.back()) deps.pop_back();
+        const std::size_t live = static_cast<std::size_t>(target->liveDependents_);
+        if (deps.size() > 16 && deps.size() - live > live) Compact(target);
+    }
+
+    // Squeezes the null entries out of target's dependents, telling each
+    // dependent its new slot.
+    static void Compact(ReferenceTarget* target) {
+        auto& deps = target->dependents_;
+        std::size_t to = 0;
+        for (ReferenceMaker* m : deps) {
+            if (!m) continue;
+            m->links_.find(target)->second.slot = static_cast<int>(to);
+            deps[to++] = m;
+        }
+        deps.resize(to);
+        ++target->compactions_;
     }
 
     // The host dropped a link with delete intent: the target goes once
     // nothing refers to it and no undo record names it.
     static void MarkOrphan(ReferenceTarget* target) {
-        if (!target->dependents_.empty() || target->dying_) return;
+        if (target->HasDependents() || target->dying_) return;
         target->orphaned_ = true;
         DeleteIfFree(target);
     }
 
     static void DeleteIfFree(ReferenceTarget* target) {
-        if (target->orphaned_ && target->pins_ == 0 && target->dependents_.empty() && !target->dying_ &&
+        if (target->orphaned_ && target->pins_ == 0 && !target->HasDependents() && !target->dying_ &&
             !target->TestAFlag(A_LOCK_TARGET))
             target->DeleteMe();
     }
@@ -149,6 +179,8 @@ private:
         if (current == target) return;
         ReferenceSystem::Relink(maker_, index_, current, target);
         if (current && orphanCurrent) ReferenceSystem::MarkOrphan(current);
+        // What the maker shows may have changed with the slot.
+        if (makerTarget_) makerTarget_->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
 
     ReferenceMaker* maker_;
@@ -191,7 +223,7 @@ IOResult ReferenceMaker::Load(ILoad*) { return IO_OK; }
 
 int ReferenceMaker::LinkCount(const ReferenceTarget* target) const {
     auto found = links_.find(const_cast<ReferenceTarget*>(target));
-    return found == links_.end() ? 0 : found->second;
+    return found == links_.end() ? 0 : found->second.count;
 }
 
 RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL deleteOld) {
@@ -252,7 +284,7 @@ ReferenceTarget::ReferenceTarget() = default;
 
 ReferenceTarget::~ReferenceTarget() {
     dying_ = true;
-    if (!dependents_.empty()) {
+    if (HasDependents()) {
         // Deleted without DeleteMe(): still tell the dependents.
         for (ReferenceMaker* m : Dependents()) {
             PartID part = PART_ALL;
@@ -271,26 +303,30 @@ void ReferenceTarget::BaseClone(ReferenceTarget* from, ReferenceTarget* to, Rema
 
 std::vector<ReferenceMaker*> ReferenceTarget::Dependents() const {
     std::vector<ReferenceMaker*> makers;
-    if (dependents_.size() <= 8) {
-        for (ReferenceMaker* m : dependents_)
-            if (std::find(makers.begin(), makers.end(), m) == makers.end()) makers.push_back(m);
-        return makers;
-    }
-    std::unordered_set<ReferenceMaker*> seen;
+    makers.reserve(static_cast<std::size_t>(liveDependents_));
     for (ReferenceMaker* m : dependents_)
-        if (seen.insert(m).second) makers.push_back(m);
+        if (m) makers.push_back(m);
     return makers;
 }
 
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID partID, RefMessage message,
                                             SClass_ID sclass, BOOL propagate, RefTargetHandle hTarg) {
-    const std::vector<ReferenceMaker*> makers = Dependents();
+    // Each dependent with its slot, so that one that let go meanwhile is
+    // recognised without touching it (it may be gone).
+    std::vector<std::pair<ReferenceMaker*, std::size_t>> makers;
+    makers.reserve(static_cast<std::size_t>(liveDependents_));
+    for (std::size_t i = 0; i < dependents_.size(); ++i)
+        if (dependents_[i]) makers.emplace_back(dependents_[i], i);
     const unsigned long long version = dependentsVersion_;
-    for (ReferenceMaker* m : makers) {
+    const unsigned long long compactions = compactions_;
+    for (const auto& [m, slot] : makers) {
         // A dependent may let go of this target while an earlier one is told.
-        if (dependentsVersion_ != version &&
-            std::find(dependents_.begin(), dependents_.end(), m) == dependents_.end())
-            continue;
+        if (dependentsVersion_ != version) {
+            const bool stays = compactions_ == compactions
+                                   ? slot < dependents_.size() && dependents_[slot] == m
+                                   : std::find(dependents_.begin(), dependents_.end(), m) != dependents_.end();
+            if (!stays) continue;
+        }
         if (sclass != NOTIFY_ALL && m->SuperClassID() != sclass) continue;
         PartID part = partID;
         const RefResult r = m->NotifyRefChanged(changeInt, hTarg ? hTarg : this, part, message, propagate);

@@ -15,7 +15,12 @@
 //   maker, when that is a target), so an undo can always bring them back. A
 //   target deleted explicitly while pinned tells the hold, whose records then
 //   forget it. Any other undo record that names a target pins it the same
-//   way (HoldPin when made, HoldUnpin when deleted).
+//   way (HoldPin when made, HoldUnpin when deleted), and forgets the target
+//   in TargetDestroyed.
+// - Undoing or redoing a reference change sets the slot through the maker's
+//   SetReference; a maker that is a target then announces a change of every
+//   part (REFMSG_CHANGE, PART_ALL) to its dependents, since what it shows may
+//   have changed with the slot.
 // - A target being deleted sends REFMSG_TARGET_DELETED to its dependents; a
 //   dependent should drop its pointer. Any slot still pointing at the target
 //   afterwards is cleared by the host through SetReference(i, nullptr).
@@ -95,7 +100,14 @@ protected:
 private:
     friend class ReferenceTarget;
     friend class ReferenceSystem;
-    std::unordered_map<ReferenceTarget*, int> links_;
+    // Per target: the number of links to it, and this maker's slot in the
+    // target's dependents, so that letting go costs the same however many
+    // dependents the target has.
+    struct Links {
+        int count;
+        int slot;
+    };
+    std::unordered_map<ReferenceTarget*, Links> links_;
     int undoRecords_ = 0;  // undo records naming this maker, when it is not a target
 };
 
@@ -147,8 +159,8 @@ public:
 
     // Distinct dependents, in the order in which they first referred to this.
     std::vector<ReferenceMaker*> Dependents() const;
-    int NumDependentLinks() const { return static_cast<int>(dependents_.size()); }
-    bool HasDependents() const { return !dependents_.empty(); }
+    int NumDependentLinks() const { return dependentLinks_; }
+    bool HasDependents() const { return liveDependents_ > 0; }
     // True when this target is maker or a dependent of maker, at any depth:
     // a reference from maker to this target would close a loop.
     bool DependsOn(ReferenceMaker* maker);
@@ -158,8 +170,14 @@ private:
     friend class ReferenceSystem;
     int EnumDependents(DependentEnumProc* proc);
 
-    std::vector<ReferenceMaker*> dependents_;  // one entry per link
+    // Each dependent once, in the order of its first link; a null entry is a
+    // dependent that let go, squeezed out once such entries outnumber the
+    // dependents (which moves the others: compactions_ counts the moves).
+    std::vector<ReferenceMaker*> dependents_;
+    int liveDependents_ = 0;
+    int dependentLinks_ = 0;
     unsigned long long dependentsVersion_ = 0;
+    unsigned long long compactions_ = 0;
     int pins_ = 0;              // undo records that name this target
     bool orphaned_ = false;     // the host dropped the last link with delete intent
     bool dying_ = false;

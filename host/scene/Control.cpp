@@ -16,7 +16,7 @@ RefResult Control::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, R
 
 BOOL Control::ChangeParents(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&) { return 0; }
 
-Class_ID FixedMatrix3Control::ClassID() { return Class_ID(0x5ab1e002, 0); }
+Class_ID FixedMatrix3Control::ClassID() { return fixedMatrix3ControlClassID; }
 
 void FixedMatrix3Control::GetClassName(WStr& s) const { s = L"Fixed Transform"; }
 

@@ -33,6 +33,9 @@ public:
     virtual void SetValue(TimeValue t, void* val, int commit = 1, GetSetMethod method = CTRL_ABSOLUTE) = 0;
 };
 
+// Stored in scene files: never change.
+constexpr Class_ID fixedMatrix3ControlClassID(0x5ab1e002, 0);
+
 // A transform controller with one value for all time. It cannot re-parent
 // itself: ChangeParents answers 0.
 class HOST_API FixedMatrix3Control : public Control {

@@ -2,7 +2,7 @@
 
 #include "host/refs/RemapDir.h"
 
-Class_ID DefaultMatrix3Control::ClassID() { return Class_ID(0x5ab1e003, 0); }
+Class_ID DefaultMatrix3Control::ClassID() { return defaultMatrix3ControlClassID; }
 
 void DefaultMatrix3Control::GetClassName(WStr& s) const { s = L"Transform"; }
 

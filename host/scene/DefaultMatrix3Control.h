@@ -5,6 +5,9 @@
 
 #include "host/scene/Control.h"
 
+// Stored in scene files: never change.
+constexpr Class_ID defaultMatrix3ControlClassID(0x5ab1e003, 0);
+
 class HOST_API DefaultMatrix3Control : public FixedMatrix3Control {
 public:
     explicit DefaultMatrix3Control(const Matrix3& tm = Matrix3()) : FixedMatrix3Control(tm) {}

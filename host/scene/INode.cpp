@@ -24,7 +24,7 @@ INode::~INode() {
 }
 
 SClass_ID INode::SuperClassID() { return NODE_SUPER_CLASS_ID; }
-Class_ID INode::ClassID() { return Class_ID(1, 0); }
+Class_ID INode::ClassID() { return nodeClassID; }
 void INode::GetClassName(WStr& s) const { s = L"Node"; }
 int INode::NumRefs() { return 2; }
 

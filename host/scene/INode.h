@@ -21,6 +21,9 @@ class Object;
 // The part of a node's message that says its transform changed.
 constexpr PartID PART_TM = 0x00000100;
 
+// Stored in scene files: never change.
+constexpr Class_ID nodeClassID(1, 0);
+
 class HOST_API INode : public ReferenceTarget {
 public:
     INode();

@@ -32,7 +32,7 @@ Matrix3 Interpolate(const Matrix3& a, const Matrix3& b, float f) {
 
 }  // namespace
 
-Class_ID KeyedMatrix3Control::ClassID() { return Class_ID(0x5ab1e004, 0); }
+Class_ID KeyedMatrix3Control::ClassID() { return keyedMatrix3ControlClassID; }
 
 void KeyedMatrix3Control::GetClassName(WStr& s) const { s = L"Keyed Transform"; }
 

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+// Stored in scene files: never change.
+constexpr Class_ID keyedMatrix3ControlClassID(0x5ab1e004, 0);
+
 class HOST_API KeyedMatrix3Control : public Control {
 public:
     using Key = std::pair<TimeValue, Matrix3>;

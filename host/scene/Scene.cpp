@@ -4,72 +4,96 @@
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 
-#include <algorithm>
 #include <cwchar>
+#include <iterator>
+#include <utility>
 
 // Undo record of a node entering (creation) or leaving (deletion) the scene.
 // It keeps where the node stood so that it comes back to exactly that place.
+// It names the node, its parent and its children, so it pins all of them
+// and forgets any that is destroyed; it also forgets the scene when the
+// scene goes first.
 class Scene::NodeRestore : public RestoreObj {
 public:
     NodeRestore(Scene* scene, INode* node, bool created) : scene_(scene), node_(node), inScene_(!created) {
+        scene_->records_.insert(this);  // may throw: nothing pinned yet
         HoldPin(node_);
         Capture();
     }
     ~NodeRestore() override {
+        if (scene_) scene_->records_.erase(this);
+        SetPlace(nullptr, {});
         INode* node = node_;
+        const bool owned = node && !inScene_;
         HoldUnpin(node);
-        // Out of the scene the node belongs to this record.
-        if (node && !inScene_) node->DeleteMe();
+        // Out of the scene the node belongs to this record. Deleting it tells
+        // every other record that still names it (the hold keeps them
+        // reachable while it discards them).
+        if (owned) node->DeleteMe();
     }
 
     // The state after the change.
     void Done(bool inScene) { inScene_ = inScene; }
+    void SceneGone() { scene_ = nullptr; }
 
     void Restore(int) override { Flip(); }
     void Redo() override { Flip(); }
     WStr Description() override { return WStr(L"Scene node"); }
     void TargetDestroyed(ReferenceTarget* t) override {
         if (t == node_) node_ = nullptr;
+        if (t == parent_) parent_ = nullptr;
+        for (INode*& child : children_)
+            if (t == child) child = nullptr;
     }
 
 private:
-    // The node's place: its index in the scene, its parent with its position
-    // among the parent's children, and its own children.
+    // The node's place: its place in the scene's order, its parent with its
+    // position among the parent's children, and its own children.
     void Capture() {
-        if (!node_) return;
-        // From the back: a new node is the last, and recent ones go first.
-        const auto& nodes = scene_->nodes_;
-        const auto at = std::find(nodes.rbegin(), nodes.rend(), node_);
-        index_ = static_cast<int>(nodes.rend() - at) - 1;
-        parent_ = node_->GetParentNode();
+        if (!node_ || !scene_) return;
+        scene_->PlaceOf(node_, place_);
+        INode* parent = node_->GetParentNode();
         position_ = -1;
-        if (parent_)
-            for (int i = 0; i < parent_->NumberOfChildren(); ++i)
-                if (parent_->GetChildNode(i) == node_) position_ = i;
-        children_.clear();
-        for (int i = 0; i < node_->NumberOfChildren(); ++i) children_.push_back(node_->GetChildNode(i));
+        if (parent)
+            for (int i = 0; i < parent->NumberOfChildren(); ++i)
+                if (parent->GetChildNode(i) == node_) position_ = i;
+        std::vector<INode*> children;
+        for (int i = 0; i < node_->NumberOfChildren(); ++i) children.push_back(node_->GetChildNode(i));
+        SetPlace(parent, std::move(children));
+    }
+
+    // Pins the new neighbours before the old ones are let go.
+    void SetPlace(INode* parent, std::vector<INode*> children) {
+        HoldPin(parent);
+        for (INode* child : children) HoldPin(child);
+        INode* oldParent = parent_;
+        std::vector<INode*> oldChildren = std::move(children_);
+        parent_ = parent;
+        children_ = std::move(children);
+        HoldUnpin(oldParent);
+        for (INode* child : oldChildren) HoldUnpin(child);
     }
 
     void Flip() {
-        if (!node_) return;
+        if (!node_ || !scene_) return;
         if (inScene_) {
             Capture();
             scene_->Unlink(node_);
             inScene_ = false;
             return;
         }
-        auto& nodes = scene_->nodes_;
-        const int at = std::min(std::max(index_, 0), static_cast<int>(nodes.size()));
-        nodes.insert(nodes.begin() + at, node_);
+        scene_->PutBack(node_, place_);
         if (parent_) parent_->AttachChild(node_, position_);
-        for (std::size_t i = 0; i < children_.size(); ++i) node_->AttachChild(children_[i], static_cast<int>(i));
+        int position = 0;
+        for (INode* child : children_)
+            if (child) node_->AttachChild(child, position++);
         inScene_ = true;
     }
 
     Scene* scene_;
     INode* node_;
     bool inScene_;
-    int index_ = 0;
+    Place place_ = 0;
     INode* parent_ = nullptr;
     int position_ = -1;
     std::vector<INode*> children_;
@@ -78,10 +102,12 @@ private:
 Scene::Scene() = default;
 
 Scene::~Scene() {
-    // The scene goes for good: nothing of it can be undone.
+    // The scene goes for good: nothing of it can be undone. Records that
+    // still keep nodes out of it keep them until they are discarded.
     theHold.Suspend();
     Clear();
     theHold.Resume();
+    for (NodeRestore* record : records_) record->SceneGone();
 }
 
 // The scene's nodes carry A_LOCK_TARGET: they are the scene's, so a maker
@@ -89,7 +115,7 @@ Scene::~Scene() {
 INode* Scene::CreateNode(Object* object, const wchar_t* name) {
     auto* node = new INode();
     node->SetAFlag(A_LOCK_TARGET);
-    nodes_.push_back(node);
+    Append(node);
     // Put before the references are made, so that undo drops them first.
     if (theHold.Holding()) {
         auto* record = new NodeRestore(this, node, true);
@@ -105,24 +131,69 @@ INode* Scene::CreateNode(Object* object, const wchar_t* name) {
 void Scene::Adopt(INode* node) {
     if (!node || Contains(node)) return;
     node->SetAFlag(A_LOCK_TARGET);
-    nodes_.push_back(node);
+    Append(node);
+}
+
+void Scene::Append(INode* node) {
+    const auto at = order_.emplace_hint(order_.end(), nextPlace_, node);
+    try {
+        places_.emplace(node, at);
+        if (byIndexValid_) byIndex_.push_back(node);
+    } catch (...) {
+        places_.erase(node);
+        order_.erase(at);
+        byIndexValid_ = false;
+        throw;
+    }
+    ++nextPlace_;
+}
+
+void Scene::PutBack(INode* node, Place place) {
+    if (Contains(node)) return;
+    // A place is never given twice; should it be taken all the same, the
+    // node goes last rather than nowhere.
+    auto [at, placed] = order_.emplace(place, node);
+    if (!placed) at = order_.emplace_hint(order_.end(), nextPlace_++, node);
+    try {
+        places_.emplace(node, at);
+    } catch (...) {
+        order_.erase(at);
+        throw;
+    }
+    if (byIndexValid_ && std::next(at) == order_.end())
+        byIndex_.push_back(node);
+    else
+        byIndexValid_ = false;
+}
+
+bool Scene::TakeOut(const INode* node) {
+    const auto found = places_.find(node);
+    if (found == places_.end()) return false;
+    const bool last = std::next(found->second) == order_.end();
+    order_.erase(found->second);
+    places_.erase(found);
+    if (byIndexValid_ && last)
+        byIndex_.pop_back();
+    else
+        byIndexValid_ = false;
+    return true;
+}
+
+bool Scene::PlaceOf(const INode* node, Place& place) const {
+    const auto found = places_.find(node);
+    if (found == places_.end()) return false;
+    place = found->second->first;
+    return true;
 }
 
 bool Scene::Release(INode* node) {
-    auto it = std::find(nodes_.begin(), nodes_.end(), node);
-    if (it == nodes_.end()) return false;
-    nodes_.erase(it);
+    if (!TakeOut(node)) return false;
     node->ClearAFlag(A_LOCK_TARGET);
     return true;
 }
 
-int Scene::Unlink(INode* node) {
-    // Newer nodes are the likelier to go, so the search starts at the back.
-    auto found = std::find(nodes_.rbegin(), nodes_.rend(), node);
-    if (found == nodes_.rend()) return -1;
-    auto it = std::next(found).base();
-    const int index = static_cast<int>(it - nodes_.begin());
-    nodes_.erase(it);
+void Scene::Unlink(INode* node) {
+    if (!TakeOut(node)) return;
     INode* parent = node->GetParentNode();
     while (node->NumberOfChildren() > 0) {
         INode* child = node->GetChildNode(0);
@@ -132,7 +203,6 @@ int Scene::Unlink(INode* node) {
             child->Detach();
     }
     node->Detach();
-    return index;
 }
 
 bool Scene::DeleteNode(INode* node) {
@@ -152,20 +222,25 @@ bool Scene::DeleteNode(INode* node) {
 }
 
 INode* Scene::GetNode(int i) const {
-    return i >= 0 && i < NodeCount() ? nodes_[static_cast<std::size_t>(i)] : nullptr;
+    if (i < 0 || i >= NodeCount()) return nullptr;
+    if (!byIndexValid_) {
+        byIndex_.clear();
+        byIndex_.reserve(order_.size());
+        for (const auto& entry : order_) byIndex_.push_back(entry.second);
+        byIndexValid_ = true;
+    }
+    return byIndex_[static_cast<std::size_t>(i)];
 }
 
-bool Scene::Contains(const INode* node) const {
-    return std::find(nodes_.rbegin(), nodes_.rend(), node) != nodes_.rend();
-}
+bool Scene::Contains(const INode* node) const { return places_.count(node) > 0; }
 
 INode* Scene::FindNode(const wchar_t* name) const {
     if (!name) return nullptr;
-    for (INode* n : nodes_)
-        if (std::wcscmp(n->GetName(), name) == 0) return n;
+    for (const auto& entry : order_)
+        if (std::wcscmp(entry.second->GetName(), name) == 0) return entry.second;
     return nullptr;
 }
 
 void Scene::Clear() {
-    while (!nodes_.empty()) DeleteNode(nodes_.back());
+    while (!order_.empty()) DeleteNode(std::prev(order_.end())->second);
 }

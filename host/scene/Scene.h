@@ -8,10 +8,19 @@
 // it was (its place in the scene, under its parent and over its children);
 // the node is deleted for good when its record is discarded with the node
 // out of the scene.
+//
+// Costs: making, adopting, deleting and putting back a node, Contains and
+// NodeCount do not depend on the number of nodes (putting back is
+// logarithmic); GetNode is constant once the scene has been read by index
+// since its last removal, which builds the index array anew.
 #pragma once
 
 #include "host/foundation/HostExport.h"
 
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class INode;
@@ -35,7 +44,7 @@ public:
     // Takes node out of the scene without deleting it; the caller owns it.
     bool Release(INode* node);
 
-    int NodeCount() const { return static_cast<int>(nodes_.size()); }
+    int NodeCount() const { return static_cast<int>(order_.size()); }
     // Null for an index outside the scene.
     INode* GetNode(int i) const;
     bool Contains(const INode* node) const;
@@ -46,8 +55,27 @@ public:
 
 private:
     class NodeRestore;
-    // Takes node out of the scene (children up to its parent); answers its index.
-    int Unlink(INode* node);
+    // A node's place in the scene's order: a number given when the node
+    // enters the scene, larger than every number given before.
+    using Place = std::uint64_t;
+    using Order = std::map<Place, INode*>;
 
-    std::vector<INode*> nodes_;
+    void Append(INode* node);
+    // Puts node back at place, between the nodes it stood between.
+    void PutBack(INode* node, Place place);
+    // Takes node out of the order; false when it is not in the scene.
+    bool TakeOut(const INode* node);
+    // Takes node out of the scene (children up to its parent).
+    void Unlink(INode* node);
+    // The place of a node in the scene; false when it is not in the scene.
+    bool PlaceOf(const INode* node, Place& place) const;
+
+    Order order_;
+    std::unordered_map<const INode*, Order::iterator> places_;
+    Place nextPlace_ = 0;
+    // The nodes in order for GetNode: kept up by appends, rebuilt at the
+    // first GetNode after any other change.
+    mutable std::vector<INode*> byIndex_;
+    mutable bool byIndexValid_ = true;
+    std::unordered_set<NodeRestore*> records_;  // the live records naming this scene
 };

@@ -17,8 +17,10 @@
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +46,14 @@ constexpr USHORT kMeshMapChunk = 0x0401;  // int32 texture vertices; 3 floats ea
 constexpr USHORT kSplinesChunk = 0x0410;  // int32 steps, int32 splines; each int32 closed, int32 knots, knots
 constexpr USHORT kExtrudeChunk = 0x0420;  // float amount, uint32 bit 0 cap start, bit 1 cap end
 
+// Version history of the scene file (the version chunk, first in the scene
+// chunk); a reader refuses a version it does not know:
+//   1  the only version: the version, then one object chunk per reference
+//      target (class, data, references), nodes first. Files written before
+//      the extrude modifier had a class ID of its own store it under the
+//      default controller's ID with the modifier super class; they are
+//      version 1 too and are read as extrudes (BuiltinOf). The class ID
+//      changed, not the layout, so the version stayed.
 constexpr std::int32_t kVersion = 1;
 constexpr std::int32_t kNone = -1;
 
@@ -52,38 +62,32 @@ constexpr std::int32_t kNone = -1;
 enum class Builtin {
     None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams, Mesh, Splines, Derived, Extrude };
 
-constexpr Class_ID kNodeClass(1, 0);
-constexpr Class_ID kFixedMatrixClass(0x5ab1e002, 0);
-constexpr Class_ID kDefaultMatrixClass(0x5ab1e003, 0);
-constexpr Class_ID kKeyedMatrixClass(0x5ab1e004, 0);
-constexpr Class_ID kRenderParamsClass(0x5ab1e001, 0);
-constexpr Class_ID kDerivedClass(GEN_DERIVOB_CLASS_ID, 0);
-constexpr Class_ID kExtrudeClass(0x5ab1e003, 0);
 
 Builtin BuiltinOf(ReferenceTarget* t) {
     const Class_ID id = t->ClassID();
-    if (dynamic_cast<INode*>(t) && id == kNodeClass) return Builtin::Node;
-    if (dynamic_cast<DefaultMatrix3Control*>(t) && id == kDefaultMatrixClass) return Builtin::DefaultMatrix;
-    if (dynamic_cast<FixedMatrix3Control*>(t) && id == kFixedMatrixClass) return Builtin::FixedMatrix;
-    if (dynamic_cast<KeyedMatrix3Control*>(t) && id == kKeyedMatrixClass) return Builtin::KeyedMatrix;
-    if (dynamic_cast<ShapeRenderParams*>(t) && id == kRenderParamsClass) return Builtin::RenderParams;
+    if (dynamic_cast<INode*>(t) && id == nodeClassID) return Builtin::Node;
+    if (dynamic_cast<DefaultMatrix3Control*>(t) && id == defaultMatrix3ControlClassID) return Builtin::DefaultMatrix;
+    if (dynamic_cast<FixedMatrix3Control*>(t) && id == fixedMatrix3ControlClassID) return Builtin::FixedMatrix;
+    if (dynamic_cast<KeyedMatrix3Control*>(t) && id == keyedMatrix3ControlClassID) return Builtin::KeyedMatrix;
+    if (dynamic_cast<ShapeRenderParams*>(t) && id == shapeRenderParamsClassID) return Builtin::RenderParams;
     if (dynamic_cast<TriObject*>(t) && id == triObjectClassID) return Builtin::Mesh;
     if (dynamic_cast<SplineShape*>(t) && id == splineShapeClassID) return Builtin::Splines;
-    if (dynamic_cast<DerivedObject*>(t) && id == kDerivedClass) return Builtin::Derived;
-    if (dynamic_cast<ExtrudeModifier*>(t) && id == kExtrudeClass) return Builtin::Extrude;
+    if (dynamic_cast<DerivedObject*>(t) && id == derivedObjectClassID) return Builtin::Derived;
+    if (dynamic_cast<ExtrudeModifier*>(t) && id == extrudeModifierClassID) return Builtin::Extrude;
     return Builtin::None;
 }
 
 Builtin BuiltinOf(SClass_ID super, const Class_ID& id) {
-    if (super == NODE_SUPER_CLASS_ID && id == kNodeClass) return Builtin::Node;
-    if (super == CTRL_MATRIX3_CLASS_ID && id == kFixedMatrixClass) return Builtin::FixedMatrix;
-    if (super == CTRL_MATRIX3_CLASS_ID && id == kDefaultMatrixClass) return Builtin::DefaultMatrix;
-    if (super == CTRL_MATRIX3_CLASS_ID && id == kKeyedMatrixClass) return Builtin::KeyedMatrix;
-    if (super == 0 && id == kRenderParamsClass) return Builtin::RenderParams;
+    if (super == NODE_SUPER_CLASS_ID && id == nodeClassID) return Builtin::Node;
+    if (super == CTRL_MATRIX3_CLASS_ID && id == fixedMatrix3ControlClassID) return Builtin::FixedMatrix;
+    if (super == CTRL_MATRIX3_CLASS_ID && id == defaultMatrix3ControlClassID) return Builtin::DefaultMatrix;
+    if (super == CTRL_MATRIX3_CLASS_ID && id == keyedMatrix3ControlClassID) return Builtin::KeyedMatrix;
+    if (super == 0 && id == shapeRenderParamsClassID) return Builtin::RenderParams;
     if (super == GEOMOBJECT_CLASS_ID && id == triObjectClassID) return Builtin::Mesh;
     if (super == SHAPE_CLASS_ID && id == splineShapeClassID) return Builtin::Splines;
-    if (super == GEN_DERIVOB_CLASS_ID && id == kDerivedClass) return Builtin::Derived;
-    if (super == OSM_CLASS_ID && id == kExtrudeClass) return Builtin::Extrude;
+    if (super == GEN_DERIVOB_CLASS_ID && id == derivedObjectClassID) return Builtin::Derived;
+    if (super == OSM_CLASS_ID && (id == extrudeModifierClassID || id == extrudeModifierOldClassID))
+        return Builtin::Extrude;
     return Builtin::None;
 }
 
@@ -183,9 +187,15 @@ private:
         if (kind == Builtin::None) {
             ClassDesc* desc = ClassDirectory::Get().Find(super, t->ClassID());
             if (!desc) desc = ClassDirectory::Get().Find(t->ClassID());
-            if (!desc)
-                return isave_.Fail(ObjectText(i) + WStr(L" cannot be saved: no class descriptor makes its ") +
-                                   ClassText(super, t->ClassID()));
+            if (!desc) {
+                // Named by its class: the index means nothing to the user,
+                // the class tells a plug-in which descriptor it did not register.
+                WStr name;
+                t->GetClassName(name);
+                return isave_.Fail(WStr(L"a \"") + name + WStr(L"\" cannot be saved: no class descriptor makes its ") +
+                                   ClassText(super, t->ClassID()) +
+                                   WStr(L"; register one for the class, with the super class the object reports"));
+            }
             super = desc->SuperClassID();
         }
         isave_.BeginChunk(kObjectChunk);
@@ -889,20 +899,23 @@ IOResult SceneFile::SaveFile(Scene& scene, const char* path, WStr* message) {
 
 IOResult SceneFile::LoadFile(const char* path, Scene& scene, WStr* message) {
     std::vector<unsigned char> bytes;
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) {
-        if (message) *message = WStr(L"the file cannot be opened");
+    const auto failed = [&](const wchar_t* what, int error) {
+        if (message) message->printf(L"\"%s\" %ls: %s", path, what, std::strerror(error));
+        return IO_ERROR;
+    };
+    if (!path) {
+        if (message) *message = WStr(L"the file has no name");
         return IO_ERROR;
     }
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return failed(L"cannot be opened", errno);
     unsigned char buffer[65536];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool failed = std::ferror(f) != 0;
+    const bool unread = std::ferror(f) != 0;
+    const int error = errno;
     std::fclose(f);
-    if (failed) {
-        if (message) *message = WStr(L"the file cannot be read");
-        return IO_ERROR;
-    }
+    if (unread) return failed(L"cannot be read", error);
     ILoad iload(bytes);
     return Load(iload, scene, message);
 }

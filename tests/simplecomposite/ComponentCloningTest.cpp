@@ -135,7 +135,7 @@ TEST_F(ComponentCloningTest, AnotherCompositeCopiesNothing) {
     EXPECT_EQ(DialogScript::Pending(), 1);  // no dialog was shown
 }
 
-// Undo takes the whole clone back in one step (the clones become holes and
+// Undo takes the whole clone back in one step (the clones' columns go and
 // the selection returns); redo brings it again.
 TEST_F(ComponentCloningTest, UndoAndRedoOfACloneAreOneStep) {
     composite->SelectOp(2, 1);
@@ -143,7 +143,7 @@ TEST_F(ComponentCloningTest, UndoAndRedoOfACloneAreOneStep) {
     composite->CloneSelSubComponents(0);
     const CompositeState after = Capture(*composite);
     ASSERT_TRUE(theHold.Undo());
-    EXPECT_EQ(Capture(*composite), before.WithHoles(1));
+    EXPECT_EQ(Capture(*composite), before);
     ASSERT_TRUE(theHold.Redo());
     EXPECT_EQ(Capture(*composite), after);
 }

@@ -3,6 +3,7 @@
 #include "host/scene/KeyedMatrix3Control.h"
 #include "host/refs/RemapDir.h"
 #include "host/scene/SetXFormPacket.h"
+#include "leaf/SimpleLeaf.h"
 #include "refarray/IRefArray.h"
 #include "support/SceneFixtures.h"
 
@@ -176,6 +177,37 @@ TEST_F(ComponentManagementTest, AddRefusesWhatWouldCloseALoop) {
     around->DeleteThis();  // and with it outer, which only it referred to
 }
 
+// A temporary leaf would delete itself inside Add: it is refused, directly,
+// as the base of a pipeline or as a node's object, and nothing changes.
+TEST_F(ComponentManagementTest, TemporaryLeavesAreRefused) {
+    EditableComposite* composite = MakeComposite();
+    AddPart(*composite, new Solid(), L"Kept");
+    const CompositeState before = Capture(*composite);
+    const scenetest::SceneState scene = CaptureScene();
+    Matrix3 value, parent, old;
+    auto* leaf = static_cast<SimpleLeaf*>(SimpleLeaf::CreateLeaf(new Solid(), false, true));
+    ASSERT_TRUE(leaf->IsTemporary());
+    EXPECT_FALSE(Parts(*composite).Add(0, leaf, WStr(L"Leaf"), value, parent, old, nullptr));
+    auto* around = new Pipeline(leaf);
+    EXPECT_FALSE(Parts(*composite).Add(0, around, WStr(L"Around"), value, parent, old, nullptr));
+    EXPECT_EQ(Capture(*composite), before);
+    EXPECT_EQ(leaf->GetLeafObject()->NumRefs(), 0);  // still alive (the sanitizer build checks)
+    around->DeleteThis();  // and with it the leaf, which only it referred to
+
+    auto* shown = static_cast<SimpleLeaf*>(SimpleLeaf::CreateLeaf(new Solid(), false, true));
+    INode* node = MakeNode(shown, L"Shown");
+    const scenetest::SceneState withNode = CaptureScene();
+    Matrix3 tm;
+    for (bool consume : {false, true}) EXPECT_FALSE(composite->Add(0, node, tm, consume));
+    EXPECT_FALSE(composite->AttachObject(0, node, tm, true));
+    EXPECT_EQ(Capture(*composite), before);
+    EXPECT_EQ(CaptureScene(), withNode);
+    EXPECT_EQ(theHold.NumUndoEntries(), 0);
+    EXPECT_EQ(node->GetObjectRef(), shown);
+    TheScene().DeleteNode(node);
+    EXPECT_EQ(CaptureScene(), scene);
+}
+
 // A name goes to its component's column even when columns were added through
 // the references alone, without names.
 TEST_F(ComponentManagementTest, NamesFollowTheirColumns) {
@@ -227,7 +259,7 @@ TEST_F(ComponentManagementTest, AddingNodesWithAndWithoutConsume) {
         const SceneState sceneAfter = CaptureScene();
 
         ASSERT_TRUE(theHold.Undo());
-        EXPECT_EQ(Capture(*composite), before.WithHoles(1));
+        EXPECT_EQ(Capture(*composite), before);
         EXPECT_EQ(CaptureScene(), sceneBefore);
         ASSERT_TRUE(theHold.Redo());
         EXPECT_EQ(Capture(*composite), after);
@@ -354,7 +386,7 @@ TEST_F(ComponentManagementTest, AttachingACompositeTakesItsVisibleComponents) {
         const CompositeState otherAfter = Capture(*other);
 
         ASSERT_TRUE(theHold.Undo());
-        EXPECT_EQ(Capture(*composite), before.WithHoles(2));
+        EXPECT_EQ(Capture(*composite), before);
         EXPECT_EQ(Capture(*other), otherBefore);
         EXPECT_EQ(CaptureScene(), sceneBefore);
         ASSERT_TRUE(theHold.Redo());

@@ -38,7 +38,7 @@ protected:
 TEST_F(RestoreRecordsTest, RecordsDescribeThemselves) {
     std::unique_ptr<RestoreObj> records[] = {
         std::make_unique<OperandSelectionChangeRestore>(), std::make_unique<UiUpdateRestore>(composite),
-        std::make_unique<ToggleHiddenRestore>(composite),  std::make_unique<OpSelectionRestore>(composite),
+        std::make_unique<ToggleHiddenRestore>(composite),  std::make_unique<OpSelectionRestore>(composite, 0),
         std::make_unique<OpRemovalRestore>(composite, 0),  std::make_unique<OpAdditionRestore>(composite, 0)};
     const wchar_t* names[] = {L"OperandSelectionChangeRestore", L"UiUpdateRestore", L"ToggleHiddenRestore",
                               L"OpSelectionRestore", L"OpRemovalRestore", L"OpAdditionRestore"};
@@ -83,9 +83,10 @@ TEST_F(RestoreRecordsTest, SelectionIsUndoneAndRedoneWhole) {
     }
 }
 
-// Undoing a selection change gives back the flag array with exactly the size
-// it had, even after the composite has grown since.
-TEST_F(RestoreRecordsTest, SelectionUndoRestoresTheArraySize) {
+// Undoing a selection made before the composite grew keeps the flags at one
+// bit per column at least, so the new components can still be selected; the
+// flags changed since without a record stay as they are.
+TEST_F(RestoreRecordsTest, SelectionUndoNeverShrinksTheFlags) {
     ASSERT_EQ(composite->selBits.GetSize(), 64);
     theHold.Begin();
     composite->SelectOp(1, 1);
@@ -93,17 +94,48 @@ TEST_F(RestoreRecordsTest, SelectionUndoRestoresTheArraySize) {
     for (int i = 0; i < 70; ++i) AddPart(*composite, new Solid(), L"More");
     composite->SelectOp(72, 1);
     ASSERT_EQ(composite->selBits.GetSize(), 128);
-    ASSERT_TRUE(theHold.Undo());
-    EXPECT_EQ(composite->selBits.GetSize(), 64);
-    EXPECT_FALSE(composite->IsSubObjSelected(1));
-    ASSERT_TRUE(theHold.Redo());
-    EXPECT_EQ(composite->selBits.GetSize(), 128);
-    EXPECT_TRUE(composite->IsSubObjSelected(72));  // what the redo record replaced comes back
-    EXPECT_TRUE(composite->IsSubObjSelected(1));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(theHold.Undo());
+        EXPECT_EQ(composite->selBits.GetSize(), 128);
+        EXPECT_FALSE(composite->IsSubObjSelected(1));
+        EXPECT_TRUE(composite->IsSubObjSelected(72));
+        composite->SelectOp(73, 1);
+        EXPECT_TRUE(composite->IsSubObjSelected(73));
+        ASSERT_TRUE(theHold.Redo());
+        EXPECT_EQ(composite->selBits.GetSize(), 128);
+        EXPECT_TRUE(composite->IsSubObjSelected(1));
+        EXPECT_TRUE(composite->IsSubObjSelected(72));
+    }
+}
+
+// A selection record keeps one flag whatever the number of components, and
+// puts back exactly that flag: also one that did not change, and one outside
+// the flags (which changes nothing).
+TEST_F(RestoreRecordsTest, SelectionRecordsKeepOneFlag) {
+    for (int i = 0; i < 500; ++i) AddPart(*composite, new Solid(), L"More");
+    composite->SelectOp(2, 1);
+    const std::vector<bool> before = Selection();
+    theHold.Begin();
+    composite->SelectOp(2, 1);    // already selected
+    composite->SelectOp(300, 1);
+    composite->SelectOp(2, 0);
+    composite->SelectOp(9999, 1);  // outside the flags
+    theHold.Accept(L"Select Component");
+    const std::vector<bool> after = Selection();
+    ASSERT_FALSE(after[2]);
+    ASSERT_TRUE(after[300]);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(theHold.Undo());
+        EXPECT_EQ(Selection(), before);
+        ASSERT_TRUE(theHold.Redo());
+        EXPECT_EQ(Selection(), after);
+    }
+    EXPECT_EQ(composite->selBits.GetSize(), 512);
 }
 
 // The hidden flags of exactly the listed components flip on undo and on
-// redo; indices that name no component change nothing, and nothing is sent.
+// redo; indices that name no component change nothing. Each flip empties
+// what was built from the components and tells the dependents.
 TEST_F(RestoreRecordsTest, ToggleFlipsTheListedComponentsOnly) {
     composite->HideOp(2, 1);  // hidden before: stays hidden
     Watcher watcher(composite);
@@ -113,7 +145,10 @@ TEST_F(RestoreRecordsTest, ToggleFlipsTheListedComponentsOnly) {
     composite->HideOp(3, 1);
     ASSERT_EQ(record.Indices().Count(), 4);
 
+    composite->objValid = FOREVER;
     record.Restore(1);
+    EXPECT_TRUE(composite->objValid.Empty());
+    EXPECT_EQ(watcher.Count(REFMSG_CHANGE, PART_ALL), 1);
     EXPECT_FALSE(composite->IsSubObjHidden(1));
     EXPECT_TRUE(composite->IsSubObjHidden(2));
     EXPECT_FALSE(composite->IsSubObjHidden(3));
@@ -122,7 +157,7 @@ TEST_F(RestoreRecordsTest, ToggleFlipsTheListedComponentsOnly) {
     EXPECT_TRUE(composite->IsSubObjHidden(1));
     EXPECT_TRUE(composite->IsSubObjHidden(3));
     EXPECT_FALSE(composite->IsSubObjHidden(0));
-    EXPECT_TRUE(watcher.messages.empty());
+    EXPECT_EQ(watcher.Count(REFMSG_CHANGE, PART_ALL), 2);
     EXPECT_EQ(composite->refills, 0);
 }
 
@@ -151,6 +186,25 @@ TEST_F(RestoreRecordsTest, RemovalAndAdditionCarryTheName) {
     outside.Restore(1);
     outside.Redo();
     EXPECT_EQ(composite->componentNames.Count(), 4);
+}
+
+// A rename while holding is undone and redone, a null name included; a
+// rename outside the columns puts nothing.
+TEST_F(RestoreRecordsTest, RenamesAreUndoneAndRedone) {
+    theHold.Begin();
+    composite->RenameOp(1, L"Renamed");
+    composite->RenameOp(2, nullptr);
+    composite->RenameOp(99, L"Nowhere");
+    EXPECT_EQ(theHold.NumOpenRecords(), 2);
+    theHold.Accept(L"Rename");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(theHold.Undo());
+        EXPECT_EQ(WStr(composite->ComponentName(1)), L"B");
+        EXPECT_EQ(WStr(composite->ComponentName(2)), L"C");
+        ASSERT_TRUE(theHold.Redo());
+        EXPECT_EQ(WStr(composite->ComponentName(1)), L"Renamed");
+        EXPECT_EQ(composite->ComponentName(2), nullptr);
+    }
 }
 
 // The list refill records run on undo and redo alike, and the pair around a

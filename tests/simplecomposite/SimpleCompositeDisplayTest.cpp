@@ -21,6 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+#include <vector>
 #include <regex>
 #include <string>
 
@@ -230,26 +234,90 @@ TEST_F(SimpleCompositeDisplayTest, TheDisplayTimePlacesTheComponents) {
 
 // ---- The cached local box -------------------------------------------------
 
-TEST_F(SimpleCompositeDisplayTest, TheLocalBoxIsCachedUntilTheGeometryChanges) {
-    // The first box moves with time (to x = t), the second stays at x = 5.
+// The world end points of the lines drawn, rounded and sorted, so that two
+// ways of drawing the same thing compare equal.
+std::vector<std::array<long, 6>> DrawnSegments(const GraphicsWindow& gw) {
+    std::vector<std::array<long, 6>> out;
+    const auto r = [](float v) { return std::lround(v * 1000.0f); };
+    for (const DrawnLine& l : gw.DrawnLines()) {
+        std::array<long, 6> a{r(l.worldA.x), r(l.worldA.y), r(l.worldA.z), r(l.worldB.x), r(l.worldB.y), r(l.worldB.z)};
+        if (std::make_tuple(a[3], a[4], a[5]) < std::make_tuple(a[0], a[1], a[2]))
+            a = {a[3], a[4], a[5], a[0], a[1], a[2]};
+        out.push_back(a);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A composite nested in the composite shows in the newer graphics through
+// its own components' items, placed by both transforms: the same lines as
+// the older display draws, whatever the nesting depth.
+TEST_F(SimpleCompositeDisplayTest, ANestedCompositeShowsInTheNewerGraphicsAsInTheOlderDisplay) {
+    auto* innermost = new DisplayTestComposite();
+    innermost->AddComponent(CreateBoxObject(1, 1, 1), RotateZMatrix(0.5f) * TransMatrix(Point3(0, 4, 0)));
+    auto* inner = new DisplayTestComposite();
+    inner->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(3, 0, 0)));
+    inner->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(-3, 0, 0)));
+    inner->AddComponent(innermost, TransMatrix(Point3(0, 0, 2)));
     c->AddComponent(CreateBoxObject(2, 2, 1));
-    c->ReplaceReference(2, new RampControl());
+    c->AddComponent(inner, RotateZMatrix(1.0f) * TransMatrix(Point3(10, 0, 0)));
+    GraphicsWindow* gw = vpt.getGW();
+
+    ASSERT_TRUE(c->PrepareDisplay(context));
+    EXPECT_EQ(c->NumDisplayItems(), 2);
+    const RenderItemHandleArray items = ItemsForNode();
+    EXPECT_EQ(items.GetNumberOfRenderItems(), 4u);  // the box, the inner two and the innermost one
+    gw->ClearDrawing();
+    items.Draw(*gw, Matrix44());
+    const auto newer = DrawnSegments(*gw);
+
+    gw->ClearDrawing();
+    c->Display(0, &node, &vpt, 0);
+    const auto older = DrawnSegments(*gw);
+    EXPECT_EQ(newer.size(), 4u * 36u);
+    EXPECT_EQ(newer, older);
+}
+
+TEST_F(SimpleCompositeDisplayTest, TheLocalBoxIsCachedUntilTheGeometryChanges) {
+    // Components that do not move: the box is kept whatever the time, until
+    // a change of geometry or topology.
+    Object* box = CreateBoxObject(2, 2, 1);
+    c->AddComponent(box);
     c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(5, 0, 0)));
     c->SetHidden(c->AddComponent(CreateBoxObject(50, 50, 50)));
-    const Box3 atZero(Point3(-1, -1, 0), Point3(6, 1, 1));
+    const Box3 both(Point3(-1, -1, 0), Point3(6, 1, 1));
     auto localBox = [&](TimeValue t) {
-        Box3 box;
-        c->GetLocalBoundBox(t, &node, &vpt, box);
-        return box;
+        Box3 b;
+        c->GetLocalBoundBox(t, &node, &vpt, b);
+        return b;
     };
 
-    EXPECT_EQ(localBox(0), atZero);
-    EXPECT_EQ(c->BBoxCache(), atZero);
-    EXPECT_EQ(localBox(-30), atZero);  // kept whatever the time
-    c->Invalidate(0x4);               // neither geometry nor topology
-    EXPECT_EQ(localBox(-30), atZero);
+    EXPECT_EQ(localBox(0), both);
+    EXPECT_EQ(c->BBoxCache(), both);
+    c->Objects()[0] = CreateBoxObject(40, 40, 1);  // behind the composite's back: not seen
+    EXPECT_EQ(localBox(-30), both);
+    c->Invalidate(0x4);  // neither geometry nor topology
+    EXPECT_EQ(localBox(-30), both);
     c->Invalidate(0x2);
-    EXPECT_EQ(localBox(-30), Box3(Point3(-31, -1, 0), Point3(6, 1, 1)));
+    EXPECT_EQ(localBox(-30), Box3(Point3(-20, -20, 0), Point3(20, 20, 1)));
+    static_cast<Object*>(c->Objects()[0])->DeleteThis();
+    c->Objects()[0] = box;
+}
+
+// A moving component's box is recomputed at every time its transform
+// leaves the cached interval; the box follows it.
+TEST_F(SimpleCompositeDisplayTest, TheLocalBoxFollowsAMovingComponent) {
+    c->AddComponent(CreateBoxObject(2, 2, 1));
+    c->ReplaceReference(2, new RampControl());  // at time t a translation by (t, 0, 0)
+    c->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(5, 0, 0)));
+    for (TimeValue t : {0, -30, 0, 20}) {
+        SCOPED_TRACE(t);
+        Box3 b;
+        c->GetLocalBoundBox(t, &node, &vpt, b);
+        const float lo = std::min(-1.0f + static_cast<float>(t), 4.0f);
+        const float hi = std::max(1.0f + static_cast<float>(t), 6.0f);
+        EXPECT_EQ(b, Box3(Point3(lo, -1, 0), Point3(hi, 1, 1)));
+    }
 }
 
 TEST_F(SimpleCompositeDisplayTest, ACallersBoxIsAddedToButNeverCached) {

@@ -427,6 +427,71 @@ TEST_F(HoldTest, DestroyedMakerForgotten) {
     EXPECT_EQ(gone, 4);
 }
 
+// A record that owns a target and deletes it when it is discarded, as the
+// record of a deleted scene node does.
+class OwningRecord : public RestoreObj {
+public:
+    explicit OwningRecord(ReferenceTarget* target) : target_(target) { HoldPin(target_); }
+    ~OwningRecord() override {
+        ReferenceTarget* target = target_;
+        HoldUnpin(target);
+        if (target) target->DeleteMe();
+    }
+    void Restore(int) override {}
+    void Redo() override {}
+    void TargetDestroyed(ReferenceTarget* t) override {
+        if (t == target_) target_ = nullptr;
+    }
+
+private:
+    ReferenceTarget* target_;
+};
+
+// Discarding history in any state frees a target once, even when the record
+// that deletes it goes before older records of the same entry, or of later
+// entries, that still name it.
+TEST_F(HoldTest, TargetDeletedWhileDiscardingIsForgottenByTheRest) {
+    enum Discard { kReset, kUndoneThenReset, kUndoneRedoneThenReset, kUndoneThenNewEntry, kCancel };
+    for (Discard discard : {kReset, kUndoneThenReset, kUndoneRedoneThenReset, kUndoneThenNewEntry, kCancel}) {
+        SCOPED_TRACE(static_cast<int>(discard));
+        theHold.Reset();
+        int gone = 0;
+        TestMaker maker(2);
+        auto* target = new TestTarget(0, &gone);
+        theHold.Begin();
+        maker.ReplaceReference(0, target);  // a reference record pinning target
+        theHold.Put(new OwningRecord(target));
+        maker.ReplaceReference(1, target);  // one more, newer than the owner
+        if (discard == kCancel) {
+            theHold.Cancel();
+            EXPECT_EQ(gone, 1);
+            continue;
+        }
+        theHold.Accept(L"make");
+        theHold.Begin();
+        maker.DeleteReference(1);  // a later entry naming it too
+        theHold.Accept(L"drop");
+        if (discard != kReset) {
+            ASSERT_TRUE(theHold.Undo());
+            ASSERT_TRUE(theHold.Undo());
+        }
+        if (discard == kUndoneRedoneThenReset) {
+            ASSERT_TRUE(theHold.Redo());
+            ASSERT_TRUE(theHold.Redo());
+        }
+        if (discard == kUndoneThenNewEntry) {
+            theHold.Begin();
+            theHold.Put(new OwningRecord(nullptr));
+            theHold.Accept(L"other");
+            EXPECT_EQ(gone, 1);
+        }
+        theHold.Reset();
+        EXPECT_EQ(gone, 1);
+        EXPECT_EQ(maker.GetReference(0), nullptr);
+        EXPECT_EQ(maker.GetReference(1), nullptr);
+    }
+}
+
 // An allocation failure while recording a reference change leaves the reference as it was.
 TEST_F(HoldTest, AllocationFailureChangesNothing) {
     int gone = 0;

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -321,12 +322,15 @@ TEST_F(SceneFileTest, AnObjectWithoutAClassDescriptorCannotBeSaved) {
     class Unknown : public GeomObject {
     public:
         Class_ID ClassID() override { return Class_ID(0xBAD, 0xBAD); }
+        void GetClassName(WStr& s) const override { s = L"Unknown Part"; }
     };
     Scene scene;
     scene.CreateNode(new Unknown(), L"U");
     ISave isave;
     EXPECT_EQ(SceneFile::Save(scene, isave), IO_ERROR);
-    EXPECT_NE(isave.ErrorMessage().str().find(L"no class descriptor"), std::wstring::npos);
+    const std::wstring message = isave.ErrorMessage().str();
+    EXPECT_NE(message.find(L"\"Unknown Part\" cannot be saved: no class descriptor"), std::wstring::npos) << message;
+    EXPECT_NE(message.find(L"0x00000BAD"), std::wstring::npos) << message;
 }
 
 TEST_F(SceneFileTest, AFullVolumeFailsTheSave) {
@@ -392,4 +396,67 @@ TEST_F(SceneFileTest, GeometryAndPipelinesRoundTrip) {
     auto* tube = dynamic_cast<TriObject*>(lderived->Eval(0).obj);
     ASSERT_NE(tube, nullptr);
     EXPECT_EQ(tube->GetMesh().getNumFaces(), tubeFaces);
+}
+
+namespace {
+// Every object of the scene's nodes' pipelines whose class is an extrude.
+std::vector<Modifier*> Extrudes(Scene& scene) {
+    std::vector<Modifier*> found;
+    for (int i = 0; i < scene.NodeCount(); ++i) {
+        std::vector<Object*> pending{scene.GetNode(i)->GetObjectRef()};
+        while (!pending.empty()) {
+            Object* object = pending.back();
+            pending.pop_back();
+            if (auto* derived = dynamic_cast<DerivedObject*>(object)) {
+                for (int m = 0; m < derived->NumModifiers(); ++m)
+                    if (dynamic_cast<ExtrudeModifier*>(derived->GetModifier(m))) found.push_back(derived->GetModifier(m));
+                pending.push_back(derived->GetObjRef());
+            }
+            for (int r = 0; object && r < object->NumRefs(); ++r)
+                if (auto* child = dynamic_cast<Object*>(object->GetReference(r))) pending.push_back(child);
+        }
+    }
+    return found;
+}
+
+bool Holds(const std::vector<unsigned char>& bytes, SClass_ID super, const Class_ID& id) {
+    std::uint32_t words[3] = {static_cast<std::uint32_t>(super), static_cast<std::uint32_t>(id.PartA()),
+                              static_cast<std::uint32_t>(id.PartB())};
+    const auto* p = reinterpret_cast<const unsigned char*>(words);
+    return std::search(bytes.begin(), bytes.end(), p, p + sizeof words) != bytes.end();
+}
+}  // namespace
+
+// The extrude once shared its class ID with the default controller; a file
+// of that time (kept in tests/data) still loads its extrude, and a new save
+// writes its own ID.
+TEST_F(SceneFileTest, ExtrudeUnderItsOldClassIdStillLoads) {
+    const std::string seed = std::string(TC_SOURCE_DIR) + "/tests/data/extrude-old-class-id.scene";
+    std::FILE* f = std::fopen(seed.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << seed;
+    std::vector<unsigned char> old;
+    for (int c; (c = std::fgetc(f)) != EOF;) old.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    ASSERT_TRUE(Holds(old, OSM_CLASS_ID, extrudeModifierOldClassID)) << "the stored file must keep the old ID";
+
+    Scene loaded;
+    WStr message;
+    ASSERT_EQ(SceneFile::LoadFile(seed.c_str(), loaded, &message), IO_OK) << message.data();
+    const std::vector<Modifier*> extrudes = Extrudes(loaded);
+    ASSERT_FALSE(extrudes.empty());
+    for (Modifier* extrude : extrudes) EXPECT_EQ(extrude->ClassID(), extrudeModifierClassID);
+
+    const std::string path = ::testing::TempDir() + "scene_extrude_id.scene";
+    ASSERT_EQ(SceneFile::SaveFile(loaded, path.c_str(), &message), IO_OK) << message.data();
+    f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<unsigned char> saved;
+    for (int c; (c = std::fgetc(f)) != EOF;) saved.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_TRUE(Holds(saved, OSM_CLASS_ID, extrudeModifierClassID));
+    EXPECT_FALSE(Holds(saved, OSM_CLASS_ID, extrudeModifierOldClassID));
+    // The controllers keep theirs.
+    EXPECT_EQ(Holds(saved, CTRL_MATRIX3_CLASS_ID, defaultMatrix3ControlClassID),
+              Holds(old, CTRL_MATRIX3_CLASS_ID, defaultMatrix3ControlClassID));
 }

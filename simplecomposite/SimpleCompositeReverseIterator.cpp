@@ -1,4 +1,4 @@
-#include "component/SimpleCompositeReverseIterator.h"
+#include "simplecomposite/SimpleCompositeReverseIterator.h"
 
 #include "simplecomposite/SimpleComposite.h"
 
@@ -9,16 +9,19 @@ SimpleCompositeReverseIterator::SimpleCompositeReverseIterator(SimpleComposite* 
 SimpleCompositeReverseIterator::~SimpleCompositeReverseIterator() = default;
 
 void SimpleCompositeReverseIterator::First() {
-    index = composite ? composite->NumRefCols() - 1 : -1;
-    if (!IsDone() && !ValidIndex(index)) Next();
+    index = composite ? Columns() - 1 : -1;
+    if (!IsDone() && !ValidColumn(index)) Next();
 }
 
 void SimpleCompositeReverseIterator::Next() {
     --index;
-    while (!IsDone() && !ValidIndex(index)) --index;
+    if (!composite || Locked()) return;
+    // A column past the end (the composite shrank) is no component.
+    const int columns = Columns();
+    if (index >= columns) index = columns - 1;
+    while (index >= 0 && !ValidColumn(index)) --index;
 }
 
 bool SimpleCompositeReverseIterator::IsDone() {
-    Object* c = GetCompositeObject();
-    return !c || c->TestAFlag(A_COMPONENT_LOCK) || index < 0;
+    return !composite || Locked() || index < 0;
 }

@@ -1,4 +1,4 @@
-#include "component/SimpleCompositeIterator.h"
+#include "simplecomposite/SimpleCompositeIterator.h"
 
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
@@ -6,17 +6,31 @@
 
 #include <new>
 
-namespace {
-IRefArray& Rows(SimpleComposite& composite) { return composite; }
-}  // namespace
-
-SimpleCompositeIterator::SimpleCompositeIterator(SimpleComposite* c) : composite(c) {}
+SimpleCompositeIterator::SimpleCompositeIterator(SimpleComposite* c)
+    : composite(c), objects(c ? &c->componentObjects : nullptr), controls(c ? &c->componentControls : nullptr) {}
 
 SimpleCompositeIterator::~SimpleCompositeIterator() = default;
 
 SimpleCompositeIterator* SimpleCompositeIterator::CreateSimpleCompositeIterator(SimpleComposite* c) {
     return new (std::nothrow) SimpleCompositeIterator(c);
 }
+
+bool SimpleCompositeIterator::Locked() const { return composite->TestAFlag(A_COMPONENT_LOCK); }
+
+void SimpleCompositeIterator::First() {
+    index = 0;
+    if (!IsDone() && !ValidColumn(index)) Next();
+}
+
+void SimpleCompositeIterator::Next() {
+    ++index;
+    // A locked composite is done whatever the position (IsDone).
+    if (!composite) return;
+    const int columns = Columns();
+    while (index < columns && !ValidColumn(index)) ++index;
+}
+
+bool SimpleCompositeIterator::IsDone() { return !composite || composite->TestAFlag(A_COMPONENT_LOCK) || index >= Columns(); }
 
 const Object* SimpleCompositeIterator::GetCompositeObject() const {
     return composite ? composite->FindBaseObject() : nullptr;
@@ -25,11 +39,11 @@ const Object* SimpleCompositeIterator::GetCompositeObject() const {
 Object* SimpleCompositeIterator::GetCompositeObject() { return composite ? composite->FindBaseObject() : nullptr; }
 
 Object* SimpleCompositeIterator::GetComponentObject() const {
-    return static_cast<Object*>(Rows(*composite).GetReference(0, index));
+    return static_cast<Object*>(composite->componentObjects[index]);
 }
 
 Control* SimpleCompositeIterator::GetComponentControl() const {
-    return static_cast<Control*>(Rows(*composite).GetReference(1, index));
+    return static_cast<Control*>(composite->componentControls[index]);
 }
 
 WStr SimpleCompositeIterator::GetComponentName() { return composite->GetOpName(index); }
@@ -40,13 +54,12 @@ bool SimpleCompositeIterator::Hidden() const { return composite->IsSubObjHidden(
 
 bool SimpleCompositeIterator::ValidIndex(int) const {
     // Always asked about the iterator's own position.
-    IRefArray& rows = Rows(*composite);
-    return rows.GetReference(0, index) != nullptr && rows.GetReference(1, index) != nullptr;
+    return composite->componentObjects[index] != nullptr && composite->componentControls[index] != nullptr;
 }
 
-INode* SimpleCompositeIterator::GetComponentINode(TimeValue, INode* node) const {
+INode* SimpleCompositeIterator::GetComponentINode(TimeValue t, INode* node) const {
     Matrix3 tm;
-    composite->GetOpTM(0, index, tm, nullptr);
+    composite->GetOpTM(t, index, tm, nullptr);
     return CreateINodeTransformed(node, tm, 0);
 }
 

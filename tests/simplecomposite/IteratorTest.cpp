@@ -1,7 +1,8 @@
 #include "component/ComponentIterator.h"
 #include "component/IComponent.h"
-#include "component/SimpleCompositeIterator.h"
+#include "simplecomposite/SimpleCompositeIterator.h"
 #include "host/scene/INode.h"
+#include "host/scene/KeyedMatrix3Control.h"
 #include "host/graphics/UIColors.h"
 #include "support/CompositeFixtures.h"
 
@@ -233,16 +234,22 @@ TEST_F(IteratorTest, ComponentNodeCarriesTheTransform) {
     it->DeleteThis();
 }
 
-// The component node takes the transform at time 0, whatever time it is asked for.
-TEST_F(IteratorTest, ComponentNodeUsesTimeZero) {
-    AddComponent(*composite, new TestObject(), new RampControl());
+// The component node carries the component's transform at the time it is asked for.
+TEST_F(IteratorTest, ComponentNodeUsesTheTimeAskedFor) {
+    auto* keyed = new KeyedMatrix3Control();
+    keyed->SetKey(0, TransMatrix(Point3(0, 0, 0)));
+    keyed->SetKey(100, TransMatrix(Point3(10, 0, 0)));
+    AddComponent(*composite, new TestObject(), keyed);
     INode node;
     ComponentIterator* it = composite->MakeIterator();
     it->First();
-    auto* transformed = dynamic_cast<INodeTransformed*>(it->GetComponentINode(50, &node));
-    ASSERT_NE(transformed, nullptr);
-    EXPECT_TRUE(transformed->GetTransform().GetTrans().Equals(Point3(0, 0, 0)));
-    it->DisposeComponentINode(transformed);
+    for (TimeValue t : {0, 50, 100}) {
+        SCOPED_TRACE(t);
+        auto* transformed = dynamic_cast<INodeTransformed*>(it->GetComponentINode(t, &node));
+        ASSERT_NE(transformed, nullptr);
+        EXPECT_TRUE(transformed->GetTransform().GetTrans().Equals(Point3(static_cast<float>(t) / 10.0f, 0, 0)));
+        it->DisposeComponentINode(transformed);
+    }
     it->DeleteThis();
 }
 

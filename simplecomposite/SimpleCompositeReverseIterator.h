@@ -3,7 +3,7 @@
 // at construction.
 #pragma once
 
-#include "component/SimpleCompositeIterator.h"
+#include "simplecomposite/SimpleCompositeIterator.h"
 
 class COMPOSITE_API SimpleCompositeReverseIterator : public SimpleCompositeIterator {
 public:

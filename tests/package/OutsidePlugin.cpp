@@ -1,0 +1,83 @@
+// A plug-in of its own: it derives a composite with a class ID and a class
+// descriptor, fills it through Add, walks it, saves it in a scene file and
+// loads it back. Exits 0 when everything it checks holds.
+#include "component/ComponentIterator.h"
+#include "host/objects/Primitives.h"
+#include "host/refs/ClassDesc.h"
+#include "host/refs/Hold.h"
+#include "host/scene/INode.h"
+#include "host/scene/Scene.h"
+#include "host/scene/SceneFile.h"
+#include "simplecomposite/SimpleComposite.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class Shelf : public SimpleComposite {
+public:
+    static constexpr Class_ID kClassID{0x0F00D001, 7};
+    Class_ID ClassID() override { return kClassID; }
+    ReferenceTarget* Clone(RemapDir& remap) override {
+        auto* copy = new Shelf();
+        SimpleComposite::Clone(copy, remap);  // the components, names and flags
+        return copy;
+    }
+};
+
+class ShelfDesc : public ClassDesc {
+public:
+    void* Create(BOOL) override { return static_cast<ReferenceTarget*>(new Shelf()); }
+    const wchar_t* ClassName() override { return L"Shelf"; }
+    SClass_ID SuperClassID() override { return SHAPE_CLASS_ID; }
+    Class_ID ClassID() override { return Shelf::kClassID; }
+};
+
+int failures = 0;
+void Check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    if (!ok) ++failures;
+}
+
+int CountComponents(SimpleComposite& composite) {
+    int n = 0;
+    ComponentIterator* it = composite.MakeIterator();
+    for (it->First(); !it->IsDone(); it->Next()) ++n;
+    it->DeleteThis();
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string path = argc > 1 ? argv[1] : "outside.scene";
+    static ShelfDesc shelfDesc;
+    ClassDirectory::Get().Register(&shelfDesc);
+    {
+        Scene scene;
+        auto* shelf = new Shelf();
+        scene.CreateNode(shelf, L"Shelf");
+        for (int i = 0; i < 3; ++i) {
+            Matrix3 value = TransMatrix(Point3(static_cast<float>(i), 0, 0)), parent, oldParent;
+            Check(shelf->Add(0, CreateBoxObject(1, 1, 1), WStr(L"Board"), value, parent, oldParent, nullptr),
+                  "Add takes a box");
+        }
+        Check(CountComponents(*shelf) == 3, "the walk finds three components");
+        Mesh mesh;
+        shelf->CombineComponentMeshes(0, mesh);
+        Check(mesh.getNumFaces() == 36, "the combined mesh holds the three boxes");
+
+        WStr message;
+        Check(SceneFile::SaveFile(scene, path.c_str(), &message) == IO_OK, "the scene saves");
+        Scene loaded;
+        Check(SceneFile::LoadFile(path.c_str(), loaded, &message) == IO_OK, "the scene loads");
+        INode* node = loaded.FindNode(L"Shelf");
+        auto* copy = node ? dynamic_cast<Shelf*>(node->GetObjectRef()) : nullptr;
+        Check(copy && CountComponents(*copy) == 3, "the loaded shelf has its three components");
+        std::remove(path.c_str());
+        theHold.Reset();
+    }
+    ClassDirectory::Get().Unregister(&shelfDesc);
+    return failures == 0 ? 0 : 1;
+}
