@@ -135,8 +135,8 @@ TEST_F(ComponentCloningTest, AnotherCompositeCopiesNothing) {
     EXPECT_EQ(DialogScript::Pending(), 1);  // no dialog was shown
 }
 
-// Undo takes the whole clone back in one step (the clones' columns go and
-// the selection returns); redo brings it again.
+// Undo takes the whole clone back in one step (the clones' columns go, as
+// they are the last ones, and the selection returns); redo brings it again.
 TEST_F(ComponentCloningTest, UndoAndRedoOfACloneAreOneStep) {
     composite->SelectOp(2, 1);
     const CompositeState before = Capture(*composite);
