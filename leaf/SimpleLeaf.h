@@ -103,6 +103,7 @@ public:
     // one nothing happens (index 0). The leaf itself has no sub-object
     // levels: NumSubObjTypes, GetSubObjType, GetSubObjectLevel and
     // ActivateSubobjSel keep the host's answers (0, null, 0, nothing).
+    void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt) override;
     void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
     void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
     void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
