@@ -19,11 +19,15 @@
 #include "host/windows/WinTypes.h"
 #include "simplecomposite/CompositeDeleteKeyUser.h"
 #include "host/graphics/IObjectDisplay.h"
+#include "host/windows/WinTypes.h"
 
 #include <memory>
 
+class CommandMode;
+class GenSubObjType;
 class CompositeLoadFixUp;
 class IObjParam;
+class XFormModes;
 struct ComponentDisplayItem;
 struct NotifyInfo;
 
@@ -41,6 +45,18 @@ class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Gra
 public:
     // The editing interface while a composite's parameters are open, else null.
     static IObjParam* ip;
+    // The six command modes of the Component level (move, rotate, uniform
+    // scale, non-uniform scale, squash, select), made by the editing user
+    // interface while a composite's parameters are open; null otherwise.
+    static CommandMode* moveMode;
+    static CommandMode* rotateMode;
+    static CommandMode* uscaleMode;
+    static CommandMode* nuscaleMode;
+    static CommandMode* squashMode;
+    static CommandMode* selectMode;
+    // "Adjust Geometry" is on: transforms move every component that has a
+    // controller, selected or not, and cloning does nothing.
+    static bool insertPtAdjustActive;
 
     SimpleComposite();
     ~SimpleComposite() override;
@@ -123,6 +139,44 @@ public:
     // while a scene is loading.
     bool HasOnlyShapeOperands(TimeValue t) override;
 
+    // The Component level (SimpleCompositeLevel.cpp). Level 1 is "Component";
+    // entering it hands the host the six command modes. Entering or leaving
+    // neither selects nor deselects.
+    void ActivateSubobjSel(int level, XFormModes& modes) override;
+    int NumSubObjTypes() override;
+    // The "Component" record for 0, null for any other index.
+    ISubObjType* GetSubObjType(int i) override;
+    int GetSubObjectLevel() override;
+    // Selects (or with invert toggles) the component of the first hit record,
+    // or of every record with all, as one undo entry "Select Component"
+    // unless a hold is already open (the records then go into that one).
+    void SelectSubComponent(HitRecord* hitRec, BOOL selected, BOOL all, BOOL invert = 0) override;
+    // Deselects every component, nested ones too, and tells the dependents
+    // and the component list.
+    void ClearSelection(int selLevel) override;
+    // A drag starts: the composite's placement in the world is taken as the
+    // space the components' controllers are moved in, for every later Move,
+    // Rotate and Scale. Kept as it was when no node shows the composite.
+    void TransformStart(TimeValue t) override;
+    // Hand each selected component's controller (every component's while
+    // Adjust Geometry is on) the request, relative to the placement captured
+    // by TransformStart; partm is not used. Hidden components move too.
+    void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
+    void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    // Shift-drag cloning (SimpleCompositeCloning.cpp). The selected
+    // components, hidden ones included, get clones as new components: the
+    // same object (an instance), a copy of the controller (components whose
+    // controllers were shared get one copy between their clones) and a
+    // unique name; the clones end selected, their sources deselected. One
+    // undo entry "Clone Component". Nothing happens while Adjust Geometry is on.
+    void CloneSelSubComponents(TimeValue t) override;
+    // Asks through the "Clone Component Options" dialog whether the clones
+    // stay instances or become copies (their objects copied, as a second
+    // undo entry "Clone Component"). A dialog that cannot be shown, or that
+    // ends without "Copy", leaves them instances.
+    void AcceptCloneSelSubComponents(TimeValue t) override;
+
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
     // Every slot change comes through here. When the host undoes or redoes
@@ -195,6 +249,9 @@ public:
     // A copy of component i's name; throws TabOutOfRangeException for an
     // index outside the name table.
     virtual WStr GetOpName(int i);
+    // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
+    // closing; bit 1, the Component level is being left).
+    virtual void EnableInsertPtAdjustMode(bool on, int flags);
     // Component i's name, null for a null name or a column without a name entry.
     const wchar_t* ComponentName(int i) const;
 
@@ -206,7 +263,8 @@ public:
     // "Attach" none in particular.
     void UpdateButtons(int selectedCount);
     // The "MorvaBlock Parameters" (dialog 104) and "Components" (dialog
-    // 1058) pages while they exist, else null.
+    // 1058) pages while they exist, else null; the second owns the clone
+    // dialog.
     static HWND hParams1;
     static HWND hParams2;
 
@@ -221,6 +279,10 @@ protected:
 
     // The composite whose parameters are open, else null.
     static SimpleComposite* editObj;
+
+    // Bit i: component i was made by the last CloneSelSubComponents and waits
+    // for AcceptCloneSelSubComponents, which empties it. One for the process.
+    static BitArray clonedComponents;
 
     // Copies this object's state into dest, for classes that derive from this
     // one and make their own instance.
@@ -260,6 +322,9 @@ private:
     };
     StorageRecords storageRecords{*this};
 
+    // Change messages of the Component level, from this composite to its dependents.
+    void SendChange(PartID part);
+    void SendStructureChanged();
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();
