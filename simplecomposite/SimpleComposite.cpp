@@ -55,6 +55,7 @@ void SimpleComposite::FreeCaches() {
 
 void* SimpleComposite::GetInterface(ULONG id) {
     if (id == I_COMPONENT) return static_cast<IComponent*>(this);
+    if (id == I_SUBMTLAPI || id == I_COMPOSITE_SUBMTL) return static_cast<ICompositeSubMtlAPI*>(this);
     return RefArrayBase::GetInterface(id);
 }
 

@@ -16,10 +16,10 @@
 #include "host/geometry/Mesh.h"
 #include "host/foundation/NameTab.h"
 #include "host/foundation/TavloArray.h"
-#include "host/windows/WinTypes.h"
-#include "simplecomposite/CompositeDeleteKeyUser.h"
 #include "host/graphics/IObjectDisplay.h"
 #include "host/windows/WinTypes.h"
+#include "simplecomposite/CompositeDeleteKeyUser.h"
+#include "materialids/ICompositeSubMtlAPI.h"
 
 #include <memory>
 
@@ -33,8 +33,13 @@ struct NotifyInfo;
 
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
+// The part of a composite's change message that says material IDs changed.
+constexpr PartID PART_MTLID = 0x1;
 
-class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Graphics::IObjectDisplay {
+class COMPOSITE_API SimpleComposite : public CompositeBase,
+                                      public TavloSDK::Graphics::IObjectDisplay,
+                                      public ICompositeSubMtlAPI {
+    friend class AssignedMtlIDRestore;
     friend class CompositeLoadFixUp;
     friend class OpAdditionRestore;
     friend class OpSelectionRestore;
@@ -208,6 +213,39 @@ public:
     void ClearSelection() override;
     int GetSubSelectionCount() override;
 
+    // ICompositeSubMtlAPI (SimpleCompositeMtlIds.cpp), answered for I_SUBMTLAPI
+    // and I_COMPOSITE_SUBMTL. The IDs are those of the visible components in
+    // index order: a nested composite without a pipeline through its own
+    // part, every other component through its object (pipeline included).
+    // Every ID given to a component that is not a nested composite goes
+    // through a material modifier on its pipeline, made when missing. The
+    // modifier context is not used. Inside an open hold every change is
+    // undoable.
+    //
+    // The next ID to offer: the selection's unique ID, else the first gap
+    // in the IDs in use (1 when none are in use).
+    unsigned short GetNextAvailMtlID(ModContext* mc) override;
+    // 1 while this composite is edited at the "Component" level with a
+    // component selected.
+    int HasFaceSelection(ModContext* mc) override;
+    // Gives the selected components id (and with resetUnSel the others 0);
+    // at object level switches the editing interface to "Component".
+    void SetSelFaceMtlID(ModContext* mc, unsigned short id, int resetUnSel) override;
+    // The one ID of the selection when some unselected component has IDs and
+    // none of them is it; else -1.
+    int GetSelFaceUniqueMtlID(ModContext* mc) override;
+    // The one ID of the selection; -1 for none or several.
+    int GetSelFaceAnyMtlID(ModContext* mc) override;
+    // The largest ID in use; 0 when none are.
+    int GetMaxMtlID(ModContext* mc) override;
+    // filter MTLID_FILTER_SELECTED or MTLID_FILTER_UNSELECTED limits the walk
+    // to those components; a nested composite adds all of its IDs. The ID
+    // last given to the whole composite is always added.
+    int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) override;
+    // Gives every visible component id and keeps it as the composite's own
+    // ID (saved with it, not copied by Clone).
+    bool SetMtlID(ModContext* mc, unsigned short id) override;
+
     // Component i's transform relative to the composite at time t, composed
     // onto tm; valid (when given) is narrowed to its validity. Throws
     // TabOutOfRangeException for a column outside the table.
@@ -263,8 +301,8 @@ public:
     // "Attach" none in particular.
     void UpdateButtons(int selectedCount);
     // The "MorvaBlock Parameters" (dialog 104) and "Components" (dialog
-    // 1058) pages while they exist, else null; the second owns the clone
-    // dialog.
+    // 1058) pages while they exist, else null; the "Components" page owns
+    // the clone dialog.
     static HWND hParams1;
     static HWND hParams2;
 

@@ -40,6 +40,25 @@ void IObjParam::ClearNodeSelection() {
     for (int i = 0; i < scene.NodeCount(); ++i) scene.GetNode(i)->SetSelected(false);
 }
 
+Object* IObjParam::GetCurEditObject() { return curEditObject_; }
+
+void IObjParam::SetCurEditObject(Object* object) {
+    curEditObject_ = object;
+    subObjectLevel_ = 0;
+    xformModes_ = XFormModes();
+}
+
+void IObjParam::SetSubObjectLevel(int level, BOOL) {
+    subObjectLevel_ = level < 0 ? 0 : level;
+    XFormModes handed;
+    if (curEditObject_) curEditObject_->ActivateSubobjSel(level, handed);
+    xformModes_ = handed;
+}
+
+int IObjParam::GetSubObjectLevel() { return subObjectLevel_; }
+
+void IObjParam::PipeSelLevelChanged() { ++pipeSelLevelChanges_; }
+
 HWND IObjParam::AddRollupPage(HINSTANCE module, int dlgTemplate, DLGPROC proc, const wchar_t* title, LPARAM param,
                               DWORD flags, int category) {
     return panel.AddPage(module, dlgTemplate, proc, title, param, flags, category);
@@ -47,12 +66,12 @@ HWND IObjParam::AddRollupPage(HINSTANCE module, int dlgTemplate, DLGPROC proc, c
 
 void IObjParam::DeleteRollupPage(HWND hRollup) { panel.DeletePage(hRollup); }
 
-CommandMode* IObjParam::GetCommandMode() { return commandModes.Current(); }
-void IObjParam::SetStdCommandMode(int cid) { commandModes.SetStandard(cid); }
-void IObjParam::PushCommandMode(CommandMode* mode) { commandModes.Push(mode); }
-void IObjParam::DeleteMode(CommandMode* mode) { commandModes.Remove(mode); }
-void IObjParam::SetPickMode(PickModeCallback* callback) { commandModes.SetPick(callback); }
-void IObjParam::ClearPickMode() { commandModes.ClearPick(); }
+CommandMode* IObjParam::GetCommandMode() { return modes.Current(); }
+void IObjParam::SetStdCommandMode(int cid) { modes.SetStandard(cid); }
+void IObjParam::PushCommandMode(CommandMode* mode) { modes.Push(mode); }
+void IObjParam::DeleteMode(CommandMode* mode) { modes.Remove(mode); }
+void IObjParam::SetPickMode(PickModeCallback* callback) { modes.SetPick(callback); }
+void IObjParam::ClearPickMode() { modes.ClearPick(); }
 
 void IObjParam::RegisterDeleteUser(EventUser* user) {
     if (user && std::find(deleteUsers.begin(), deleteUsers.end(), user) == deleteUsers.end())
@@ -69,25 +88,6 @@ void IObjParam::PressDeleteKey() {
     for (EventUser* user : users)
         if (std::find(deleteUsers.begin(), deleteUsers.end(), user) != deleteUsers.end()) user->Notify();
 }
-
-Object* IObjParam::GetCurEditObject() { return curEditObject_; }
-
-void IObjParam::SetCurEditObject(Object* object) {
-    curEditObject_ = object;
-    subObjectLevel_ = 0;
-    xformModes_ = XFormModes();
-}
-
-void IObjParam::SetSubObjectLevel(int level, BOOL) {
-    subObjectLevel_ = level;
-    XFormModes modes;
-    if (curEditObject_) curEditObject_->ActivateSubobjSel(level, modes);
-    xformModes_ = modes;
-}
-
-int IObjParam::GetSubObjectLevel() { return subObjectLevel_; }
-
-void IObjParam::PipeSelLevelChanged() { ++pipeSelLevelChanges_; }
 
 IObjParam* GetEditingInterface() {
     static IObjParam application;

@@ -31,6 +31,23 @@ public:
     virtual void SelectNode(INode* node, int clearSel = 1);
     virtual void ClearNodeSelection();
 
+    // The object whose parameters the command panel has open, or null; the
+    // panel sets it when it opens and closes an object.
+    virtual Object* GetCurEditObject();
+    virtual void SetCurEditObject(Object* object);
+    // Enters sub-object level (0: the object itself) of the object being
+    // edited: the object is asked to activate the level and fills in the
+    // transform modes the toolbar then runs. Without an object being edited
+    // only the level is kept.
+    virtual void SetSubObjectLevel(int level, BOOL force = 0);
+    virtual int GetSubObjectLevel();
+    const XFormModes& GetXFormModes() const { return xformModes_; }
+    // The object being edited says that its pipeline's sub-object selection
+    // level changed, so the host refreshes what shows the level. The host
+    // counts the notices.
+    virtual void PipeSelLevelChanged();
+    int PipeSelLevelChangeCount() const { return pipeSelLevelChanges_; }
+
     // Rollup pages of the command panel (see CommandPanel).
     virtual HWND AddRollupPage(HINSTANCE module, int dlgTemplate, DLGPROC proc, const wchar_t* title,
                                LPARAM param = 0, DWORD flags = 0, int category = ROLLUP_CAT_STANDARD);
@@ -53,32 +70,14 @@ public:
     // A person pressed Delete with the viewports focused.
     void PressDeleteKey();
 
-
-    // The object whose parameters the command panel has open, or null; the
-    // panel sets it when it opens and closes an object.
-    virtual Object* GetCurEditObject();
-    virtual void SetCurEditObject(Object* object);
-    // Enters sub-object level (0: the object itself) of the object being
-    // edited: the object is asked to activate the level and fills in the
-    // transform modes the toolbar then runs. Without an object being edited
-    // only the level is kept.
-    virtual void SetSubObjectLevel(int level, BOOL force = 0);
-    virtual int GetSubObjectLevel();
-    const XFormModes& GetXFormModes() const { return xformModes_; }
-    // The object being edited says that its pipeline's sub-object selection
-    // level changed, so the host refreshes what shows the level. The host
-    // counts the notices.
-    virtual void PipeSelLevelChanged();
-    int PipeSelLevelChangeCount() const { return pipeSelLevelChanges_; }
-
 private:
-    CommandPanel panel;
-    CommandModeStack commandModes;
-    std::vector<EventUser*> deleteUsers;
     Object* curEditObject_ = nullptr;
     int subObjectLevel_ = 0;
     XFormModes xformModes_;
     int pipeSelLevelChanges_ = 0;
+    CommandPanel panel;
+    CommandModeStack modes;
+    std::vector<EventUser*> deleteUsers;
 };
 
 // The application's editing interface.
