@@ -284,9 +284,6 @@ public:
     // open: the visible, named components in index order, each item's data
     // its component index, selected as the component is; then the buttons.
     virtual void SetupUI2();
-    // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
-    // closing; bit 1, the Component level is being left).
-    virtual void EnableInsertPtAdjustMode(bool on, int flags);
     // Copies the list's selection into the components' selection, as one
     // undo entry "Select Component" unless a hold is already open.
     virtual void DoSubObjSelectionFromList();
@@ -300,6 +297,9 @@ public:
     // A copy of component i's name; throws TabOutOfRangeException for an
     // index outside the name table.
     virtual WStr GetOpName(int i);
+    // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
+    // closing; bit 1, the Component level is being left).
+    virtual void EnableInsertPtAdjustMode(bool on, int flags);
     // Component i's name, null for a null name or a column without a name entry.
     const wchar_t* ComponentName(int i) const;
 
