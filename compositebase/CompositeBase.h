@@ -14,7 +14,7 @@ class BezierShape;
 class ComponentRecords;
 class HitRecord;
 class Mesh;
-class ShapeHierarchy;
+class SetXFormPacket;
 class View;
 
 class COMPOSITE_API CompositeBase : public RefArrayBase, public IComponent {
@@ -80,6 +80,50 @@ public:
     int AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds = 0,
                     float weldThreshold = 0.0f) override;
 
+    // Component level (CompositeBaseTransforms.cpp). A drag step goes to the
+    // controller of every selected component, hidden ones included, relative
+    // to partm; a component without a controller never moves.
+    void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
+    void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    // One centre (the translation) or one matrix per selected component with
+    // a controller, hidden ones included: its transform at t placed by the
+    // node's object transform, reported with the component's index. The
+    // modifier context is not used.
+    void GetSubObjectCenters(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc) override;
+    void GetSubObjectTMs(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc) override;
+
+    // The composite as one shape (CompositeBaseShape.cpp). Its shape
+    // components are its visible components whose base object is a shape;
+    // their curves are numbered one after another in component order, and a
+    // curve query goes to the component holding the curve, with the curve's
+    // number there, answered in that component's own space (no component
+    // transform). A curve that no component holds answers 0, the origin or
+    // a zero length. With the composite not a shape there are no curves.
+    int NumberOfCurves() override;
+    // For a negative curve, all shape components' vertices together.
+    int NumberOfVertices(TimeValue t, int curve = -1) override;
+    int CurveClosed(TimeValue t, int curve) override;
+    int NumberOfPieces(TimeValue t, int curve) override;
+    Point3 InterpCurve3D(TimeValue t, int curve, float param, int ptype = PARAM_SIMPLE) override;
+    Point3 TangentCurve3D(TimeValue t, int curve, float param, int ptype = PARAM_SIMPLE) override;
+    Point3 InterpPiece3D(TimeValue t, int curve, int piece, float param, int ptype = PARAM_SIMPLE) override;
+    Point3 TangentPiece3D(TimeValue t, int curve, int piece, float param, int ptype = PARAM_SIMPLE) override;
+    float LengthOfCurve(TimeValue t, int curve) override;
+    MtlID GetMatID(TimeValue t, int curve, int piece) override;
+    int CanMakeBezier() override;
+    // Appends each shape component's curves, placed by its transform at t,
+    // to shape (what was in shape stays), then clears shape's selections.
+    void MakeBezier(TimeValue t, BezierShape& shape) override;
+    // The combined shape (each component placed by its transform) stepped.
+    void MakePolyShape(TimeValue t, PolyShape& shape, int steps = -1, BOOL optimize = 0) override;
+    int MakeCap(TimeValue t, MeshCapInfo& capInfo, int capType) override;
+    int MakeCap(TimeValue t, PatchCapInfo& capInfo) override;
+    // The nesting of the combined shape's closed curves, kept in the
+    // composite's own hierarchy (the same object every call, overwritten
+    // by the next), and filled into hier too when given.
+    ShapeHierarchy& OrganizeCurves(TimeValue t, ShapeHierarchy* hier = nullptr) override;
+
     // The state of one component's object evaluated at t.
     virtual ObjectState EvalPipeObj(TimeValue t, Object* obj) = 0;
     // The visible components' meshes, shapes and render meshes, each placed
@@ -119,6 +163,10 @@ public:
     bool IsComponentLocked() const;
 
 protected:
+    // Hands request to the controller of each selected component, or of every
+    // component with everyComponent; each commits it relative to its value.
+    void TransformComponents(TimeValue t, SetXFormPacket& request, bool everyComponent);
+
     int subObjLevel = 0;                       // 0 object level, 1 "Component"
     ShapeHierarchy* curveHierarchy = nullptr;  // owned; kept once built
 };

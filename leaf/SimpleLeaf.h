@@ -9,6 +9,7 @@
 #include "component/IComponent.h"
 #include "host/foundation/Box3.h"
 #include "host/objects/Object.h"
+#include "host/windows/WinTypes.h"
 #include "export/CompositeExport.h"
 #include "materialids/ICompositeSubMtlAPI.h"
 
@@ -29,13 +30,19 @@ public:
     static Object* CreateLeaf(Object* obj, bool replace, bool temporary);
 
     static const Class_ID m_classid;
+    // The "Message" page shown instead of the parameters of a wrapped object
+    // that has sub-object levels, while it exists; one for all leaves.
+    static HWND leafMessageRollup;
 
     // ---- the host's object operations, in the host's order
     void GetClassName(WStr& s) const override;
     Class_ID ClassID() override;
     SClass_ID SuperClassID() override;
     void FreeCaches() override;
-    // Turn the end-result display off (on) and pass on to the wrapped object.
+    // Turn the end-result display off (on) and pass on to the wrapped object
+    // (leaf/SimpleLeafEditParams.cpp); a wrapped object with sub-object
+    // levels is not opened: the leaf shows the "Message" page instead, kept
+    // across closes without flag bit 0.
     void BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev = nullptr) override;
     void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next = nullptr) override;
     void* GetInterface(ULONG id) override;
@@ -99,6 +106,38 @@ public:
     int AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds = 0,
                     float weldThreshold = 0.0f) override;
 
+    // The wrapped object's sub-object editing, passed on unchanged; without
+    // one nothing happens (index 0). The leaf itself has no sub-object
+    // levels: NumSubObjTypes, GetSubObjType, GetSubObjectLevel and
+    // ActivateSubobjSel keep the host's answers (0, null, 0, nothing).
+    void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt) override;
+    void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
+    void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    void TransformStart(TimeValue t) override;
+    int SubObjectIndex(HitRecord* hitRec) override;
+    void GetSubObjectCenters(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc) override;
+    void GetSubObjectTMs(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc) override;
+
+    // The wrapped shape's curves, passed on unchanged. Without a wrapped
+    // shape the leaf answers as a shape without curves.
+    int NumberOfCurves() override;
+    int NumberOfVertices(TimeValue t, int curve = -1) override;
+    int CurveClosed(TimeValue t, int curve) override;
+    int NumberOfPieces(TimeValue t, int curve) override;
+    Point3 InterpCurve3D(TimeValue t, int curve, float param, int ptype = PARAM_SIMPLE) override;
+    Point3 TangentCurve3D(TimeValue t, int curve, float param, int ptype = PARAM_SIMPLE) override;
+    Point3 InterpPiece3D(TimeValue t, int curve, int piece, float param, int ptype = PARAM_SIMPLE) override;
+    Point3 TangentPiece3D(TimeValue t, int curve, int piece, float param, int ptype = PARAM_SIMPLE) override;
+    float LengthOfCurve(TimeValue t, int curve) override;
+    MtlID GetMatID(TimeValue t, int curve, int piece) override;
+    int CanMakeBezier() override;
+    void MakeBezier(TimeValue t, BezierShape& shape) override;
+    void MakePolyShape(TimeValue t, PolyShape& shape, int steps = -1, BOOL optimize = 0) override;
+    int MakeCap(TimeValue t, MeshCapInfo& capInfo, int capType) override;
+    int MakeCap(TimeValue t, PatchCapInfo& capInfo) override;
+    ShapeHierarchy& OrganizeCurves(TimeValue t, ShapeHierarchy* hier = nullptr) override;
+
     // ---- IComponent: a leaf holds no components of its own, so adding,
     // removing and selecting do nothing (the adds answer false)
     void DisposeTemporary() override;
@@ -112,6 +151,7 @@ public:
     bool IsLeaf() override;
     void SelectOp(int index, int select) override;
     void ClearSelection() override;
+    using ShapeObject::ClearSelection;
     int GetSubSelectionCount() override;
 
     // ---- ICompositeSubMtlAPI; the modifier context is not used
@@ -134,6 +174,8 @@ private:
     // The material IDs of the wrapped object, read without evaluating it;
     // false when it reported none.
     bool CollectWrappedMtlIDs(std::set<unsigned short>& ids);
+    // The wrapped object as a shape, or null.
+    ShapeObject* WrappedShape() const;
 
 protected:
 

@@ -12,7 +12,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
 scripts/check-prereqs.sh --fuzz || exit 1
 cmake --preset fuzz >/dev/null || exit 1
-cmake --build --preset fuzz -j"$(nproc)" || exit 1
+cmake --build --preset fuzz -j"${JOBS:-$(nproc)}" || exit 1
 
 bin=build/fuzz/fuzz/fuzz_scene_load
 if [[ "${1:-}" == "--write-seeds" ]]; then

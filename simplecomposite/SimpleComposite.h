@@ -7,6 +7,7 @@
 
 #include "component/ComponentRecords.h"
 #include "compositebase/CompositeBase.h"
+#include "simplecomposite/ComponentBoxTree.h"
 #include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
 #include "host/foundation/Box3.h"
@@ -17,18 +18,35 @@
 #include "host/foundation/NameTab.h"
 #include "host/foundation/TavloArray.h"
 #include "host/graphics/IObjectDisplay.h"
+#include "host/windows/WinTypes.h"
+#include "simplecomposite/CompositeDeleteKeyUser.h"
+#include "materialids/ICompositeSubMtlAPI.h"
 
 #include <memory>
 
+class CommandMode;
+class GenSubObjType;
 class CompositeLoadFixUp;
 class IObjParam;
+class XFormModes;
 struct ComponentDisplayItem;
 struct NotifyInfo;
 
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
+// The part of a composite's change message that says material IDs changed.
+constexpr PartID PART_MTLID = 0x1;
 
-class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Graphics::IObjectDisplay {
+// How far (in pixels) outside a component's projected box a pick may still
+// hit it: the host's objects hit within their boxes and the host's pick box
+// of 4 pixels; one more pixel covers rounding. A component is asked only
+// when the region comes this near.
+constexpr int kPickCullMargin = 5;
+
+class COMPOSITE_API SimpleComposite : public CompositeBase,
+                                      public TavloSDK::Graphics::IObjectDisplay,
+                                      public ICompositeSubMtlAPI {
+    friend class AssignedMtlIDRestore;
     friend class CompositeLoadFixUp;
     friend class OpAdditionRestore;
     friend class OpSelectionRestore;
@@ -39,6 +57,18 @@ class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Gra
 public:
     // The editing interface while a composite's parameters are open, else null.
     static IObjParam* ip;
+    // The six command modes of the Component level (move, rotate, uniform
+    // scale, non-uniform scale, squash, select), made by the editing user
+    // interface while a composite's parameters are open; null otherwise.
+    static CommandMode* moveMode;
+    static CommandMode* rotateMode;
+    static CommandMode* uscaleMode;
+    static CommandMode* nuscaleMode;
+    static CommandMode* squashMode;
+    static CommandMode* selectMode;
+    // "Adjust Geometry" is on: transforms move every component that has a
+    // controller, selected or not, and cloning does nothing.
+    static bool insertPtAdjustActive;
 
     SimpleComposite();
     ~SimpleComposite() override;
@@ -46,6 +76,15 @@ public:
     void GetClassName(WStr& s) const override;
     // Frees the caches of the components' base objects; not this object's own.
     void FreeCaches() override;
+    // The editing user interface (ui/SimpleCompositeEditParams.cpp): opens
+    // the "MorvaBlock Parameters" and "Components" pages, re-using pages kept
+    // from the last close, and lets the Delete key reach the components.
+    // With flag bit 0 (the object is being created) only ip and editObj are
+    // set.
+    void BeginEditParams(IObjParam* editing, ULONG flags, Animatable* prev = nullptr) override;
+    // With flag bit 0 the pages are deleted; otherwise they are kept and
+    // point at no composite until the next BeginEditParams.
+    void EndEditParams(IObjParam* editing, ULONG flags, Animatable* next = nullptr) override;
     void* GetInterface(ULONG id) override;
     // Answers the display interface of the newer graphics, so that a
     // composite nested in another shows there through its own components.
@@ -112,6 +151,44 @@ public:
     // while a scene is loading.
     bool HasOnlyShapeOperands(TimeValue t) override;
 
+    // The Component level (SimpleCompositeLevel.cpp). Level 1 is "Component";
+    // entering it hands the host the six command modes. Entering or leaving
+    // neither selects nor deselects.
+    void ActivateSubobjSel(int level, XFormModes& modes) override;
+    int NumSubObjTypes() override;
+    // The "Component" record for 0, null for any other index.
+    ISubObjType* GetSubObjType(int i) override;
+    int GetSubObjectLevel() override;
+    // Selects (or with invert toggles) the component of the first hit record,
+    // or of every record with all, as one undo entry "Select Component"
+    // unless a hold is already open (the records then go into that one).
+    void SelectSubComponent(HitRecord* hitRec, BOOL selected, BOOL all, BOOL invert = 0) override;
+    // Deselects every component, nested ones too, and tells the dependents
+    // and the component list.
+    void ClearSelection(int selLevel) override;
+    // A drag starts: the composite's placement in the world is taken as the
+    // space the components' controllers are moved in, for every later Move,
+    // Rotate and Scale. Kept as it was when no node shows the composite.
+    void TransformStart(TimeValue t) override;
+    // Hand each selected component's controller (every component's while
+    // Adjust Geometry is on) the request, relative to the placement captured
+    // by TransformStart; partm is not used. Hidden components move too.
+    void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
+    void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    // Shift-drag cloning (SimpleCompositeCloning.cpp). The selected
+    // components, hidden ones included, get clones as new components: the
+    // same object (an instance), a copy of the controller (components whose
+    // controllers were shared get one copy between their clones) and a
+    // unique name; the clones end selected, their sources deselected. One
+    // undo entry "Clone Component". Nothing happens while Adjust Geometry is on.
+    void CloneSelSubComponents(TimeValue t) override;
+    // Asks through the "Clone Component Options" dialog whether the clones
+    // stay instances or become copies (their objects copied, as a second
+    // undo entry "Clone Component"). A dialog that cannot be shown, or that
+    // ends without "Copy", leaves them instances.
+    void AcceptCloneSelSubComponents(TimeValue t) override;
+
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
     // Every slot change comes through here. When the host undoes or redoes
@@ -145,6 +222,39 @@ public:
     void ClearSelection() override;
     int GetSubSelectionCount() override;
 
+    // ICompositeSubMtlAPI (SimpleCompositeMtlIds.cpp), answered for I_SUBMTLAPI
+    // and I_COMPOSITE_SUBMTL. The IDs are those of the visible components in
+    // index order: a nested composite without a pipeline through its own
+    // part, every other component through its object (pipeline included).
+    // Every ID given to a component that is not a nested composite goes
+    // through a material modifier on its pipeline, made when missing. The
+    // modifier context is not used. Inside an open hold every change is
+    // undoable.
+    //
+    // The next ID to offer: the selection's unique ID, else the first gap
+    // in the IDs in use (1 when none are in use).
+    unsigned short GetNextAvailMtlID(ModContext* mc) override;
+    // 1 while this composite is edited at the "Component" level with a
+    // component selected.
+    int HasFaceSelection(ModContext* mc) override;
+    // Gives the selected components id (and with resetUnSel the others 0);
+    // at object level switches the editing interface to "Component".
+    void SetSelFaceMtlID(ModContext* mc, unsigned short id, int resetUnSel) override;
+    // The one ID of the selection when some unselected component has IDs and
+    // none of them is it; else -1.
+    int GetSelFaceUniqueMtlID(ModContext* mc) override;
+    // The one ID of the selection; -1 for none or several.
+    int GetSelFaceAnyMtlID(ModContext* mc) override;
+    // The largest ID in use; 0 when none are.
+    int GetMaxMtlID(ModContext* mc) override;
+    // filter MTLID_FILTER_SELECTED or MTLID_FILTER_UNSELECTED limits the walk
+    // to those components; a nested composite adds all of its IDs. The ID
+    // last given to the whole composite is always added.
+    int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) override;
+    // Gives every visible component id and keeps it as the composite's own
+    // ID (saved with it, not copied by Clone).
+    bool SetMtlID(ModContext* mc, unsigned short id) override;
+
     // Component i's transform relative to the composite at time t, composed
     // onto tm; valid (when given) is narrowed to its validity. Throws
     // TabOutOfRangeException for a column outside the table.
@@ -170,21 +280,54 @@ public:
     // False, and nothing changed, when the node's object depends on this one
     // or would nest objects deeper than NestingDepth::kMax.
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
-    // Refills the component list while the composite's parameters are open.
+    // Refills the component list while this composite's parameters are
+    // open: the visible, named components in index order, each item's data
+    // its component index, selected as the component is; then the buttons.
     virtual void SetupUI2();
+    // Copies the list's selection into the components' selection, as one
+    // undo entry "Select Component" unless a hold is already open.
+    virtual void DoSubObjSelectionFromList();
+    // Hooks for a derived object; both answer true here. button is one of
+    // the ComponentButton values.
+    virtual bool IsButtonEnabled(int button);
+    virtual bool IsButtonVisible(int button);
     // Undoable while the hold is holding (an OpRenameRestore).
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
     // A copy of component i's name; throws TabOutOfRangeException for an
     // index outside the name table.
     virtual WStr GetOpName(int i);
+    // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
+    // closing; bit 1, the Component level is being left).
+    virtual void EnableInsertPtAdjustMode(bool on, int flags);
     // Component i's name, null for a null name or a column without a name entry.
     const wchar_t* ComponentName(int i) const;
+
+    // The buttons of the "Components" page, as IsButtonEnabled and
+    // IsButtonVisible number them.
+    enum ComponentButton { kExtractButton = 0, kAttachButton = 1, kRenameButton = 2 };
+    // Enables, disables and hides the page's buttons for selectedCount
+    // selected names: "Rename..." wants exactly one, "Extract" at least one,
+    // "Attach" none in particular.
+    void UpdateButtons(int selectedCount);
+    // The "MorvaBlock Parameters" (dialog 104) and "Components" (dialog
+    // 1058) pages while they exist, else null; the "Components" page owns
+    // the clone dialog.
+    static HWND hParams1;
+    static HWND hParams2;
 
 protected:
     // The composite's own walks read its rows and flags directly; the
     // placement goes through GetOpTM.
     const ComponentRecords* Records() const override;
+    // Picks ask only the components whose boxes, seen through the viewport,
+    // come near the region (within a margin of kPickCullMargin pixels). The
+    // boxes are kept in a tree over every valid component, hidden ones too,
+    // kept like the other caches: rebuilt after an Invalidate of geometry
+    // or topology, when columns were added, or at a time outside its
+    // validity (which includes the components' transforms).
+    bool HitCandidates(TimeValue t, INode* inode, int type, int crossing, IPoint2* p, ViewExp* vpt,
+                       std::vector<int>& candidates) override;
 
     // True from the first composite Load of a file operation until the host
     // announces that the operation has ended.
@@ -192,6 +335,10 @@ protected:
 
     // The composite whose parameters are open, else null.
     static SimpleComposite* editObj;
+
+    // Bit i: component i was made by the last CloneSelSubComponents and waits
+    // for AcceptCloneSelSubComponents, which empties it. One for the process.
+    static BitArray clonedComponents;
 
     // Copies this object's state into dest, for classes that derive from this
     // one and make their own instance.
@@ -214,6 +361,9 @@ protected:
     unsigned int operandFlags = 0;  // 0: not classified yet
     bool classifying = false;
     Box3 bboxCache;
+    // The Delete key's user: owned by this composite and registered with the
+    // editing interface only while this composite's parameters are open.
+    CompositeDeleteKeyUser deleteKeyUser;
     Interval bboxValid;  // the times at which bboxCache holds
 
 private:
@@ -228,6 +378,17 @@ private:
     };
     StorageRecords storageRecords{*this};
 
+    // The boxes of the components for picking, the times they hold and the
+    // column count they were built for.
+    ComponentBoxTree pickTree;
+    Interval pickTreeValid;
+    int pickTreeColumns = -1;
+    // Makes pickTree right for t.
+    void UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt);
+
+    // Change messages of the Component level, from this composite to its dependents.
+    void SendChange(PartID part);
+    void SendStructureChanged();
     void CopyComponentState(SimpleComposite& dest) const;
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();

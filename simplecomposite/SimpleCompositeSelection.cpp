@@ -2,8 +2,13 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentIterator.h"
+#include "host/app/IObjParam.h"
 #include "host/refs/Hold.h"
+#include "host/viewport/HitRecord.h"
+#include "resources/GetString.h"
+#include "resources/resource.h"
 #include "simplecomposite/OpSelectionRestore.h"
+#include "simplecomposite/OperandSelectionChangeRestore.h"
 
 namespace {
 // The interface id asked of a nested container when counting; the count
@@ -47,3 +52,33 @@ int SimpleComposite::GetSubSelectionCount() {
 }
 
 void SimpleComposite::HideOp(int i, int hide) { hiddenBits.Set(i, hide != 0); }
+
+void SimpleComposite::ClearSelection(int) {
+    static_cast<IComponent*>(this)->ClearSelection();
+    SendChange(PART_SELECT);
+    SetupUI2();
+    Invalidate(PART_ALL);
+    if (ip) ip->PipeSelLevelChanged();
+    SendChange(PART_SELECT);
+    SendStructureChanged();
+}
+
+void SimpleComposite::SelectSubComponent(HitRecord* hitRec, BOOL selected, BOOL all, BOOL invert) {
+    const bool began = !theHold.Holding();
+    if (began) theHold.Begin();
+    if (theHold.Holding()) theHold.Put(new OperandSelectionChangeRestore());
+    for (HitRecord* hit = hitRec; hit; hit = all ? hit->Next() : nullptr) {
+        const int index = SubObjectIndex(hit);
+        // Outside selBits a toggle selects, which SelectOp then ignores.
+        const int state = invert ? (selBits[index] ? 0 : 1) : selected;
+        // A stale hit naming no component would throw out of the deselection
+        // with this call's hold still open; it changes nothing, so it is passed over.
+        if (!state && (index < 0 || index >= NumRefCols())) continue;
+        static_cast<IComponent*>(this)->SelectOp(index, state);
+    }
+    SendChange(PART_SELECT);
+    SendStructureChanged();
+    SetupUI2();
+    Invalidate(PART_ALL);
+    if (began) theHold.Accept(GetString(IDS_SELECT_COMPONENT));
+}

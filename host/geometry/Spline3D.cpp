@@ -78,6 +78,88 @@ Point3 Spline3D::TangentBezier3D(int seg, float u) const {
            (b.knot - b.inVec) * (3.0f * u * u);
 }
 
+namespace {
+constexpr int kLengthSteps = 32;  // straight steps per segment when measuring
+float Clamp01(float u) { return std::min(1.0f, std::max(0.0f, u)); }
+}  // namespace
+
+float Spline3D::SegmentLength(int seg) const {
+    float length = 0.0f;
+    Point3 prev = InterpBezier3D(seg, 0.0f);
+    for (int k = 1; k <= kLengthSteps; ++k) {
+        const Point3 p = InterpBezier3D(seg, static_cast<float>(k) / kLengthSteps);
+        length += (p - prev).Length();
+        prev = p;
+    }
+    return length;
+}
+
+float Spline3D::SplineLength() const {
+    float length = 0.0f;
+    for (int seg = 0; seg < Segments(); ++seg) length += SegmentLength(seg);
+    return length;
+}
+
+float Spline3D::ByLength(int seg, float f) const {
+    const float goal = Clamp01(f) * SegmentLength(seg);
+    float length = 0.0f;
+    Point3 prev = InterpBezier3D(seg, 0.0f);
+    for (int k = 1; k <= kLengthSteps; ++k) {
+        const Point3 p = InterpBezier3D(seg, static_cast<float>(k) / kLengthSteps);
+        const float step = (p - prev).Length();
+        if (length + step >= goal && step > 0.0f)
+            return (static_cast<float>(k - 1) + (goal - length) / step) / kLengthSteps;
+        length += step;
+        prev = p;
+    }
+    return 1.0f;
+}
+
+void Spline3D::Locate(float u, int ptype, int& seg, float& segU) const {
+    const int segments = Segments();
+    if (segments == 0) throw OutOfRangeException(kSplineIndexMessage);
+    u = Clamp01(u);
+    if (ptype == PARAM_NORMALIZED) {
+        const float goal = u * SplineLength();
+        float length = 0.0f;
+        for (seg = 0; seg < segments - 1; ++seg) {
+            const float l = SegmentLength(seg);
+            if (length + l >= goal) break;
+            length += l;
+        }
+        const float l = SegmentLength(seg);
+        segU = l > 0.0f ? ByLength(seg, (goal - length) / l) : 0.0f;
+        return;
+    }
+    const float scaled = u * static_cast<float>(segments);
+    seg = std::min(segments - 1, static_cast<int>(scaled));
+    segU = Clamp01(scaled - static_cast<float>(seg));
+}
+
+Point3 Spline3D::InterpCurve3D(float u, int ptype) const {
+    int seg = 0;
+    float segU = 0.0f;
+    Locate(u, ptype, seg, segU);
+    return InterpBezier3D(seg, segU);
+}
+
+Point3 Spline3D::TangentCurve3D(float u, int ptype) const {
+    int seg = 0;
+    float segU = 0.0f;
+    Locate(u, ptype, seg, segU);
+    return TangentPiece3D(seg, segU, PARAM_SIMPLE);
+}
+
+Point3 Spline3D::InterpPiece3D(int seg, float u, int ptype) const {
+    return InterpBezier3D(seg, ptype == PARAM_NORMALIZED ? ByLength(seg, u) : Clamp01(u));
+}
+
+Point3 Spline3D::TangentPiece3D(int seg, float u, int ptype) const {
+    const Point3 d = TangentBezier3D(seg, ptype == PARAM_NORMALIZED ? ByLength(seg, u) : Clamp01(u));
+    const float len = d.Length();
+    return len > 0.0f ? d / len : Point3();
+}
+
 bool Spline3D::IsStraight(int seg) const {
     const std::size_t i = CheckedSegment(seg);
     const SplineKnot& a = knots_[i];

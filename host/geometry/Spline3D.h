@@ -11,6 +11,11 @@
 
 #include <vector>
 
+// Parameter types of a curve or piece query: PARAM_SIMPLE runs 0..1 with
+// every segment an equal share of a curve; PARAM_NORMALIZED runs by length.
+constexpr int PARAM_SIMPLE = 0;
+constexpr int PARAM_NORMALIZED = 1;
+
 constexpr int KTYPE_CORNER = 1;  // both handles on the knot: straight segments meet there
 constexpr int KTYPE_BEZIER = 2;
 
@@ -55,6 +60,18 @@ public:
     // The point and the tangent at parameter u (0..1) of segment seg.
     Point3 InterpBezier3D(int seg, float u) const;
     Point3 TangentBezier3D(int seg, float u) const;
+    // Length of one segment and of the whole spline, measured along the
+    // curve in small straight steps.
+    float SegmentLength(int seg) const;
+    float SplineLength() const;
+    // The point and the unit tangent (zero where the curve does not move) at
+    // parameter u (clamped to 0..1) of the spline or of one segment, u of
+    // either parameter type. The spline form needs a segment; the segment
+    // forms throw for a bad segment like InterpBezier3D.
+    Point3 InterpCurve3D(float u, int ptype = PARAM_SIMPLE) const;
+    Point3 TangentCurve3D(float u, int ptype = PARAM_SIMPLE) const;
+    Point3 InterpPiece3D(int seg, float u, int ptype = PARAM_SIMPLE) const;
+    Point3 TangentPiece3D(int seg, float u, int ptype = PARAM_SIMPLE) const;
     // True when both handles of the segment lie on its chord.
     bool IsStraight(int seg) const;
     void Transform(const Matrix3& tm);
@@ -64,6 +81,10 @@ public:
 
 private:
     std::size_t CheckedSegment(int seg) const;
+    // The segment and its own Bezier parameter at spline parameter u.
+    void Locate(float u, int ptype, int& seg, float& segU) const;
+    // The Bezier parameter at which the segment's length reaches fraction f.
+    float ByLength(int seg, float f) const;
 
     std::vector<SplineKnot> knots_;
     bool closed_ = false;

@@ -1,5 +1,7 @@
 #include "host/objects/Object.h"
 
+#include "host/geometry/BezierShape.h"
+#include "host/geometry/PolyShape.h"
 #include "host/refs/Hold.h"
 #include "host/refs/ClassDesc.h"
 #include "host/foundation/ILoad.h"
@@ -26,6 +28,7 @@ RefResult Object::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, Re
 }
 
 Object* Object::FindBaseObject() { return this; }
+BOOL Object::IsSubClassOf(Class_ID classID) { return classID == ClassID() ? 1 : 0; }
 BOOL Object::IsShapeObject() { return 0; }
 const wchar_t* Object::GetObjectName() { return L"Object"; }
 void Object::InitNodeName(WStr& s) { s = GetObjectName(); }
@@ -72,6 +75,26 @@ void Object::GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) {
     clist.Append(1, &id);
     nlist.Append(1, &name);
 }
+
+void Object::Snap(TimeValue, INode*, SnapInfo*, IPoint2*, ViewExp*) {}
+void Object::ActivateSubobjSel(int, XFormModes&) {}
+int Object::NumSubObjTypes() { return 0; }
+ISubObjType* Object::GetSubObjType(int) { return nullptr; }
+int Object::GetSubObjectLevel() { return 0; }
+void Object::SelectSubComponent(HitRecord*, BOOL, BOOL, BOOL) {}
+void Object::ClearSelection(int) {}
+void Object::TransformStart(TimeValue) {}
+void Object::TransformHoldingStart(TimeValue) {}
+void Object::TransformHoldingFinish(TimeValue) {}
+void Object::TransformFinish(TimeValue) {}
+void Object::TransformCancel(TimeValue) {}
+void Object::Move(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL) {}
+void Object::Rotate(TimeValue, Matrix3&, Matrix3&, Quat&, BOOL) {}
+void Object::Scale(TimeValue, Matrix3&, Matrix3&, Point3&, BOOL) {}
+void Object::GetSubObjectCenters(SubObjAxisCallback*, TimeValue, INode*, ModContext*) {}
+void Object::GetSubObjectTMs(SubObjAxisCallback*, TimeValue, INode*, ModContext*) {}
+void Object::CloneSelSubComponents(TimeValue) {}
+void Object::AcceptCloneSelSubComponents(TimeValue) {}
 
 SClass_ID GeomObject::SuperClassID() { return GEOMOBJECT_CLASS_ID; }
 int GeomObject::IsRenderable() { return 1; }
@@ -140,6 +163,47 @@ int ShapeObject::AttachShape(TimeValue, INode*, INode*, BOOL, float) { return 0;
 ShapeRenderParams* ShapeObject::MakeRenderParams() {
     if (!renderParams_) ReplaceReference(0, new ShapeRenderParams());
     return renderParams_;
+}
+
+int ShapeObject::NumberOfCurves() { return 0; }
+int ShapeObject::NumberOfVertices(TimeValue, int) { return 0; }
+int ShapeObject::CurveClosed(TimeValue, int) { return 0; }
+int ShapeObject::NumberOfPieces(TimeValue, int) { return 0; }
+Point3 ShapeObject::InterpCurve3D(TimeValue, int, float, int) { return Point3(); }
+Point3 ShapeObject::TangentCurve3D(TimeValue, int, float, int) { return Point3(); }
+Point3 ShapeObject::InterpPiece3D(TimeValue, int, int, float, int) { return Point3(); }
+Point3 ShapeObject::TangentPiece3D(TimeValue, int, int, float, int) { return Point3(); }
+float ShapeObject::LengthOfCurve(TimeValue, int) { return 0.0f; }
+MtlID ShapeObject::GetMatID(TimeValue, int, int) { return 0; }
+int ShapeObject::CanMakeBezier() { return 0; }
+void ShapeObject::MakeBezier(TimeValue, BezierShape&) {}
+
+// The shape's own Bezier form stepped, when it has one.
+void ShapeObject::MakePolyShape(TimeValue t, PolyShape& shape, int steps, BOOL optimize) {
+    shape.NewShape();
+    if (!CanMakeBezier()) return;
+    BezierShape bezier;
+    MakeBezier(t, bezier);
+    bezier.MakePolyShape(shape, steps, optimize != 0);
+}
+
+int ShapeObject::MakeCap(TimeValue t, MeshCapInfo& capInfo, int capType) {
+    PolyShape lines;
+    MakePolyShape(t, lines, -1, 0);
+    return lines.MakeCap(t, capInfo, capType);
+}
+
+int ShapeObject::MakeCap(TimeValue t, PatchCapInfo& capInfo) {
+    PolyShape lines;
+    MakePolyShape(t, lines, -1, 0);
+    return lines.MakeCap(t, capInfo);
+}
+
+ShapeHierarchy& ShapeObject::OrganizeCurves(TimeValue t, ShapeHierarchy* hier) {
+    PolyShape lines;
+    MakePolyShape(t, lines, -1, 0);
+    organized_ = lines.OrganizeCurves(t, hier);
+    return hier ? *hier : organized_;
 }
 
 void ShapeObject::CopyBaseData(ShapeObject& from) { genUVs_ = from.genUVs_; }

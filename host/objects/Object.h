@@ -3,10 +3,13 @@
 // shape made of curves, with the shape's own rendering settings.
 #pragma once
 
+#include "host/foundation/Point3.h"
+#include "host/geometry/Spline3D.h"
 #include "host/refs/InterfaceID.h"
 #include "host/objects/ObjectState.h"
 #include "host/refs/Reference.h"
 #include "host/foundation/Tab.h"
+#include "host/geometry/ShapeHierarchy.h"
 
 class BaseInterface;
 class Box3;
@@ -25,8 +28,17 @@ class UpdateNodeContext;
 class Matrix3;
 class Mesh;
 class Point3;
+class Quat;
 class Ray;
 class View;
+class ISubObjType;
+class SnapInfo;
+class SubObjAxisCallback;
+class XFormModes;
+class BezierShape;
+class PolyShape;
+class MeshCapInfo;
+class PatchCapInfo;
 
 // Validity channels of an object.
 constexpr int TOPO_CHAN_NUM = 0;
@@ -44,6 +56,10 @@ public:
     // The object at the bottom of this object's modifier pipeline; an object
     // without a pipeline answers itself.
     virtual Object* FindBaseObject();
+    // Whether the object is of class classID or of a class derived from it:
+    // here only its own class. Classes others derive from answer their own
+    // class ID too, whatever ClassID() a subclass answers.
+    virtual BOOL IsSubClassOf(Class_ID classID);
     virtual BOOL IsShapeObject();
     // The name shown for objects of this class, and the name given to a new node.
     virtual const wchar_t* GetObjectName();
@@ -115,6 +131,47 @@ public:
     // The box of the object (its selection with useSel) with its points
     // transformed by tm when given; here the local box transformed.
     virtual void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0);
+    // Offers snap the object's points near pixel p as inode places them;
+    // nothing here.
+    virtual void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt);
+
+    // Sub-object editing, asked by the host while the object's parameters
+    // are open. Level 0 is the object itself; an object with levels of its
+    // own reports them as sub-object types and gives the host its transform
+    // modes when a level is entered. The defaults have no levels, select
+    // nothing, move nothing and report no centre or matrix.
+    virtual void ActivateSubobjSel(int level, XFormModes& modes);
+    virtual int NumSubObjTypes();
+    // Null for an index outside the types.
+    virtual ISubObjType* GetSubObjType(int i);
+    virtual int GetSubObjectLevel();
+    // hitRec is the first record of a hit list (null for none), walked with
+    // HitRecord::Next(); all: every record, not only the first; invert:
+    // toggle instead of setting to selected.
+    virtual void SelectSubComponent(HitRecord* hitRec, BOOL selected, BOOL all, BOOL invert = 0);
+    virtual void ClearSelection(int selLevel);
+    // A drag of the sub-object selection: started, held (undo is about to
+    // record the first change), finished or cancelled.
+    virtual void TransformStart(TimeValue t);
+    virtual void TransformHoldingStart(TimeValue t);
+    virtual void TransformHoldingFinish(TimeValue t);
+    virtual void TransformFinish(TimeValue t);
+    virtual void TransformCancel(TimeValue t);
+    // One step of a drag. partm places the object's space in the world;
+    // tmAxis is the axis system the change is given in (world space); val
+    // the offset (in tmAxis's axes), rotation or scale factors. With
+    // localOrigin each sub-object turns or scales about its own origin.
+    virtual void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0);
+    virtual void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0);
+    virtual void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0);
+    // The transform gizmo asks for one centre (or one matrix) per selected
+    // sub-object, in world space, given through cb with the sub-object's id.
+    virtual void GetSubObjectCenters(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc);
+    virtual void GetSubObjectTMs(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc);
+    // Shift-drag cloning of the sub-object selection: started, then finished.
+    virtual void CloneSelSubComponents(TimeValue t);
+    virtual void AcceptCloneSelSubComponents(TimeValue t);
+
     // Interfaces by two-word id, null when not answered. Classes answer
     // through GetInterfaceByID, so that those answering the one-word query
     // need not repeat this one.
@@ -168,6 +225,35 @@ public:
     // Whether the rendering settings make the shape renderable.
     int IsRenderable() override;
     Class_ID PreferredCollapseType() override;
+    // Curve queries. Curves are numbered from 0; a curve is made of pieces
+    // (its segments). A parameter of type PARAM_SIMPLE runs from 0 to 1 with
+    // every piece an equal share; PARAM_NORMALIZED runs by length. Points
+    // and tangents are in the shape's own space. A curve or piece that does
+    // not exist answers 0, the origin or a zero length. The defaults are
+    // those of a shape without curves.
+    virtual int NumberOfCurves();
+    // All curves' vertices together for a negative curve.
+    virtual int NumberOfVertices(TimeValue t, int curve = -1);
+    virtual int CurveClosed(TimeValue t, int curve);
+    virtual int NumberOfPieces(TimeValue t, int curve);
+    virtual Point3 InterpCurve3D(TimeValue t, int curve, float param, int ptype = PARAM_SIMPLE);
+    virtual Point3 TangentCurve3D(TimeValue t, int curve, float param, int ptype = PARAM_SIMPLE);
+    virtual Point3 InterpPiece3D(TimeValue t, int curve, int piece, float param, int ptype = PARAM_SIMPLE);
+    virtual Point3 TangentPiece3D(TimeValue t, int curve, int piece, float param, int ptype = PARAM_SIMPLE);
+    virtual float LengthOfCurve(TimeValue t, int curve);
+    virtual MtlID GetMatID(TimeValue t, int curve, int piece);
+    // Whether MakeBezier gives the shape's curves; MakeBezier appends them
+    // to shape.
+    virtual int CanMakeBezier();
+    virtual void MakeBezier(TimeValue t, BezierShape& shape);
+    // The curves stepped into lines (steps < 0: the shape's own steps).
+    virtual void MakePolyShape(TimeValue t, PolyShape& shape, int steps = -1, BOOL optimize = 0);
+    // Fill what a later cap of the shape needs; 0 when there is nothing to cap.
+    virtual int MakeCap(TimeValue t, MeshCapInfo& capInfo, int capType);
+    virtual int MakeCap(TimeValue t, PatchCapInfo& capInfo);
+    // Which closed curves lie inside which, filled into hier when given. The
+    // answer stays valid until the next call on this shape.
+    virtual ShapeHierarchy& OrganizeCurves(TimeValue t, ShapeHierarchy* hier = nullptr);
     // Joins the shape of attachNode's object into this one; 0: this shape cannot.
     virtual int AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds = 0,
                             float weldThreshold = 0.0f);
@@ -191,4 +277,5 @@ protected:
 private:
     ShapeRenderParams* renderParams_ = nullptr;
     bool genUVs_ = false;
+    ShapeHierarchy organized_;  // the default OrganizeCurves' answer
 };

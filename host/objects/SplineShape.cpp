@@ -36,6 +36,7 @@ SplineShape::SplineShape() = default;
 SplineShape::~SplineShape() = default;
 
 Class_ID SplineShape::ClassID() { return splineShapeClassID; }
+BOOL SplineShape::IsSubClassOf(Class_ID classID) { return classID == splineShapeClassID || ShapeObject::IsSubClassOf(classID); }
 void SplineShape::GetClassName(WStr& s) const { s = L"SplineShape"; }
 const wchar_t* SplineShape::GetObjectName() { return L"Spline"; }
 int SplineShape::HasUVW() { return GetGenUVs() ? 1 : 0; }
@@ -81,6 +82,71 @@ ReferenceTarget* SplineShape::Clone(RemapDir& remap) {
     for (int c = 0; c < NUM_VALIDITY_CHANNELS; ++c) clone->SetChannelValidity(c, ChannelValidity(0, c));
     BaseClone(this, clone, remap);
     return clone;
+}
+
+const Spline3D* SplineShape::Curve(int curve) const {
+    const Spline3D* spline = shape.GetSpline(curve);
+    return spline && spline->Segments() > 0 ? spline : nullptr;
+}
+
+int SplineShape::NumberOfCurves() { return shape.SplineCount(); }
+
+int SplineShape::NumberOfVertices(TimeValue, int curve) {
+    if (curve >= 0) {
+        const Spline3D* spline = shape.GetSpline(curve);
+        return spline ? spline->KnotCount() : 0;
+    }
+    int n = 0;
+    for (int i = 0; i < shape.SplineCount(); ++i) n += shape.GetSpline(i)->KnotCount();
+    return n;
+}
+
+int SplineShape::CurveClosed(TimeValue, int curve) {
+    const Spline3D* spline = shape.GetSpline(curve);
+    return spline && spline->Closed() ? 1 : 0;
+}
+
+int SplineShape::NumberOfPieces(TimeValue, int curve) {
+    const Spline3D* spline = shape.GetSpline(curve);
+    return spline ? spline->Segments() : 0;
+}
+
+Point3 SplineShape::InterpCurve3D(TimeValue, int curve, float param, int ptype) {
+    const Spline3D* spline = Curve(curve);
+    return spline ? spline->InterpCurve3D(param, ptype) : Point3();
+}
+
+Point3 SplineShape::TangentCurve3D(TimeValue, int curve, float param, int ptype) {
+    const Spline3D* spline = Curve(curve);
+    return spline ? spline->TangentCurve3D(param, ptype) : Point3();
+}
+
+Point3 SplineShape::InterpPiece3D(TimeValue, int curve, int piece, float param, int ptype) {
+    const Spline3D* spline = Curve(curve);
+    return spline && piece >= 0 && piece < spline->Segments() ? spline->InterpPiece3D(piece, param, ptype) : Point3();
+}
+
+Point3 SplineShape::TangentPiece3D(TimeValue, int curve, int piece, float param, int ptype) {
+    const Spline3D* spline = Curve(curve);
+    return spline && piece >= 0 && piece < spline->Segments() ? spline->TangentPiece3D(piece, param, ptype) : Point3();
+}
+
+float SplineShape::LengthOfCurve(TimeValue, int curve) {
+    const Spline3D* spline = Curve(curve);
+    return spline ? spline->SplineLength() : 0.0f;
+}
+
+MtlID SplineShape::GetMatID(TimeValue, int curve, int piece) {
+    const Spline3D* spline = Curve(curve);
+    return spline && piece >= 0 && piece < spline->Segments() ? spline->GetMatID(piece) : 0;
+}
+
+int SplineShape::CanMakeBezier() { return 1; }
+
+void SplineShape::MakeBezier(TimeValue, BezierShape& out) { out += shape; }
+
+void SplineShape::MakePolyShape(TimeValue, PolyShape& out, int steps, BOOL optimize) {
+    shape.MakePolyShape(out, steps, optimize != 0);
 }
 
 int CanConvertSplineShape(Class_ID obtype) {

@@ -19,6 +19,7 @@ public:
     ~SplineShape() override;
 
     Class_ID ClassID() override;
+    BOOL IsSubClassOf(Class_ID classID) override;
     void GetClassName(WStr& s) const override;
     const wchar_t* GetObjectName() override;
     // Mapping coordinates of a shape follow its generate-coordinates switch.
@@ -42,6 +43,22 @@ public:
     void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0) override;
 
+    // The curves are the Bezier shape's splines, and the pieces their
+    // segments; a spline without segments has no point or tangent.
+    int NumberOfCurves() override;
+    int NumberOfVertices(TimeValue t, int curve = -1) override;
+    int CurveClosed(TimeValue t, int curve) override;
+    int NumberOfPieces(TimeValue t, int curve) override;
+    Point3 InterpCurve3D(TimeValue t, int curve, float param, int ptype = PARAM_SIMPLE) override;
+    Point3 TangentCurve3D(TimeValue t, int curve, float param, int ptype = PARAM_SIMPLE) override;
+    Point3 InterpPiece3D(TimeValue t, int curve, int piece, float param, int ptype = PARAM_SIMPLE) override;
+    Point3 TangentPiece3D(TimeValue t, int curve, int piece, float param, int ptype = PARAM_SIMPLE) override;
+    float LengthOfCurve(TimeValue t, int curve) override;
+    MtlID GetMatID(TimeValue t, int curve, int piece) override;
+    int CanMakeBezier() override;
+    void MakeBezier(TimeValue t, BezierShape& shape) override;
+    void MakePolyShape(TimeValue t, PolyShape& shape, int steps = -1, BOOL optimize = 0) override;
+
     BezierShape& GetShape() { return shape; }
     // Fills mesh with the caps of the shape's closed splines.
     void MakeCapMesh(Mesh& mesh);
@@ -49,6 +66,8 @@ public:
     BezierShape shape;
 
 private:
+    // Spline curve when it has a segment to be measured on, else null.
+    const Spline3D* Curve(int curve) const;
     // The splines stepped for meshing.
     PolyShape Lines() const;
 };

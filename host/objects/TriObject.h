@@ -18,6 +18,7 @@ public:
     ~TriObject() override;
 
     Class_ID ClassID() override;
+    BOOL IsSubClassOf(Class_ID classID) override;
     void GetClassName(WStr& s) const override;
     const wchar_t* GetObjectName() override;
     int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) override;
@@ -44,6 +45,8 @@ public:
     using Object::Display;
     using Object::HitTest;
     int HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) override;
+    // Offers every vertex, placed by inode's object transform.
+    void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt) override;
     int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
     void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0) override;

@@ -44,6 +44,7 @@ constexpr USHORT kKeysChunk = 0x0210;  // int32 count, then per key int32 time a
 constexpr USHORT kRenderParamsChunk = 0x0300;
 constexpr USHORT kMeshChunk = 0x0400;     // int32 vertices, int32 faces; 3 floats each; 3 uint32 and uint16 each
 constexpr USHORT kMeshMapChunk = 0x0401;  // int32 texture vertices; 3 floats each; 3 uint32 per face
+constexpr USHORT kMeshEdgesChunk = 0x0402;  // one byte per face, bits 0-2 its visible edges; only when one is hidden
 constexpr USHORT kSplinesChunk = 0x0410;  // int32 steps, int32 splines; each int32 closed, int32 knots, knots
 constexpr USHORT kExtrudeChunk = 0x0420;  // float amount, uint32 bit 0 cap start, bit 1 cap end
 
@@ -55,6 +56,9 @@ constexpr USHORT kExtrudeChunk = 0x0420;  // float amount, uint32 bit 0 cap star
 //      default controller's ID with the modifier super class; they are
 //      version 1 too and are read as extrudes (BuiltinOf). The class ID
 //      changed, not the layout, so the version stayed.
+//      The mesh's edge visibility chunk came later as an optional chunk,
+//      written only for a mesh with a hidden edge; a reader without it
+//      skips it and shows every edge.
 constexpr std::int32_t kVersion = 1;
 constexpr std::int32_t kNone = -1;
 // What an object made again is taken to cost in the load's budget, beyond
@@ -290,6 +294,7 @@ private:
             p.Put(face.mtlID);
         }
         IOResult res = p.Write(isave_, kMeshChunk);
+        if (res == IO_OK) res = WriteMeshEdges(mesh);
         if (res != IO_OK || !mesh.mapSupport()) return res;
         Payload map;
         map.Put(static_cast<std::int32_t>(mesh.getNumTVerts()));
@@ -297,6 +302,16 @@ private:
         for (int f = 0; f < mesh.getNumFaces(); ++f)
             for (std::uint32_t v : mesh.getTVFace(f).t) map.Put(v);
         return map.Write(isave_, kMeshMapChunk);
+    }
+
+    IOResult WriteMeshEdges(const Mesh& mesh) {
+        bool anyHidden = false;
+        for (int f = 0; f < mesh.getNumFaces() && !anyHidden; ++f) anyHidden = (mesh.getFace(f).flags & EDGE_ALL) != EDGE_ALL;
+        if (!anyHidden) return IO_OK;
+        Payload edges;
+        for (int f = 0; f < mesh.getNumFaces(); ++f)
+            edges.Put(static_cast<std::uint8_t>(mesh.getFace(f).flags & EDGE_ALL));
+        return edges.Write(isave_, kMeshEdgesChunk);
     }
 
     IOResult WriteSplines(SplineShape* shape) {
@@ -677,6 +692,15 @@ private:
                         if (res == IO_OK) res = Get(v);
                     if (res == IO_OK) res = Get(face.mtlID);
                     if (res == IO_OK) mesh.setFace(f, face);
+                }
+            } else if (id == kMeshEdgesChunk) {
+                const auto faces = static_cast<std::size_t>(mesh.getNumFaces());
+                if (faces > iload_.RemainingInChunk())
+                    return iload_.Fail(WStr(L"a mesh's edge visibility is larger than its chunk"));
+                for (int f = 0; f < mesh.getNumFaces() && res == IO_OK; ++f) {
+                    std::uint8_t shown = EDGE_ALL;
+                    if ((res = Get(shown)) == IO_OK)
+                        mesh.setFaceEdgeVis(f, shown & EDGE_A, shown & EDGE_B, shown & EDGE_C);
                 }
             } else if (id == kMeshMapChunk) {
                 std::int32_t tverts = 0;

@@ -9,6 +9,9 @@ SetXFormPacket::SetXFormPacket(const Point3& offset, const Matrix3& parent, cons
 SetXFormPacket::SetXFormPacket(const Quat& rotation, bool local, const Matrix3& parent, const Matrix3& axis)
     : command(XFORM_ROTATE), tmParent(parent), tmAxis(axis), q(rotation), aa(rotation), localOrigin(local) {}
 
+SetXFormPacket::SetXFormPacket(const AngAxis& rotation, bool local, const Matrix3& parent, const Matrix3& axis)
+    : command(XFORM_ROTATE), tmParent(parent), tmAxis(axis), q(rotation), aa(rotation), localOrigin(local) {}
+
 SetXFormPacket::SetXFormPacket(const Point3& factors, bool local, const Matrix3& parent, const Matrix3& axis)
     : command(XFORM_SCALE), tmParent(parent), tmAxis(axis), p(factors), localOrigin(local) {}
 

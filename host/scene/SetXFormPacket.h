@@ -22,6 +22,8 @@ public:
     // Rotate by q about axis's origin, or about the controller's own origin
     // with localOrigin.
     SetXFormPacket(const Quat& q, bool localOrigin, const Matrix3& parent, const Matrix3& axis);
+    // The same rotation given as an angle about an axis; q is made from it.
+    SetXFormPacket(const AngAxis& aa, bool localOrigin, const Matrix3& parent, const Matrix3& axis);
     // Scale by factors along axis's axes, about its origin or the controller's own.
     SetXFormPacket(const Point3& factors, bool localOrigin, const Matrix3& parent, const Matrix3& axis);
 

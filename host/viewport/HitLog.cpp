@@ -8,8 +8,11 @@ HitLog::~HitLog() = default;
 void HitLog::LogHit(INode* nr, ModContext* mc, DWORD dist, ULONG info, HitData* hitdat) {
     // Own the data first, so it is freed even if the record cannot be made.
     std::unique_ptr<HitData> data(hitdat);
-    records_.push_back(std::make_unique<HitRecord>(nr, mc, dist, info, nullptr));
-    records_.back()->hitData = data.release();
+    auto record = std::make_unique<HitRecord>(nr, mc, dist, info, nullptr);
+    record->hitData = data.release();
+    HitRecord* previous = records_.empty() ? nullptr : records_.back().get();
+    records_.push_back(std::move(record));
+    if (previous) previous->next = records_.back().get();
 }
 
 void HitLog::ClearHitList() { records_.clear(); }

@@ -1,10 +1,12 @@
 // The hits a hit test logged, in the order they were logged. The log owns
-// its records (and through them their hit data) until it is cleared.
+// its records (and through them their hit data) until it is cleared. The
+// list can be walked from First() through each record's Next().
 #pragma once
 
 #include "host/viewport/HitRecord.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class HOST_API HitLog {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,6 +145,45 @@ TEST_F(EditingInterfaceTest, NameTableLookUpFollowsChanges) {
     copy.SetName(0, nullptr);
     EXPECT_EQ(copy.FindName(L"a"), -1);
     EXPECT_EQ(copy.FindName(nullptr), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// An object with one sub-object level that hands the host a move mode.
+class LeveledObject : public GeomObject {
+public:
+    void ActivateSubobjSel(int level, XFormModes& modes) override {
+        levels.push_back(level);
+        if (level == 1) modes.move = reinterpret_cast<CommandMode*>(&levels);
+    }
+    std::vector<int> levels;
+};
+
+// Setting the level asks the object being edited to enter it and keeps the
+// modes it gave; without an object only the level is kept. The level-changed
+// notices are counted.
+TEST_F(EditingInterfaceTest, SubObjectLevelGoesToTheEditedObject) {
+    IObjParam* ip = Editing();
+    LeveledObject object;
+    ip->SetCurEditObject(&object);
+    ip->SetSubObjectLevel(1);
+    EXPECT_EQ(ip->GetSubObjectLevel(), 1);
+    EXPECT_EQ(ip->GetXFormModes().move, reinterpret_cast<CommandMode*>(&object.levels));
+    ip->SetSubObjectLevel(0);
+    EXPECT_EQ(ip->GetXFormModes().move, nullptr);
+    EXPECT_EQ(object.levels, (std::vector<int>{1, 0}));
+
+    ip->SetCurEditObject(nullptr);
+    ip->SetSubObjectLevel(1);
+    EXPECT_EQ(ip->GetSubObjectLevel(), 1);
+    EXPECT_EQ(object.levels.size(), 2u);
+    ip->SetSubObjectLevel(0);
+
+    const int before = ip->PipeSelLevelChangeCount();
+    ip->PipeSelLevelChanged();
+    EXPECT_EQ(ip->PipeSelLevelChangeCount(), before + 1);
 }
 
 }  // namespace

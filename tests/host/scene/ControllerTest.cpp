@@ -102,6 +102,35 @@ TEST_F(ControllerTest, MoveRotateScaleActAboutTheirAxes) {
     EXPECT_TRUE(SameTM(grown * parent, ScaleMatrix(Point3(2, 2, 2)) * TransMatrix(Point3(7, 0, 0))));
 }
 
+// A rotation given as an angle about an axis is the same request as its
+// quaternion, for the default and the keyed controller alike; the keyed one
+// records the result as a key at t while animating.
+TEST_F(ControllerTest, AngleAxisRotationMatchesItsQuaternion) {
+    const Matrix3 parent = RotateXMatrix(0.3f) * TransMatrix(Point3(1, 2, 3));
+    const Matrix3 axis = TransMatrix(Point3(4, 0, 0));
+    const AngAxis aa(Point3(0, 1, 1), 0.7f);
+    const SetXFormPacket byAngle(aa, false, parent, axis);
+    const SetXFormPacket byQuat(Quat(aa), false, parent, axis);
+    EXPECT_TRUE(byAngle.q.Equals(Quat(aa)));
+
+    Own<Control> plain(NewDefaultMatrix3Controller());
+    SetXFormPacket place(parent, TransMatrix(Point3(6, 1, 0)));
+    plain->SetValue(0, &place);
+    const Matrix3 expected = byQuat.Apply(ValueOf(*plain, 0));
+    SetXFormPacket request = byAngle;
+    plain->SetValue(0, &request, 1, CTRL_RELATIVE);
+    EXPECT_TRUE(SameTM(ValueOf(*plain, 0), expected));
+
+    Own<KeyedMatrix3Control> keyed(new KeyedMatrix3Control());
+    keyed->SetKey(0, TransMatrix(Point3(6, 1, 0)));
+    AnimateOn();
+    keyed->SetValue(30, &request, 1, CTRL_RELATIVE);
+    AnimateOff();
+    ASSERT_EQ(keyed->NumKeys(), 2);
+    EXPECT_TRUE(SameTM(ValueOf(*keyed, 30), byQuat.Apply(TransMatrix(Point3(6, 1, 0)))));
+    EXPECT_TRUE(SameTM(ValueOf(*keyed, 0), TransMatrix(Point3(6, 1, 0))));
+}
+
 // The default controller keeps its world transform across a change of parent
 // by itself; a fixed or a keyed controller leaves that to the caller.
 TEST_F(ControllerTest, OnlyTheDefaultControllerReparentsItself) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class CountedHitData : public HitData {
@@ -34,6 +36,19 @@ TEST(HitLogTest, KeepsHitsInOrderAndFindsTheClosest) {
     EXPECT_EQ(log.Get(3), nullptr);
     EXPECT_EQ(log.Get(-1), nullptr);
     EXPECT_EQ(log.ClosestHit()->hitInfo, 11u);
+}
+
+// The records of a log are linked in logging order; clearing and logging
+// again starts a new list.
+TEST(HitLogTest, RecordsWalkInLoggingOrder) {
+    HitLog log;
+    for (ULONG info : {4u, 9u, 2u}) log.LogHit(nullptr, nullptr, 1, info);
+    std::vector<ULONG> walked;
+    for (HitRecord* hit = log.First(); hit; hit = hit->Next()) walked.push_back(hit->hitInfo);
+    EXPECT_EQ(walked, (std::vector<ULONG>{4u, 9u, 2u}));
+    log.ClearHitList();
+    log.LogHit(nullptr, nullptr, 1, 5);
+    EXPECT_EQ(log.First()->Next(), nullptr);
 }
 
 TEST(HitLogTest, OwnsTheHitData) {

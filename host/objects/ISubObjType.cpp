@@ -1,0 +1,3 @@
+#include "host/objects/ISubObjType.h"
+
+ISubObjType::~ISubObjType() = default;

@@ -1,0 +1,3 @@
+#include "host/viewport/SubObjAxisCallback.h"
+
+SubObjAxisCallback::~SubObjAxisCallback() = default;

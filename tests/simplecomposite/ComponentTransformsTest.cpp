@@ -1,0 +1,197 @@
+#include "host/foundation/AngAxis.h"
+#include "host/foundation/Quat.h"
+#include "host/scene/INode.h"
+#include "host/scene/KeyedMatrix3Control.h"
+#include "host/viewport/SubObjAxisCollector.h"
+#include "support/SceneFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using scenetest::EditableComposite;
+using scenetest::SameTM;
+using scenetest::Solid;
+
+constexpr float kQuarter = 1.57079632679f;
+
+class ComponentTransformsTest : public scenetest::SceneTest {
+protected:
+    void TearDown() override {
+        SimpleComposite::insertPtAdjustActive = false;
+        SceneTest::TearDown();
+    }
+};
+
+// The nested case worked by hand: component X of composite I, itself a
+// selected component of composite O, whose node is turned, scaled and moved.
+// X's world transform is its own, then I's inside O, then the node's.
+class NestedDrag : public ComponentTransformsTest {
+protected:
+    void SetUp() override {
+        ComponentTransformsTest::SetUp();
+        nodeTM = ScaleMatrix(Point3(2, 2, 2)) * RotateZMatrix(kQuarter) * TransMatrix(Point3(10, 0, 0));
+        outer = MakeComposite(&node, L"Outer", nodeTM);
+        node->SetSelected(true);
+        inner = new EditableComposite();
+        x = AddPart(*inner, new Solid(), L"X", TransMatrix(Point3(0, 1, 0)));
+        other = AddPart(*inner, new Solid(), L"Y", TransMatrix(Point3(3, 0, 0)));
+        innerTM = RotateXMatrix(kQuarter) * TransMatrix(Point3(1, 2, 3));
+        const int at = AddPart(*outer, inner, L"Inner", innerTM);
+        outer->SelectOp(at, 1);
+        inner->SelectOp(x, 1);
+        inner->TransformStart(0);
+    }
+    Matrix3 World(int i) { return PartTM(*inner, i) * innerTM * nodeTM; }
+
+    INode* node = nullptr;
+    EditableComposite* outer = nullptr;
+    EditableComposite* inner = nullptr;
+    Matrix3 nodeTM, innerTM;
+    int x = 0, other = 0;
+};
+
+// The drag starts in I's placement in the world: I's transform in O, then
+// the node's (by hand: I's origin lands at (1, 2, 3) * nodeTM = (6, 2, 6)).
+TEST_F(NestedDrag, StartTakesThePlacementThroughTheEnclosingComposite) {
+    EXPECT_TRUE(SameTM(inner->ambientTM, innerTM * nodeTM));
+    EXPECT_TRUE((Point3() * inner->ambientTM).Equals(Point3(6, 2, 6), 1e-4f));
+}
+
+// A move by a world offset moves X by exactly that offset in the world, and
+// only X; the parent matrix of the call is not what places the drag.
+TEST_F(NestedDrag, MoveGoesByTheWorldOffset) {
+    const Point3 before = World(x).GetTrans();
+    const Matrix3 otherBefore = World(other);
+    Matrix3 ignored = TransMatrix(Point3(100, 100, 100));
+    Matrix3 worldAxes;
+    Point3 offset(1, -2, 0.5f);
+    inner->Move(0, ignored, worldAxes, offset);
+    EXPECT_TRUE((World(x).GetTrans() - before).Equals(Point3(1, -2, 0.5f), 1e-4f));
+    EXPECT_TRUE(SameTM(World(other), otherBefore));
+
+    // Given in turned axes, the offset runs along them.
+    Matrix3 turned = RotateZMatrix(kQuarter);
+    Point3 alongX(1, 0, 0);
+    const Point3 start = World(x).GetTrans();
+    inner->Move(0, ignored, turned, alongX);
+    EXPECT_TRUE((World(x).GetTrans() - start).Equals(Point3(0, 1, 0), 1e-4f));
+}
+
+// A rotation turns X about the axis centre given: its origin swings round
+// the centre and its axes turn with it, seen in the world.
+TEST_F(NestedDrag, RotateTurnsAboutTheAxisCentre) {
+    const Point3 centre(4, 4, 1);
+    const Matrix3 before = World(x);
+    Matrix3 ignored;
+    Matrix3 axis = TransMatrix(centre);
+    Quat quarter(AngAxis(Point3(0, 0, 1), kQuarter));
+    inner->Rotate(0, ignored, axis, quarter);
+    const Point3 p = before.GetTrans() - centre;
+    const Point3 expected = centre + Point3(-p.y, p.x, p.z);  // a quarter turn about z
+    EXPECT_TRUE(World(x).GetTrans().Equals(expected, 1e-4f));
+    EXPECT_TRUE(SameTM(World(x), before * TransMatrix(-centre) * RotateZMatrix(kQuarter) * TransMatrix(centre)));
+
+    // About its own origin it turns in place.
+    const Point3 stays = World(x).GetTrans();
+    inner->Rotate(0, ignored, axis, quarter, 1);
+    EXPECT_TRUE(World(x).GetTrans().Equals(stays, 1e-4f));
+}
+
+// A scale stretches X's distance from the axis centre and X itself.
+TEST_F(NestedDrag, ScaleGrowsAboutTheAxisCentre) {
+    const Point3 centre(4, 4, 1);
+    const Matrix3 before = World(x);
+    Matrix3 ignored;
+    Matrix3 axis = TransMatrix(centre);
+    Point3 factors(3, 3, 3);
+    inner->Scale(0, ignored, axis, factors);
+    EXPECT_TRUE(World(x).GetTrans().Equals(centre + (before.GetTrans() - centre) * 3.0f, 1e-3f));
+    EXPECT_NEAR(World(x).GetRow(0).Length(), before.GetRow(0).Length() * 3.0f, 1e-3f);
+}
+
+// Hidden selected components move with the visible ones; unselected ones and
+// a component without a controller never do, until Adjust Geometry moves
+// every component that has one.
+TEST_F(ComponentTransformsTest, WhichComponentsMove) {
+    EditableComposite* composite = MakeComposite();
+    for (const wchar_t* name : {L"Shown", L"Hidden", L"Idle", L"Loose"}) AddPart(*composite, new Solid(), name);
+    composite->selBits.Set(0);
+    composite->selBits.Set(1);
+    composite->selBits.Set(3);
+    composite->hiddenBits.Set(1);
+    composite->ReplaceReference(2 + 2 * 3, nullptr);  // Loose loses its controller
+    Matrix3 parent, axes;
+    Point3 offset(0, 0, 2);
+    composite->Move(0, parent, axes, offset);
+    EXPECT_TRUE(PartTM(*composite, 0).GetTrans().Equals(Point3(0, 0, 2)));
+    EXPECT_TRUE(PartTM(*composite, 1).GetTrans().Equals(Point3(0, 0, 2)));
+    EXPECT_TRUE(PartTM(*composite, 2).IsIdentity());
+
+    SimpleComposite::insertPtAdjustActive = true;
+    composite->Move(0, parent, axes, offset);
+    EXPECT_TRUE(PartTM(*composite, 0).GetTrans().Equals(Point3(0, 0, 4)));
+    EXPECT_TRUE(PartTM(*composite, 2).GetTrans().Equals(Point3(0, 0, 2)));
+
+    // The base class's drag uses the parent matrix it is given and only the
+    // selected components, whatever Adjust Geometry says.
+    Matrix3 doubled = ScaleMatrix(Point3(2, 2, 2));
+    Point3 world(0, 0, 2);
+    composite->CompositeBase::Move(0, doubled, axes, world);
+    EXPECT_TRUE(PartTM(*composite, 0).GetTrans().Equals(Point3(0, 0, 5)));
+    EXPECT_TRUE(PartTM(*composite, 2).GetTrans().Equals(Point3(0, 0, 2)));
+    Quat half(AngAxis(Point3(0, 0, 1), 2 * kQuarter));
+    composite->CompositeBase::Rotate(0, doubled, axes, half, 1);
+    EXPECT_TRUE(SameTM(PartTM(*composite, 0), RotateZMatrix(2 * kQuarter) * TransMatrix(Point3(0, 0, 5))));
+    Point3 twice(2, 2, 2);
+    composite->CompositeBase::Scale(0, doubled, axes, twice, 1);
+    EXPECT_NEAR(PartTM(*composite, 0).GetRow(0).Length(), 2.0f, 1e-4f);
+    EXPECT_TRUE(PartTM(*composite, 2).GetTrans().Equals(Point3(0, 0, 2)));
+}
+
+// A keyed component dragged while animating gets a key at the drag's time.
+TEST_F(ComponentTransformsTest, AnimatedDragMakesAKey) {
+    EditableComposite* composite = MakeComposite();
+    auto* keyed = new KeyedMatrix3Control();
+    keyed->SetKey(0, Matrix3());
+    Matrix3 value, newParent, oldParent;
+    ASSERT_TRUE(static_cast<IComponent&>(*composite).Add(0, new Solid(), WStr(L"K"), value, newParent, oldParent, keyed));
+    composite->selBits.Set(0);
+    composite->TransformStart(0);
+    AnimateOn();
+    Matrix3 parent, axes;
+    Point3 offset(5, 0, 0);
+    composite->Move(40, parent, axes, offset);
+    AnimateOff();
+    EXPECT_EQ(keyed->NumKeys(), 2);
+    EXPECT_TRUE(PartTM(*composite, 0, 40).GetTrans().Equals(Point3(5, 0, 0)));
+    EXPECT_TRUE(PartTM(*composite, 0, 0).IsIdentity());
+}
+
+// The gizmo gets one centre and one matrix per selected component with a
+// controller, hidden ones included, placed by the node, with its index.
+TEST_F(ComponentTransformsTest, GizmoCentresAndMatrices) {
+    INode* node = nullptr;
+    const Matrix3 nodeTM = RotateZMatrix(kQuarter) * TransMatrix(Point3(0, 0, 10));
+    EditableComposite* composite = MakeComposite(&node, L"Block", nodeTM);
+    AddPart(*composite, new Solid(), L"A", TransMatrix(Point3(1, 0, 0)));
+    AddPart(*composite, new Solid(), L"B", TransMatrix(Point3(2, 0, 0)));
+    AddPart(*composite, new Solid(), L"C", TransMatrix(Point3(3, 0, 0)));
+    AddPart(*composite, new Solid(), L"D");
+    for (int i : {1, 2, 3}) composite->selBits.Set(i);
+    composite->hiddenBits.Set(2);
+    composite->ReplaceReference(2 + 2 * 3, nullptr);
+
+    SubObjAxisCollector gizmo;
+    composite->GetSubObjectCenters(&gizmo, 0, node, nullptr);
+    composite->GetSubObjectTMs(&gizmo, 0, node, nullptr);
+    ASSERT_EQ(gizmo.centers.size(), 2u);
+    ASSERT_EQ(gizmo.tms.size(), 2u);
+    EXPECT_EQ(gizmo.centers[0].id, 1);
+    EXPECT_EQ(gizmo.centers[1].id, 2);
+    EXPECT_TRUE(gizmo.centers[0].center.Equals(Point3(0, 2, 10), 1e-4f));
+    EXPECT_TRUE(SameTM(gizmo.tms[1].tm, TransMatrix(Point3(3, 0, 0)) * nodeTM));
+    EXPECT_TRUE(gizmo.SelectionCenter().Equals(Point3(0, 2.5f, 10), 1e-4f));
+}
+
+}  // namespace
