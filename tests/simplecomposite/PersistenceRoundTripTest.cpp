@@ -33,7 +33,9 @@ protected:
 
     // Saves scene to a file and loads it into loaded_.
     void RoundTrip(Scene& scene) {
-        const std::string path = ::testing::TempDir() + "roundtrip.scene";
+        // One file per test: ctest runs the tests of this suite side by side.
+        const std::string path = ::testing::TempDir() + "roundtrip-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".scene";
         WStr message;
         ASSERT_EQ(SceneFile::SaveFile(scene, path.c_str(), &message), IO_OK) << message.data();
         ASSERT_EQ(SceneFile::LoadFile(path.c_str(), loaded_, &message), IO_OK) << message.data();
