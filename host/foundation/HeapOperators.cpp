@@ -1,8 +1,8 @@
 #include "host/foundation/HeapOperators.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 int failCountdown = 0;
@@ -10,7 +10,7 @@ long liveBlocks = 0;
 long long liveBytes = 0;
 
 // Each block starts with its size, so that the live bytes can be counted;
-// the header keeps the block aligned as malloc aligns it.
+// the header keeps the block aligned as the global heap aligns it.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* Allocate(std::size_t size) noexcept {
@@ -18,8 +18,10 @@ void* Allocate(std::size_t size) noexcept {
         --failCountdown;
         return nullptr;
     }
+    // Through the global heap, so that whatever accounts for the process's
+    // allocations sees the host's as well; a header keeps the block's size.
     if (size > static_cast<std::size_t>(-1) - kHeader) return nullptr;
-    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    auto* block = static_cast<unsigned char*>(::operator new(size + kHeader, std::nothrow));
     if (!block) return nullptr;
     std::memcpy(block, &size, sizeof size);
     ++liveBlocks;
@@ -34,7 +36,7 @@ void Free(void* p) noexcept {
     std::memcpy(&size, block, sizeof size);
     --liveBlocks;
     liveBytes -= static_cast<long long>(size);
-    std::free(block);
+    ::operator delete(block);
 }
 }  // namespace
 

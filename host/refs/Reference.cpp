@@ -16,6 +16,9 @@ public:
         auto [link, first] = maker->links_.try_emplace(target, ReferenceMaker::Links{0, -1});
         if (first) {
             try {
+                // Room for two from the start: a node and whatever holds its
+                // object (a composite, a modifier) are the common pair.
+                if (target->dependents_.capacity() == 0) target->dependents_.reserve(2);
                 target->dependents_.push_back(maker);
             } catch (...) {
                 maker->links_.erase(link);
