@@ -12,6 +12,11 @@
 
 constexpr ULONG I_COMPOSITE_SUBMTL = 0x13C0;
 
+// Filters of GetMtlIDSet: every part, the selected parts, the unselected parts.
+constexpr int MTLID_FILTER_ALL = 0;
+constexpr int MTLID_FILTER_SELECTED = 1;
+constexpr int MTLID_FILTER_UNSELECTED = 2;
+
 class COMPOSITE_API ICompositeSubMtlAPI : public ISubMtlAPI {
 public:
     // Adds the IDs in use to ids (not emptied first) and answers their number;

@@ -1,49 +1,209 @@
 #include "materialids/MtlIdProps.h"
 
+#include "host/objects/DerivedObject.h"
 #include "host/objects/IObjectMtlIDs.h"
+#include "host/objects/LinearShape.h"
+#include "host/objects/MaterialModifier.h"
 #include "host/objects/Object.h"
+#include "host/objects/PatchObject.h"
+#include "host/objects/PolyObject.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
+#include "host/refs/ClassDesc.h"
+#include "host/refs/IParamBlock.h"
 #include "materialids/IdCollector.h"
 
-#include <cassert>
+namespace {
+
+constexpr int kIDParam = 0;  // the material modifier's ID plus 1
+
+IObjectMtlIDs* ReportingPart(Object* object) {
+    return static_cast<IObjectMtlIDs*>(object->GetInterface(I_OBJECT_MTLIDS));
+}
+
+DerivedObject* Pipeline(Object* object) {
+    return object->SuperClassID() == GEN_DERIVOB_CLASS_ID ? dynamic_cast<DerivedObject*>(object) : nullptr;
+}
+
+Modifier* FirstMaterialModifier(DerivedObject* derived) {
+    if (!derived) return nullptr;
+    for (int i = 0; i < derived->NumModifiers(); ++i) {
+        Modifier* mod = derived->GetModifier(i);
+        if (mod && mod->ClassID() == materialModifierClassID) return mod;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 MtlIdProps::MtlIdProps(Object* object) : obj(object), kind(Classify(object)) {}
 
 MtlIdProps::~MtlIdProps() = default;
 
-// The class tests also take subclasses, as the host's is-subclass-of test does.
 int MtlIdProps::Classify(Object* object) {
     if (!object) return kOther;
-    if (dynamic_cast<TriObject*>(object)) return kTriMesh;
-    if (dynamic_cast<SplineShape*>(object)) return kSplineShape;
-    return object->GetInterface(I_OBJECT_MTLIDS) ? kReportsItself : kOther;
+    static const Class_ID kinds[] = {triObjectClassID, polyObjectClassID, patchObjectClassID, splineShapeClassID,
+                                     linearShapeClassID};
+    for (int k = 0; k < 5; ++k)
+        if (object->IsSubClassOf(kinds[k])) return kTriMesh + k;
+    return ReportingPart(object) ? kReportsItself : kOther;
+}
+
+bool MtlIdProps::ReadMaterialModifier(Object* object, std::set<unsigned short>& ids) {
+    Modifier* mod = FirstMaterialModifier(Pipeline(object));
+    IParamBlock* block = mod ? mod->GetParamBlock() : nullptr;
+    if (!block) return false;
+    int value = -1;
+    Interval valid = FOREVER;
+    block->GetValue(kIDParam, 0, value, valid);
+    ids.insert(static_cast<unsigned short>(value - 1));
+    return true;
 }
 
 bool MtlIdProps::CollectMtlIDs(std::set<unsigned short>& ids, bool evaluate) {
-    assert(!evaluate && "reading through an evaluation is not offered yet");
-    (void)evaluate;
     if (!obj) return false;
-    switch (kind) {
+    if (!evaluate || obj->SuperClassID() != GEN_DERIVOB_CLASS_ID) return CollectByKind(obj, kind, ids);
+    if (ReadMaterialModifier(obj, ids)) return true;
+    // The pipeline keeps what it yields until it is evaluated again, so the
+    // state's object lives while it is read.
+    const ObjectState os = obj->Eval(0);
+    return CollectByKind(os.obj, Classify(os.obj), ids);
+}
+
+// The objects' data is reached by their C++ class; an object that claims a
+// kind without being of that class has nothing to read.
+bool MtlIdProps::CollectByKind(Object* object, int objectKind, std::set<unsigned short>& ids) {
+    switch (objectKind) {
         case kTriMesh: {
-            const Mesh& mesh = static_cast<TriObject*>(obj)->GetMesh();
+            auto* tri = dynamic_cast<TriObject*>(object);
+            if (!tri) return false;
+            const Mesh& mesh = tri->GetMesh();
             for (int f = 0; f < mesh.getNumFaces(); ++f) ids.insert(mesh.getFaceMtlIndex(f));
             return mesh.getNumFaces() > 0;
         }
+        case kPolyMesh: {
+            auto* poly = dynamic_cast<PolyObject*>(object);
+            if (!poly) return false;
+            for (int f = 0; f < poly->mm.numf(); ++f) ids.insert(poly->mm.GetFaceMaterial(f));
+            return poly->mm.numf() > 0;
+        }
+        case kPatchMesh: {
+            auto* patch = dynamic_cast<PatchObject*>(object);
+            if (!patch) return false;
+            for (int p = 0; p < patch->patch.getNumPatches(); ++p) ids.insert(patch->patch.getPatchMtlIndex(p));
+            return patch->patch.getNumPatches() > 0;
+        }
         case kSplineShape: {
-            const BezierShape& shape = static_cast<SplineShape*>(obj)->GetShape();
+            auto* spline = dynamic_cast<SplineShape*>(object);
+            if (!spline) return false;
             bool found = false;
-            for (int i = 0; i < shape.SplineCount(); ++i) {
-                const Spline3D* spline = shape.GetSpline(i);
-                for (int seg = 0; seg < spline->Segments(); ++seg) ids.insert(spline->GetMatID(seg));
-                found = found || spline->Segments() > 0;
+            for (int i = 0; i < spline->shape.SplineCount(); ++i) {
+                const Spline3D* s = spline->shape.GetSpline(i);
+                for (int seg = 0; seg < s->Segments(); ++seg) ids.insert(s->GetMatID(seg));
+                found = found || s->Segments() > 0;
+            }
+            return found;
+        }
+        case kLinearShape: {
+            auto* linear = dynamic_cast<LinearShape*>(object);
+            if (!linear) return false;
+            bool found = false;
+            for (int i = 0; i < linear->shape.numLines(); ++i) {
+                const PolyLine& line = linear->shape.GetLine(i);
+                for (int seg = 0; seg < line.Segments(); ++seg) ids.insert(line.GetMatID(seg));
+                found = found || line.Segments() > 0;
             }
             return found;
         }
         case kReportsItself: {
             IdCollector collector(ids);
-            return static_cast<IObjectMtlIDs*>(obj->GetInterface(I_OBJECT_MTLIDS))->ReportMtlIDs(collector);
+            return ReportingPart(object)->ReportMtlIDs(collector);
         }
         default: return false;
     }
+}
+
+bool MtlIdProps::ApplyMtlID(unsigned short id, int mode) {
+    if (!obj) return false;
+    if ((mode & MTLID_VIA_MODIFIER) || ((mode & MTLID_VIA_PIPELINE) && obj->SuperClassID() == GEN_DERIVOB_CLASS_ID))
+        return ApplyThroughModifier(id);
+    bool changed = true;
+    switch (kind) {
+        case kTriMesh:
+            if (auto* tri = dynamic_cast<TriObject*>(obj)) {
+                for (int f = 0; f < tri->mesh.getNumFaces(); ++f) tri->mesh.setFaceMtlIndex(f, id);
+                tri->mesh.InvalidateTopologyCache();
+            }
+            break;
+        case kPolyMesh:
+            if (auto* poly = dynamic_cast<PolyObject*>(obj))
+                for (int f = 0; f < poly->mm.numf(); ++f) poly->mm.SetFaceMaterial(f, id);
+            break;
+        case kPatchMesh:
+            if (auto* patch = dynamic_cast<PatchObject*>(obj))
+                for (int p = 0; p < patch->patch.getNumPatches(); ++p) patch->patch.setPatchMtlIndex(p, id);
+            break;
+        case kSplineShape:
+            if (auto* spline = dynamic_cast<SplineShape*>(obj)) {
+                for (int i = 0; i < spline->shape.SplineCount(); ++i) {
+                    Spline3D* s = spline->shape.GetSpline(i);
+                    for (int seg = 0; seg < s->Segments(); ++seg) s->SetMatID(seg, id);
+                }
+            }
+            break;
+        case kLinearShape:
+            if (auto* linear = dynamic_cast<LinearShape*>(obj)) {
+                for (int i = 0; i < linear->shape.numLines(); ++i) {
+                    PolyLine& line = linear->shape.GetLine(i);
+                    for (int seg = 0; seg < line.Segments(); ++seg) line.SetPtMatID(seg, id);
+                }
+            }
+            break;
+        case kReportsItself:
+            ReportingPart(obj)->TakeMtlID(id);
+            changed = false;  // the object tells its dependents itself
+            break;
+        default:
+            if (mode & MTLID_VIA_PIPELINE) return ApplyThroughModifier(id);
+            changed = false;
+            break;
+    }
+    // Whatever was made from the object's data (a composite's combined
+    // mesh) must be made again.
+    if (changed) obj->NotifyDependents(FOREVER, PART_TOPO, REFMSG_CHANGE);
+    return true;
+}
+
+bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
+    DerivedObject* derived = Pipeline(obj);
+    Modifier* mod = FirstMaterialModifier(derived);
+    const bool create = mod == nullptr;
+    if (create) {
+        // A descriptor answers its new object as a ReferenceTarget.
+        auto* made = static_cast<ReferenceTarget*>(CreateInstance(OSM_CLASS_ID, materialModifierClassID));
+        mod = dynamic_cast<Modifier*>(made);
+        if (!mod) {
+            if (made) made->DeleteThis();
+            return false;
+        }
+        if (!derived) {
+            // The new pipeline takes the object's place wherever it was referred to.
+            derived = CreateDerivedObject();
+            derived->TransferReferences(obj, 0);
+            if (!derived->HasDependents()) {
+                // Nothing would hold the pipeline: the ID has nowhere to go.
+                derived->DeleteThis();
+                mod->DeleteThis();
+                return false;
+            }
+            derived->ReferenceObject(obj);
+        }
+        derived->AddModifier(mod);
+    }
+    if (IParamBlock* block = mod->GetParamBlock()) block->SetValue(kIDParam, 0, static_cast<int>(id) + 1);
+    if (create) {
+        mod->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        obj->NotifyDependents(FOREVER, 0, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+    }
+    return true;
 }

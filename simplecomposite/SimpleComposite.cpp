@@ -6,11 +6,13 @@
 #include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
+#include "host/windows/WinApi.h"
 #include "simplecomposite/OpRenameRestore.h"
 #include "simplecomposite/CompositeLoadFixUp.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
+#include <cassert>
 #include <new>
 
 namespace {
@@ -28,6 +30,13 @@ void GrowFlags(BitArray& bits, int columns) {
 SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {
+    // Deleted while its parameters are open: the pages must not go on
+    // pointing at it (the Delete key's user unregisters itself).
+    if (editObj == this) {
+        SetWindowLongPtr(hParams1, GWLP_USERDATA, 0);
+        SetWindowLongPtr(hParams2, GWLP_USERDATA, 0);
+        editObj = nullptr;
+    }
     ClearDisplayItems();
     if (pendingFixUp) pendingFixUp->Forget(this);
     DeleteAllRefsFromMe();
@@ -47,6 +56,7 @@ void SimpleComposite::FreeCaches() {
 
 void* SimpleComposite::GetInterface(ULONG id) {
     if (id == I_COMPONENT) return static_cast<IComponent*>(this);
+    if (id == I_SUBMTLAPI || id == I_COMPOSITE_SUBMTL) return static_cast<ICompositeSubMtlAPI*>(this);
     return RefArrayBase::GetInterface(id);
 }
 
@@ -83,6 +93,8 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
     }
     GrowFlags(selBits, columns);
     GrowFlags(hiddenBits, columns);
+    // Both rows grow together: component i is column i of each.
+    assert(componentObjects.Count() == componentControls.Count());
 }
 
 void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {

@@ -18,6 +18,8 @@
 #include "host/foundation/TavloArray.h"
 #include "host/graphics/IObjectDisplay.h"
 #include "host/windows/WinTypes.h"
+#include "simplecomposite/CompositeDeleteKeyUser.h"
+#include "materialids/ICompositeSubMtlAPI.h"
 
 #include <memory>
 
@@ -31,8 +33,13 @@ struct NotifyInfo;
 
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
+// The part of a composite's change message that says material IDs changed.
+constexpr PartID PART_MTLID = 0x1;
 
-class COMPOSITE_API SimpleComposite : public CompositeBase, public TavloSDK::Graphics::IObjectDisplay {
+class COMPOSITE_API SimpleComposite : public CompositeBase,
+                                      public TavloSDK::Graphics::IObjectDisplay,
+                                      public ICompositeSubMtlAPI {
+    friend class AssignedMtlIDRestore;
     friend class CompositeLoadFixUp;
     friend class OpAdditionRestore;
     friend class OpSelectionRestore;
@@ -62,6 +69,15 @@ public:
     void GetClassName(WStr& s) const override;
     // Frees the caches of the components' base objects; not this object's own.
     void FreeCaches() override;
+    // The editing user interface (ui/SimpleCompositeEditParams.cpp): opens
+    // the "MorvaBlock Parameters" and "Components" pages, re-using pages kept
+    // from the last close, and lets the Delete key reach the components.
+    // With flag bit 0 (the object is being created) only ip and editObj are
+    // set.
+    void BeginEditParams(IObjParam* editing, ULONG flags, Animatable* prev = nullptr) override;
+    // With flag bit 0 the pages are deleted; otherwise they are kept and
+    // point at no composite until the next BeginEditParams.
+    void EndEditParams(IObjParam* editing, ULONG flags, Animatable* next = nullptr) override;
     void* GetInterface(ULONG id) override;
     // Answers the display interface of the newer graphics, so that a
     // composite nested in another shows there through its own components.
@@ -166,10 +182,6 @@ public:
     // ends without "Copy", leaves them instances.
     void AcceptCloneSelSubComponents(TimeValue t) override;
 
-    // The "Components" page (dialog 1058) while it exists, else null; the
-    // owner of the clone dialog.
-    static HWND hParams2;
-
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
     // Every slot change comes through here. When the host undoes or redoes
@@ -187,6 +199,8 @@ public:
     void Remove(ComponentIterator& it) override;
     // Undoable as "Attach" (a hold of its own unless one is open). A name that
     // a component already has is made unique among the component names.
+    // Both forms refuse (false, nothing changed) an object that depends on
+    // this composite or would nest objects deeper than NestingDepth::kMax.
     bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) override;
     // Puts no undo record of its own beyond the name of the new component.
     bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent, Matrix3& oldParent,
@@ -200,6 +214,39 @@ public:
     void SelectOp(int index, int select) override;
     void ClearSelection() override;
     int GetSubSelectionCount() override;
+
+    // ICompositeSubMtlAPI (SimpleCompositeMtlIds.cpp), answered for I_SUBMTLAPI
+    // and I_COMPOSITE_SUBMTL. The IDs are those of the visible components in
+    // index order: a nested composite without a pipeline through its own
+    // part, every other component through its object (pipeline included).
+    // Every ID given to a component that is not a nested composite goes
+    // through a material modifier on its pipeline, made when missing. The
+    // modifier context is not used. Inside an open hold every change is
+    // undoable.
+    //
+    // The next ID to offer: the selection's unique ID, else the first gap
+    // in the IDs in use (1 when none are in use).
+    unsigned short GetNextAvailMtlID(ModContext* mc) override;
+    // 1 while this composite is edited at the "Component" level with a
+    // component selected.
+    int HasFaceSelection(ModContext* mc) override;
+    // Gives the selected components id (and with resetUnSel the others 0);
+    // at object level switches the editing interface to "Component".
+    void SetSelFaceMtlID(ModContext* mc, unsigned short id, int resetUnSel) override;
+    // The one ID of the selection when some unselected component has IDs and
+    // none of them is it; else -1.
+    int GetSelFaceUniqueMtlID(ModContext* mc) override;
+    // The one ID of the selection; -1 for none or several.
+    int GetSelFaceAnyMtlID(ModContext* mc) override;
+    // The largest ID in use; 0 when none are.
+    int GetMaxMtlID(ModContext* mc) override;
+    // filter MTLID_FILTER_SELECTED or MTLID_FILTER_UNSELECTED limits the walk
+    // to those components; a nested composite adds all of its IDs. The ID
+    // last given to the whole composite is always added.
+    int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) override;
+    // Gives every visible component id and keeps it as the composite's own
+    // ID (saved with it, not copied by Clone).
+    bool SetMtlID(ModContext* mc, unsigned short id) override;
 
     // Component i's transform relative to the composite at time t, composed
     // onto tm; valid (when given) is narrowed to its validity. Throws
@@ -223,13 +270,23 @@ public:
     virtual void ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted, bool hideInsteadOfRemove);
     // Like Add with a node, but a node showing a composite (not a leaf) gives
     // its visible components one by one, undoable as "Attach Components".
-    // False, and nothing changed, when the node's object depends on this one.
+    // False, and nothing changed, when the node's object depends on this one
+    // or would nest objects deeper than NestingDepth::kMax.
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
-    // Refills the component list while the composite's parameters are open.
+    // Refills the component list while this composite's parameters are
+    // open: the visible, named components in index order, each item's data
+    // its component index, selected as the component is; then the buttons.
     virtual void SetupUI2();
     // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
     // closing; bit 1, the Component level is being left).
     virtual void EnableInsertPtAdjustMode(bool on, int flags);
+    // Copies the list's selection into the components' selection, as one
+    // undo entry "Select Component" unless a hold is already open.
+    virtual void DoSubObjSelectionFromList();
+    // Hooks for a derived object; both answer true here. button is one of
+    // the ComponentButton values.
+    virtual bool IsButtonEnabled(int button);
+    virtual bool IsButtonVisible(int button);
     // Undoable while the hold is holding (an OpRenameRestore).
     virtual void RenameOp(int i, const wchar_t* name);
     virtual void SetOpName(int i, const wchar_t* name);
@@ -238,6 +295,19 @@ public:
     virtual WStr GetOpName(int i);
     // Component i's name, null for a null name or a column without a name entry.
     const wchar_t* ComponentName(int i) const;
+
+    // The buttons of the "Components" page, as IsButtonEnabled and
+    // IsButtonVisible number them.
+    enum ComponentButton { kExtractButton = 0, kAttachButton = 1, kRenameButton = 2 };
+    // Enables, disables and hides the page's buttons for selectedCount
+    // selected names: "Rename..." wants exactly one, "Extract" at least one,
+    // "Attach" none in particular.
+    void UpdateButtons(int selectedCount);
+    // The "MorvaBlock Parameters" (dialog 104) and "Components" (dialog
+    // 1058) pages while they exist, else null; the "Components" page owns
+    // the clone dialog.
+    static HWND hParams1;
+    static HWND hParams2;
 
 protected:
     // The composite's own walks read its rows and flags directly; the
@@ -276,6 +346,9 @@ protected:
     unsigned int operandFlags = 0;  // 0: not classified yet
     bool classifying = false;
     Box3 bboxCache;
+    // The Delete key's user: owned by this composite and registered with the
+    // editing interface only while this composite's parameters are open.
+    CompositeDeleteKeyUser deleteKeyUser;
     Interval bboxValid;  // the times at which bboxCache holds
 
 private:
@@ -303,8 +376,12 @@ private:
     // has run (or the load was given up); see CompositeLoadFixUp.
     CompositeLoadFixUp* pendingFixUp = nullptr;
 
-    // True when obj (not null) and ctrl can be referenced without a loop.
+    // True when obj (not null) and ctrl can be referenced without a loop and
+    // without nesting objects deeper than NestingDepth::kMax.
     bool CanTake(Object* obj, Control* ctrl);
+    // True when taking obj, or its components (shallower 1), would nest
+    // objects deeper than NestingDepth::kMax.
+    bool TooDeep(Object* obj, int shallower);
     void MakeComponentNameUnique(WStr& name);
 
     // Proposes unique component names; kept so that a run of clashing names

@@ -18,7 +18,6 @@
 #include <vector>
 
 BitArray SimpleComposite::clonedComponents;
-HWND SimpleComposite::hParams2 = nullptr;
 
 namespace {
 // The composite whose clones clonedComponents names: the bits are shared by

@@ -1,8 +1,11 @@
 #include "host/app/IObjParam.h"
 
+#include "host/app/EventUser.h"
 #include "host/scene/INode.h"
-#include "host/objects/Object.h"
 #include "host/scene/Scene.h"
+#include "host/objects/Object.h"
+
+#include <algorithm>
 
 INode* IObjParam::CreateObjectNode(Object* object) {
     WStr name;
@@ -46,15 +49,45 @@ void IObjParam::SetCurEditObject(Object* object) {
 }
 
 void IObjParam::SetSubObjectLevel(int level, BOOL) {
-    subObjectLevel_ = level;
-    XFormModes modes;
-    if (curEditObject_) curEditObject_->ActivateSubobjSel(level, modes);
-    xformModes_ = modes;
+    subObjectLevel_ = level < 0 ? 0 : level;
+    XFormModes handed;
+    if (curEditObject_) curEditObject_->ActivateSubobjSel(level, handed);
+    xformModes_ = handed;
 }
 
 int IObjParam::GetSubObjectLevel() { return subObjectLevel_; }
 
 void IObjParam::PipeSelLevelChanged() { ++pipeSelLevelChanges_; }
+
+HWND IObjParam::AddRollupPage(HINSTANCE module, int dlgTemplate, DLGPROC proc, const wchar_t* title, LPARAM param,
+                              DWORD flags, int category) {
+    return panel.AddPage(module, dlgTemplate, proc, title, param, flags, category);
+}
+
+void IObjParam::DeleteRollupPage(HWND hRollup) { panel.DeletePage(hRollup); }
+
+CommandMode* IObjParam::GetCommandMode() { return modes.Current(); }
+void IObjParam::SetStdCommandMode(int cid) { modes.SetStandard(cid); }
+void IObjParam::PushCommandMode(CommandMode* mode) { modes.Push(mode); }
+void IObjParam::DeleteMode(CommandMode* mode) { modes.Remove(mode); }
+void IObjParam::SetPickMode(PickModeCallback* callback) { modes.SetPick(callback); }
+void IObjParam::ClearPickMode() { modes.ClearPick(); }
+
+void IObjParam::RegisterDeleteUser(EventUser* user) {
+    if (user && std::find(deleteUsers.begin(), deleteUsers.end(), user) == deleteUsers.end())
+        deleteUsers.push_back(user);
+}
+
+void IObjParam::UnRegisterDeleteUser(EventUser* user) {
+    deleteUsers.erase(std::remove(deleteUsers.begin(), deleteUsers.end(), user), deleteUsers.end());
+}
+
+void IObjParam::PressDeleteKey() {
+    // A user may unregister itself (or another) while it is told.
+    const std::vector<EventUser*> users = deleteUsers;
+    for (EventUser* user : users)
+        if (std::find(deleteUsers.begin(), deleteUsers.end(), user) != deleteUsers.end()) user->Notify();
+}
 
 IObjParam* GetEditingInterface() {
     static IObjParam application;

@@ -1,13 +1,21 @@
 // IObjParam: the editing interface the host hands to an object whose
 // parameters are open. It is the core interface (the same application object
-// as GetCOREInterface()) with the editing services: making nodes for objects
-// and the node selection.
+// as GetCOREInterface()) with the editing services: making nodes for objects,
+// the node selection, the command panel's rollup pages, the command modes
+// and the Delete key.
 #pragma once
 
+#include "host/app/CommandModeStack.h"
+#include "host/app/CommandPanel.h"
 #include "host/app/CoreInterface.h"
 #include "host/app/XFormModes.h"
 
+#include <vector>
+
+class CommandMode;
+class EventUser;
 class Object;
+class PickModeCallback;
 
 class HOST_API IObjParam : public Interface {
 public:
@@ -40,11 +48,36 @@ public:
     virtual void PipeSelLevelChanged();
     int PipeSelLevelChangeCount() const { return pipeSelLevelChanges_; }
 
+    // Rollup pages of the command panel (see CommandPanel).
+    virtual HWND AddRollupPage(HINSTANCE module, int dlgTemplate, DLGPROC proc, const wchar_t* title,
+                               LPARAM param = 0, DWORD flags = 0, int category = ROLLUP_CAT_STANDARD);
+    virtual void DeleteRollupPage(HWND hRollup);
+    CommandPanel& GetCommandPanel() { return panel; }
+
+    // Command modes (see CommandModeStack).
+    virtual CommandMode* GetCommandMode();
+    virtual void SetStdCommandMode(int cid);
+    virtual void PushCommandMode(CommandMode* mode);
+    virtual void DeleteMode(CommandMode* mode);
+    virtual void SetPickMode(PickModeCallback* callback);
+    virtual void ClearPickMode();
+
+    // The Delete key: while registered, a user hears of every press. A user
+    // registered twice is told once.
+    virtual void RegisterDeleteUser(EventUser* user);
+    virtual void UnRegisterDeleteUser(EventUser* user);
+    int DeleteUserCount() const { return static_cast<int>(deleteUsers.size()); }
+    // A person pressed Delete with the viewports focused.
+    void PressDeleteKey();
+
 private:
     Object* curEditObject_ = nullptr;
     int subObjectLevel_ = 0;
     XFormModes xformModes_;
     int pipeSelLevelChanges_ = 0;
+    CommandPanel panel;
+    CommandModeStack modes;
+    std::vector<EventUser*> deleteUsers;
 };
 
 // The application's editing interface.

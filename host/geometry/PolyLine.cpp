@@ -13,6 +13,16 @@ const PolyPt& PolyLine::GetPt(int i) const {
     return pts_[static_cast<std::size_t>(i)];
 }
 
+MtlID PolyLine::GetMatID(int seg) const {
+    if (seg < 0 || seg >= Segments()) throw OutOfRangeException(L"Invalid segment passed into a Tavlo SDK PolyLine accessor");
+    return pts_[static_cast<std::size_t>(seg)].matID;
+}
+
+void PolyLine::SetPtMatID(int pt, MtlID id) {
+    if (pt < 0 || pt >= numPts()) throw OutOfRangeException(L"Invalid index passed into a Tavlo SDK PolyLine accessor");
+    pts_[static_cast<std::size_t>(pt)].matID = id;
+}
+
 void PolyLine::Transform(const Matrix3& tm) {
     for (PolyPt& pt : pts_) pt.p = pt.p * tm;
 }

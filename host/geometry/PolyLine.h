@@ -29,6 +29,10 @@ public:
     void Append(const PolyPt& pt) { pts_.push_back(pt); }
     // Throws OutOfRangeException for an index outside the line.
     const PolyPt& GetPt(int i) const;
+    // The material ID of segment seg, which is that of its first point; both
+    // throw OutOfRangeException for an index outside the line.
+    MtlID GetMatID(int seg) const;
+    void SetPtMatID(int pt, MtlID id);
     void Transform(const Matrix3& tm);
     // Newell's normal of the outline, unnormalised: it points to the side
     // from which the points run counter-clockwise. Zero for fewer than three points.

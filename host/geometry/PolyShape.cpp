@@ -19,6 +19,10 @@ const PolyLine& PolyShape::GetLine(int i) const {
     return lines_[static_cast<std::size_t>(i)];
 }
 
+PolyLine& PolyShape::GetLine(int i) {
+    return const_cast<PolyLine&>(static_cast<const PolyShape*>(this)->GetLine(i));
+}
+
 void PolyShape::Transform(const Matrix3& tm) {
     for (PolyLine& line : lines_) line.Transform(tm);
 }
@@ -167,4 +171,11 @@ ShapeHierarchy& PolyShape::OrganizeCurves(TimeValue, ShapeHierarchy* hier) {
     ShapeHierarchy& answer = hier ? *hier : hierarchy_;
     answer = result;
     return answer;
+}
+
+Box3 PolyShape::BoundingBox(const Matrix3* tm) const {
+    Box3 box;
+    for (const PolyLine& line : lines_)
+        for (int k = 0; k < line.numPts(); ++k) box += tm ? line.GetPt(k).p * *tm : line.GetPt(k).p;
+    return box;
 }

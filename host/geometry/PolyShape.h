@@ -3,6 +3,7 @@
 // rendering.
 #pragma once
 
+#include "host/foundation/Box3.h"
 #include "host/foundation/HeapOperators.h"
 #include "host/geometry/PolyLine.h"
 #include "host/geometry/ShapeHierarchy.h"
@@ -22,9 +23,12 @@ public:
     PolyLine& NewLine();
     // Throws OutOfRangeException for an index outside the shape.
     const PolyLine& GetLine(int i) const;
+    PolyLine& GetLine(int i);
     void Transform(const Matrix3& tm);
     // Total number of points over all lines.
     int TotalPoints() const;
+    // The box of every line's points, transformed by tm when given.
+    Box3 BoundingBox(const Matrix3* tm = nullptr) const;
 
     // Works out the caps of the closed lines (see host/geometry/ShapeMeshing.h
     // for how a line is capped) into capInfo, replacing what it held.

@@ -99,7 +99,7 @@ ObjectState DerivedObject::Eval(TimeValue t) {
     for (Modifier* mod : mods_) {
         if (!mod) continue;
         const Class_ID want = mod->InputType();
-        if (os.obj->ClassID() != want) {
+        if (want != anyObjectClassID && os.obj->ClassID() != want) {
             Object* converted = os.obj->CanConvertToType(want) ? os.obj->ConvertToType(t, want) : nullptr;
             if (!converted) continue;
             adopt(os.obj, converted);
@@ -133,3 +133,5 @@ ReferenceTarget* DerivedObject::Clone(RemapDir& remap) {
     BaseClone(this, clone, remap);
     return clone;
 }
+
+DerivedObject* CreateDerivedObject(Object* obj) { return new DerivedObject(obj); }

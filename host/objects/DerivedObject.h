@@ -2,9 +2,10 @@
 // references the base (reference 0) and its modifiers (1, 2, ... in the
 // order they apply), and its Eval runs the pipeline: the base's state goes
 // through each modifier in turn, converted to the modifier's input type
-// first (a modifier whose input does not convert is passed over). The result
-// is cached until a time outside its validity is asked for or something in
-// the pipeline changes; the derived object owns what the pipeline made.
+// first unless it takes any object (a modifier whose input does not convert
+// is passed over). The result is cached until a time outside its validity is
+// asked for or something in the pipeline changes; the derived object owns
+// what the pipeline made.
 #pragma once
 
 #include "host/objects/Object.h"
@@ -62,3 +63,7 @@ private:
     bool resultOwned_ = false;   // made by the pipeline, not the base's own
     Interval resultValid_;
 };
+
+// A new derived object over obj (which may be null: the base is set later
+// with ReferenceObject), owned by the caller until something refers to it.
+HOST_API DerivedObject* CreateDerivedObject(Object* obj = nullptr);

@@ -5,8 +5,12 @@
 #pragma once
 
 #include "host/foundation/HostExport.h"
+#include "host/foundation/Types.h"
 
 class ModContext;
+
+// The interface id an object answers with its ISubMtlAPI.
+constexpr ULONG I_SUBMTLAPI = 0x1160;
 
 class HOST_API ISubMtlAPI {
 public:

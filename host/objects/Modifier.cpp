@@ -7,3 +7,5 @@ RefResult Modifier::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, 
 }
 
 Interval Modifier::LocalValidity(TimeValue) { return FOREVER; }
+
+IParamBlock* Modifier::GetParamBlock() { return nullptr; }

@@ -55,6 +55,10 @@ public:
     // The object at the bottom of this object's modifier pipeline; an object
     // without a pipeline answers itself.
     virtual Object* FindBaseObject();
+    // Whether the object is of class classID or of a class derived from it:
+    // here only its own class. Classes others derive from answer their own
+    // class ID too, whatever ClassID() a subclass answers.
+    virtual BOOL IsSubClassOf(Class_ID classID);
     virtual BOOL IsShapeObject();
     // The name shown for objects of this class, and the name given to a new node.
     virtual const wchar_t* GetObjectName();

@@ -36,6 +36,7 @@ SplineShape::SplineShape() = default;
 SplineShape::~SplineShape() = default;
 
 Class_ID SplineShape::ClassID() { return splineShapeClassID; }
+BOOL SplineShape::IsSubClassOf(Class_ID classID) { return classID == splineShapeClassID || ShapeObject::IsSubClassOf(classID); }
 void SplineShape::GetClassName(WStr& s) const { s = L"SplineShape"; }
 const wchar_t* SplineShape::GetObjectName() { return L"Spline"; }
 int SplineShape::HasUVW() { return GetGenUVs() ? 1 : 0; }

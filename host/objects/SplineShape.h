@@ -19,6 +19,7 @@ public:
     ~SplineShape() override;
 
     Class_ID ClassID() override;
+    BOOL IsSubClassOf(Class_ID classID) override;
     void GetClassName(WStr& s) const override;
     const wchar_t* GetObjectName() override;
     // Mapping coordinates of a shape follow its generate-coordinates switch.

@@ -29,6 +29,7 @@ TriObject::TriObject() = default;
 TriObject::~TriObject() = default;
 
 Class_ID TriObject::ClassID() { return triObjectClassID; }
+BOOL TriObject::IsSubClassOf(Class_ID classID) { return classID == triObjectClassID || GeomObject::IsSubClassOf(classID); }
 void TriObject::GetClassName(WStr& s) const { s = L"TriObject"; }
 const wchar_t* TriObject::GetObjectName() { return L"Mesh"; }
 

@@ -18,6 +18,7 @@ public:
     ~TriObject() override;
 
     Class_ID ClassID() override;
+    BOOL IsSubClassOf(Class_ID classID) override;
     void GetClassName(WStr& s) const override;
     const wchar_t* GetObjectName() override;
     int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) override;

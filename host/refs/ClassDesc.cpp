@@ -36,3 +36,8 @@ ClassDesc* ClassDirectory::Find(const Class_ID& id) const {
         if (d->ClassID() == id) return d;
     return nullptr;
 }
+
+void* CreateInstance(SClass_ID superClassID, Class_ID classID) {
+    ClassDesc* desc = ClassDirectory::Get().Find(superClassID, classID);
+    return desc ? desc->Create(0) : nullptr;
+}

@@ -38,3 +38,7 @@ public:
 private:
     std::vector<ClassDesc*> descs_;
 };
+
+// A new object of the class (superClassID, classID) made by its registered
+// descriptor, owned by the caller; null when no descriptor is registered.
+HOST_API void* CreateInstance(SClass_ID superClassID, Class_ID classID);

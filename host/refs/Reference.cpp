@@ -73,9 +73,16 @@ public:
     }
 
     static void DeleteIfFree(ReferenceTarget* target) {
-        if (target->orphaned_ && target->pins_ == 0 && !target->HasDependents() && !target->dying_ &&
-            !target->TestAFlag(A_LOCK_TARGET))
+        if (target->pins_ > 0 || target->dying_) return;
+        if (target->deleteWhenFree_ ||
+            (target->orphaned_ && !target->HasDependents() && !target->TestAFlag(A_LOCK_TARGET)))
             target->DeleteMe();
+    }
+
+    static void DeleteWhenFree(ReferenceTarget* t) {
+        if (!t) return;
+        t->deleteWhenFree_ = true;
+        DeleteIfFree(t);
     }
 
     static void Pin(ReferenceTarget* t) {
@@ -414,6 +421,8 @@ void ReferenceTarget::DeleteMe() {
 
 void HoldPin(ReferenceTarget* target) { ReferenceSystem::Pin(target); }
 void HoldUnpin(ReferenceTarget* target) { ReferenceSystem::Unpin(target); }
+
+void HoldDeleteWhenFree(ReferenceTarget* target) { ReferenceSystem::DeleteWhenFree(target); }
 
 // ---- DependentIterator ----------------------------------------------------
 

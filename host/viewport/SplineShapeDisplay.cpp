@@ -7,24 +7,13 @@
 #include "host/viewport/ViewExp.h"
 #include "host/viewport/WireDrawing.h"
 
-namespace {
-Box3 LinesBox(const PolyShape& lines, const Matrix3* tm) {
-    Box3 box;
-    for (int i = 0; i < lines.numLines(); ++i) {
-        const PolyLine& line = lines.GetLine(i);
-        for (int k = 0; k < line.numPts(); ++k) box += tm ? line.GetPt(k).p * *tm : line.GetPt(k).p;
-    }
-    return box;
-}
-}  // namespace
-
 int SplineShape::HitTest(TimeValue t, INode* inode, int type, int crossing, int, IPoint2* p, ViewExp* vpt) {
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     const PolyShape lines = Lines();
     const bool boxMode = (gw->getRndLimits() & GW_BOX_MODE) != 0;
     return HitTestWire(gw, inode->GetObjectTM(t), type, crossing, p, [&] {
-        return boxMode ? HitBoxWire(gw, LinesBox(lines, nullptr)) : HitPolyShapeWire(gw, lines);
+        return boxMode ? HitBoxWire(gw, lines.BoundingBox()) : HitPolyShapeWire(gw, lines);
     });
 }
 
@@ -35,13 +24,13 @@ int SplineShape::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
     gw->setTransform(inode->GetObjectTM(t));
     const PolyShape lines = Lines();
     if (gw->getRndLimits() & GW_BOX_MODE) {
-        DrawBoxWire(gw, LinesBox(lines, nullptr));
+        DrawBoxWire(gw, lines.BoundingBox());
     } else {
         DrawPolyShapeWire(gw, lines);
     }
     return 0;
 }
 
-void SplineShape::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) { box = LinesBox(Lines(), nullptr); }
+void SplineShape::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) { box = Lines().BoundingBox(); }
 
-void SplineShape::GetDeformBBox(TimeValue, Box3& box, Matrix3* tm, BOOL) { box = LinesBox(Lines(), tm); }
+void SplineShape::GetDeformBBox(TimeValue, Box3& box, Matrix3* tm, BOOL) { box = Lines().BoundingBox(tm); }

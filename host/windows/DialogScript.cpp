@@ -11,12 +11,15 @@ std::vector<std::wstring>& DialogScript::FailureList() {
 }
 
 void DialogScript::QueueType(int control, const wchar_t* text) {
-    Queue().push_back(Step{Action::Type, control, text ? text : L""});
+    Queue().push_back(Step{Action::Type, control, text ? text : L"", {}});
 }
-void DialogScript::QueueClick(int control) { Queue().push_back(Step{Action::Click, control, {}}); }
-void DialogScript::QueueEnter() { Queue().push_back(Step{Action::Enter, 0, {}}); }
-void DialogScript::QueueEscape() { Queue().push_back(Step{Action::Escape, 0, {}}); }
-void DialogScript::QueueCloseBox() { Queue().push_back(Step{Action::CloseBox, 0, {}}); }
+void DialogScript::QueueClick(int control) { Queue().push_back(Step{Action::Click, control, {}, {}}); }
+void DialogScript::QueueEnter() { Queue().push_back(Step{Action::Enter, 0, {}, {}}); }
+void DialogScript::QueueEscape() { Queue().push_back(Step{Action::Escape, 0, {}, {}}); }
+void DialogScript::QueueCloseBox() { Queue().push_back(Step{Action::CloseBox, 0, {}, {}}); }
+void DialogScript::QueueLook(std::function<void(HWND)> look) {
+    Queue().push_back(Step{Action::Look, 0, {}, std::move(look)});
+}
 
 bool DialogScript::Next(Step& step) {
     auto& queue = Queue();

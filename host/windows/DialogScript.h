@@ -6,18 +6,21 @@
 #pragma once
 
 #include "host/foundation/HostExport.h"
+#include "host/windows/WinTypes.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 class HOST_API DialogScript {
 public:
-    enum class Action { Type, Click, Enter, Escape, CloseBox };
+    enum class Action { Type, Click, Enter, Escape, CloseBox, Look };
     struct Step {
-        Action action;
+        Action action = Action::Enter;
         int control = 0;    // Type and Click
         std::wstring text;  // Type
+        std::function<void(HWND)> look;  // Look
     };
 
     // Types text into edit control (replacing what it held).
@@ -32,6 +35,9 @@ public:
     // The close box of the caption; a dialog without a system menu has none,
     // and the click then does nothing.
     static void QueueCloseBox();
+    // Looks at the open dialog without touching it (a test reads what the
+    // dialog shows).
+    static void QueueLook(std::function<void(HWND dialog)> look);
 
     // Takes the next step; false when none is left.
     static bool Next(Step& step);

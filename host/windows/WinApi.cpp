@@ -90,6 +90,9 @@ void DoStep(HWND dialog, const DialogScript::Step& step, int templateId) {
         case DialogScript::Action::Enter: UserInput::PressEnter(dialog); break;
         case DialogScript::Action::Escape: UserInput::PressEscape(dialog); break;
         case DialogScript::Action::CloseBox: UserInput::PressCloseBox(dialog); break;
+        case DialogScript::Action::Look:
+            if (step.look) step.look(dialog);
+            break;
     }
 }
 

@@ -1,0 +1,46 @@
+// CommandModeStack: the host's command modes. The bottom is always one of
+// the host's standard modes; plug-ins push their own modes above it, and a
+// pick mode goes on top while it runs. The stack does not own pushed modes.
+#pragma once
+
+#include "host/app/CommandMode.h"
+#include "host/foundation/HostExport.h"
+
+#include <memory>
+#include <vector>
+
+class PickModeCallback;
+
+class HOST_API CommandModeStack {
+public:
+    CommandModeStack();
+    ~CommandModeStack();
+    CommandModeStack(const CommandModeStack&) = delete;
+    CommandModeStack& operator=(const CommandModeStack&) = delete;
+
+    CommandMode* Current();
+    // Ends every pushed mode and the pick mode, and makes the standard mode
+    // cid current (an unknown id gives CID_OBJMOVE).
+    void SetStandard(int cid);
+    // Makes mode current; a mode already on the stack moves to the top.
+    void Push(CommandMode* mode);
+    // Takes mode off the stack wherever it is; the mode below becomes current.
+    void Remove(CommandMode* mode);
+    // Starts the pick mode for callback on top of the stack (ending a pick
+    // mode that ran for another callback); ClearPick ends it.
+    void SetPick(PickModeCallback* callback);
+    void ClearPick();
+    PickModeCallback* PickCallback() const { return pickCallback; }
+    int Depth() const { return static_cast<int>(pushed.size()); }
+
+private:
+    class StandardMode;
+    class PickMode;
+    void Switch(CommandMode* before);
+
+    std::vector<std::unique_ptr<StandardMode>> standards;
+    StandardMode* standard;
+    std::unique_ptr<PickMode> pick;
+    PickModeCallback* pickCallback = nullptr;
+    std::vector<CommandMode*> pushed;
+};

@@ -1,0 +1,60 @@
+#include "host/app/CommandPanel.h"
+
+#include "host/windows/DialogWindow.h"
+#include "host/windows/WinApi.h"
+#include "host/windows/WindowRegistry.h"
+
+#include <algorithm>
+#include <memory>
+
+CommandPanel::~CommandPanel() {
+    // The process is ending: the panel's window goes without telling the
+    // pages' procedures, whose objects may be gone already.
+    pages.clear();
+}
+
+HWND CommandPanel::GetHwnd() {
+    if (!IsWindow(window))
+        window = WindowRegistry::Add(
+            std::make_unique<DialogWindow>(0, L"Command Panel", WS_VISIBLE, RECT{0, 0, kWidth, 0}, nullptr, false),
+            nullptr);
+    return window;
+}
+
+HWND CommandPanel::AddPage(HINSTANCE module, int templateId, DLGPROC proc, const wchar_t* title, LPARAM param,
+                           DWORD flags, int category) {
+    if (!FindDialogTemplate(module, templateId)) return nullptr;
+    HWND page = CreateDialogParam(module, templateId, GetHwnd(), proc, param);
+    auto at = std::upper_bound(pages.begin(), pages.end(), category,
+                               [](int c, const Page& p) { return c < p.category; });
+    pages.insert(at, Page{page, title ? title : L"", category, flags});
+    Layout();
+    return page;
+}
+
+bool CommandPanel::DeletePage(HWND hwnd) {
+    const int index = IndexOf(hwnd);
+    if (index < 0) return false;
+    pages.erase(pages.begin() + index);
+    DestroyWindow(hwnd);
+    Layout();
+    return true;
+}
+
+int CommandPanel::IndexOf(HWND hwnd) const {
+    if (!hwnd) return -1;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].hwnd == hwnd) return static_cast<int>(i);
+    return -1;
+}
+
+void CommandPanel::Layout() {
+    int y = kGap;
+    for (const Page& page : pages) {
+        Window* w = WindowRegistry::Find(page.hwnd);
+        if (!w) continue;
+        y += kTitleHeight;
+        w->MoveTo((kWidth - (w->DialogUnits().right - w->DialogUnits().left)) / 2, y);
+        y += w->DialogUnits().bottom - w->DialogUnits().top + kGap;
+    }
+}

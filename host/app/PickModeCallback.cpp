@@ -1,0 +1,5 @@
+#include "host/app/PickModeCallback.h"
+
+PickModeCallback::~PickModeCallback() = default;
+void PickModeCallback::EnterMode() {}
+void PickModeCallback::ExitMode() {}

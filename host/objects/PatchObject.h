@@ -1,0 +1,41 @@
+// The host's patch object: an object that is its patch mesh. It shows, is
+// hit and converts through its patches stepped into triangles
+// (MeshedObject), so a patch mesh combines like a triangle mesh.
+#pragma once
+
+#include "host/geometry/PatchMesh.h"
+#include "host/objects/MeshedObject.h"
+
+class ClassDesc;
+
+constexpr ULONG PATCHOBJ_CLASS_ID = 0x5ab1e021;
+constexpr Class_ID patchObjectClassID(PATCHOBJ_CLASS_ID, 0);
+
+class HOST_API PatchObject : public MeshedObject {
+public:
+    PatchObject();
+    ~PatchObject() override;
+
+    Class_ID ClassID() override;
+    BOOL IsSubClassOf(Class_ID classID) override;
+    void GetClassName(WStr& s) const override;
+    const wchar_t* GetObjectName() override;
+    ReferenceTarget* Clone(RemapDir& remap) override;
+    // Chunk 0x0610: int32 steps, int32 control points, int32 patches; 3
+    // floats a point; a patch 16 uint32 point indices and uint16 material.
+    // Data that does not make a patch mesh fails the load and leaves the
+    // mesh as it was.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
+
+    PatchMesh& GetPatchMesh() { return patch; }
+
+    PatchMesh patch;
+
+protected:
+    unsigned long long DataVersion() const override;
+    void BuildTriMesh(Mesh& mesh) const override;
+};
+
+// The class descriptor of patch objects (registered with the ClassDirectory).
+HOST_API ClassDesc* GetPatchObjectDescriptor();

@@ -1,0 +1,40 @@
+// The host's polygon-mesh object: an object that is its polygon mesh. It
+// shows, is hit and converts through the triangulation of its faces
+// (MeshedObject), so a polygon mesh combines like a triangle mesh.
+#pragma once
+
+#include "host/geometry/PolyMesh.h"
+#include "host/objects/MeshedObject.h"
+
+class ClassDesc;
+
+constexpr ULONG POLYOBJ_CLASS_ID = 0x5ab1e020;
+constexpr Class_ID polyObjectClassID(POLYOBJ_CLASS_ID, 0);
+
+class HOST_API PolyObject : public MeshedObject {
+public:
+    PolyObject();
+    ~PolyObject() override;
+
+    Class_ID ClassID() override;
+    BOOL IsSubClassOf(Class_ID classID) override;
+    void GetClassName(WStr& s) const override;
+    const wchar_t* GetObjectName() override;
+    ReferenceTarget* Clone(RemapDir& remap) override;
+    // Chunk 0x0600: int32 vertices, int32 faces; 3 floats a vertex; a face
+    // int32 degree, uint16 material, its vertex indices as uint32. Data
+    // that does not make a mesh fails the load and leaves the mesh as it was.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
+
+    PolyMesh& GetMesh() { return mm; }
+
+    PolyMesh mm;
+
+protected:
+    unsigned long long DataVersion() const override;
+    void BuildTriMesh(Mesh& mesh) const override;
+};
+
+// The class descriptor of polygon-mesh objects (registered with the ClassDirectory).
+HOST_API ClassDesc* GetPolyObjectDescriptor();

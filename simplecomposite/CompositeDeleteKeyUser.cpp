@@ -1,0 +1,63 @@
+#include "simplecomposite/CompositeDeleteKeyUser.h"
+
+#include "component/ComponentIterator.h"
+#include "component/IComponent.h"
+#include "host/app/IObjParam.h"
+#include "host/foundation/Interval.h"
+#include "host/refs/Hold.h"
+#include "resources/GetString.h"
+#include "resources/resource.h"
+#include "simplecomposite/SimpleComposite.h"
+#include "simplecomposite/UiUpdateRestore.h"
+
+CompositeDeleteKeyUser::~CompositeDeleteKeyUser() { Unregister(); }
+
+void CompositeDeleteKeyUser::Register(IObjParam* ip, SimpleComposite* composite) {
+    Unregister();
+    if (!ip) return;
+    owner = composite;
+    registeredWith = ip;
+    ip->RegisterDeleteUser(this);
+}
+
+void CompositeDeleteKeyUser::Unregister() {
+    if (registeredWith) registeredWith->UnRegisterDeleteUser(this);
+    registeredWith = nullptr;
+    owner = nullptr;
+}
+
+void CompositeDeleteKeyUser::Notify() {
+    if (!owner) return;
+    SimpleComposite* composite = owner;
+    const bool began = !theHold.Holding();
+    if (began) theHold.Begin();
+    if (theHold.Holding()) theHold.Put(new UiUpdateRestore(composite));
+
+    if (auto* component = static_cast<IComponent*>(composite->GetInterface(I_COMPONENT))) {
+        if (ComponentIterator* it = component->MakeIterator()) {
+            for (it->First(); !it->IsDone(); it->Next()) {
+                const int i = it->SubObjIndex();
+                if (!composite->IsSubObjSelected(i)) continue;
+                component->SelectOp(i, 0);
+                component->Remove(*it);
+            }
+            it->DeleteThis();
+        }
+    }
+
+    // Clearing with update: the selection is already empty; the dependents
+    // and the list hear of it.
+    static_cast<IComponent*>(composite)->ClearSelection();
+    composite->NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    composite->SetupUI2();
+    composite->Invalidate(PART_ALL);
+    composite->NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(composite)),
+                                REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
+
+    // A second refill record, so that a redo refills the list after the
+    // removals it redoes (records redo in the order they were put).
+    if (theHold.Holding()) theHold.Put(new UiUpdateRestore(composite));
+    if (began) theHold.Accept(GetString(IDS_DELETE_COMPONENT));
+    Interface* core = GetCOREInterface();
+    core->RedrawViews(core->GetTime(), REDRAW_NORMAL);
+}

@@ -1,0 +1,14 @@
+#include "ui/CheckButton.h"
+
+#include "host/windows/ColorManager.h"
+#include "host/windows/CustomButton.h"
+#include "host/windows/ICustButton.h"
+#include "host/windows/WinApi.h"
+
+void MakeCheckButton(HWND dialog, int id) {
+    ICustButton* button = GetICustButton(GetDlgItem(dialog, id));
+    if (!button) return;
+    button->SetType(CBT_CHECK);
+    button->SetHighlightColor(GetColorManager()->GetColor(COLOR_BUTTON_HIGHLIGHT));
+    ReleaseICustButton(button);
+}

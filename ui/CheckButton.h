@@ -1,0 +1,7 @@
+// Makes the host custom button id of dialog a check button (one that stays
+// pressed until pressed again) in the colour manager's highlight colour.
+#pragma once
+
+#include "host/windows/WinTypes.h"
+
+void MakeCheckButton(HWND dialog, int id);

@@ -1,0 +1,127 @@
+// SimpleComposite: the component list of the "Components" page and its
+// buttons.
+#include "simplecomposite/SimpleComposite.h"
+
+#include "component/ComponentIterator.h"
+#include "host/app/IObjParam.h"
+#include "host/foundation/Interval.h"
+#include "host/refs/Hold.h"
+#include "host/windows/ICustButton.h"
+#include "host/windows/WinApi.h"
+#include "resources/GetString.h"
+#include "resources/resource.h"
+#include "simplecomposite/OperandSelectionChangeRestore.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// States of a custom button of the page.
+constexpr int kEnabled = 0;
+constexpr int kDisabled = 1;
+constexpr int kHidden = 2;
+
+void SetButtonState(HWND page, int id, int state) {
+    HWND hwnd = GetDlgItem(page, id);
+    ICustButton* button = GetICustButton(hwnd);
+    if (!button) return;
+    switch (state) {
+        case kEnabled:
+            button->Enable();
+            ShowWindow(hwnd, SW_SHOWNA);
+            break;
+        case kDisabled:
+            button->Disable();
+            ShowWindow(hwnd, SW_SHOWNA);
+            break;
+        case kHidden:
+            ShowWindow(hwnd, SW_HIDE);
+            break;
+        default:
+            break;
+    }
+    ReleaseICustButton(button);
+}
+
+LPARAM Text(const wchar_t* s) { return reinterpret_cast<LPARAM>(s); }
+
+}  // namespace
+
+bool SimpleComposite::IsButtonEnabled(int) { return true; }
+bool SimpleComposite::IsButtonVisible(int) { return true; }
+
+void SimpleComposite::SetupUI2() {
+    // Only the composite being edited owns the page; a refill asked of
+    // another one (an undo of its edits, say) must not show its components
+    // in this composite's list.
+    if (!ip || !hParams2 || editObj != this) return;
+    HWND list = GetDlgItem(hParams2, IDC_COMPONENT_LIST);
+    HDC dc = GetDC(list);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    int widest = 0;
+    int selected = 0;
+    if (ComponentIterator* it = MakeIterator()) {
+        for (it->First(); !it->IsDone(); it->Next()) {
+            const int i = it->SubObjIndex();
+            if (IsSubObjHidden(i)) continue;
+            const wchar_t* name = componentNames[i];
+            if (!name || !*name) continue;
+            widest = std::max(widest, DLGetTextExtent(dc, name).cx);
+            const LRESULT item = SendMessage(list, LB_ADDSTRING, 0, Text(name));
+            SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(item), i);
+            if (IsSubObjSelected(i)) {
+                SendMessage(list, LB_SETSEL, 1, item);
+                ++selected;
+            }
+        }
+        it->DeleteThis();
+    }
+    SendMessage(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
+    ReleaseDC(list, dc);
+    UpdateButtons(selected);
+}
+
+void SimpleComposite::DoSubObjSelectionFromList() {
+    const bool began = !theHold.Holding();
+    if (began) theHold.Begin();
+    if (theHold.Holding()) theHold.Put(new OperandSelectionChangeRestore());
+    HWND list = GetDlgItem(hParams2, IDC_COMPONENT_LIST);
+    const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    int selected = 0;
+    for (LRESULT item = 0; item < count; ++item) {
+        const LRESULT state = SendMessage(list, LB_GETSEL, static_cast<WPARAM>(item), 0);
+        if (state == LB_ERR) continue;
+        if (state > 0) ++selected;
+        const LRESULT index = SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(item), 0);
+        // An item that names no column (a list not refilled after a change)
+        // selects nothing.
+        if (index < 0 || index >= NumRefCols()) continue;
+        const int i = static_cast<int>(index);
+        if (state > 0 && !IsSubObjSelected(i)) SelectOp(i, 1);
+        if (state == 0 && IsSubObjSelected(i)) SelectOp(i, 0);
+    }
+    UpdateButtons(selected);
+    NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(this)),
+                     REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
+    Invalidate(PART_ALL);
+    if (began) theHold.Accept(GetString(IDS_SELECT_COMPONENT));
+    Interface* core = ip ? ip : GetCOREInterface();
+    core->RedrawViews(core->GetTime(), REDRAW_NORMAL);
+}
+
+void SimpleComposite::UpdateButtons(int selectedCount) {
+    if (!hParams2) return;
+    HWND rename = GetDlgItem(hParams2, IDC_RENAME);
+    EnableWindow(rename, selectedCount == 1 && IsButtonEnabled(kRenameButton));
+    ShowWindow(rename, IsButtonVisible(kRenameButton) ? SW_SHOWNA : SW_HIDE);
+    SetButtonState(hParams2, IDC_EXTRACT,
+                   !IsButtonVisible(kExtractButton)                             ? kHidden
+                   : selectedCount == 0 || !IsButtonEnabled(kExtractButton) ? kDisabled
+                                                                                : kEnabled);
+    SetButtonState(hParams2, IDC_ATTACH,
+                   !IsButtonVisible(kAttachButton)   ? kHidden
+                   : !IsButtonEnabled(kAttachButton) ? kDisabled
+                                                     : kEnabled);
+}

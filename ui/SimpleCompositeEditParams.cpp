@@ -1,0 +1,77 @@
+// SimpleComposite: opening and closing the editing user interface.
+#include "simplecomposite/SimpleComposite.h"
+
+#include "host/app/IObjParam.h"
+#include "host/foundation/Interval.h"
+#include "host/windows/WinApi.h"
+#include "resources/GetString.h"
+#include "resources/resource.h"
+#include "ui/ComponentListRollup.h"
+#include "ui/RelativePivotRollup.h"
+
+HWND SimpleComposite::hParams1 = nullptr;
+HWND SimpleComposite::hParams2 = nullptr;
+
+namespace {
+// BeginEditParams: the object is being created. EndEditParams: the host
+// removes the user interface.
+constexpr ULONG BEGIN_EDIT_CREATE = 1;
+constexpr ULONG END_EDIT_REMOVEUI = 1;
+
+// A kept page is re-pointed at composite (answering true); a page the
+// panel destroyed meanwhile is made again.
+bool OpenPage(IObjParam* ip, HWND& page, int templateId, DLGPROC proc, int title, SimpleComposite* composite) {
+    if (page && IsWindow(page)) {
+        SetWindowLongPtr(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(composite));
+        return true;
+    }
+    page = ip->AddRollupPage(hInstance, templateId, proc, GetString(title), reinterpret_cast<LPARAM>(composite), 0,
+                             ROLLUP_CAT_STANDARD);
+    return false;
+}
+
+void ClosePage(IObjParam* ip, HWND& page, bool remove) {
+    if (!page) return;
+    if (remove) {
+        ip->DeleteRollupPage(page);
+        page = nullptr;
+    } else {
+        SetWindowLongPtr(page, GWLP_USERDATA, 0);
+    }
+}
+}  // namespace
+
+void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatable*) {
+    if (!editing) return;
+    // One composite at a time: one opened over another (which the host does
+    // not do) takes the Delete key from it.
+    if (editObj && editObj != this) editObj->deleteKeyUser.Unregister();
+    ip = editing;
+    editObj = this;
+    if (flags & BEGIN_EDIT_CREATE) {
+        inCreateMode = true;
+        return;
+    }
+    inCreateMode = false;
+    OpenPage(ip, hParams1, IDD_RELATIVE_PIVOT, &RelativePivotRollup::Proc, IDS_BLOCK_PARAMETERS, this);
+    // A kept list still shows the composite it showed last.
+    if (OpenPage(ip, hParams2, IDD_COMPONENT_LIST, &ComponentListRollup::Proc, IDS_COMPONENTS, this)) SetupUI2();
+    // The six Component-level command modes come with the sub-object modes.
+    subObjLevel = 0;
+    ip->SetEndResultShown(0);
+    deleteKeyUser.Register(ip, this);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_BEGIN_EDIT, NOTIFY_ALL, 1, nullptr);
+}
+
+void SimpleComposite::EndEditParams(IObjParam* editing, ULONG flags, Animatable*) {
+    IObjParam* host = editing ? editing : ip;
+    if (!host) return;
+    host->SetEndResultShown(1);
+    deleteKeyUser.Unregister();
+    const bool remove = (flags & END_EDIT_REMOVEUI) != 0;
+    ClosePage(host, hParams2, remove);
+    ClosePage(host, hParams1, remove);
+    if (!inCreateMode) NotifyDependents(FOREVER, PART_ALL, REFMSG_END_EDIT, NOTIFY_ALL, 1, nullptr);
+    ip = nullptr;
+    editObj = nullptr;
+}
