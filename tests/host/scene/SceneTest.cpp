@@ -122,6 +122,51 @@ TEST_F(SceneNodesTest, NodeDeletedForGoodIsForgottenByItsRecords) {
     EXPECT_EQ(TheScene().NodeCount(), 0);
 }
 
+// A deletion record names the node's parent and children too: when they are
+// deleted for good afterwards, undo brings the node back without them.
+TEST_F(SceneNodesTest, NeighboursDeletedForGoodAreForgottenByTheRecord) {
+    INode* parent = MakeNode(nullptr, L"Parent");
+    INode* node = MakeNode(nullptr, L"Node");
+    INode* child = MakeNode(nullptr, L"Child");
+    INode* other = MakeNode(nullptr, L"Other");
+    parent->AttachChild(node);
+    node->AttachChild(child);
+    node->AttachChild(other);
+    theHold.Begin();
+    ASSERT_TRUE(TheScene().DeleteNode(node));
+    theHold.Accept(L"Delete");
+    ASSERT_TRUE(TheScene().DeleteNode(parent));  // not holding: final
+    ASSERT_TRUE(TheScene().DeleteNode(child));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(theHold.Undo());
+        EXPECT_TRUE(TheScene().Contains(node));
+        EXPECT_EQ(node->GetParentNode(), nullptr);
+        ASSERT_EQ(node->NumberOfChildren(), 1);
+        EXPECT_EQ(node->GetChildNode(0), other);
+        ASSERT_TRUE(theHold.Redo());
+        EXPECT_FALSE(TheScene().Contains(node));
+    }
+}
+
+// A scene destroyed while records still keep nodes out of it: the records
+// forget it, undo changes nothing and the nodes go when the history goes.
+TEST_F(SceneNodesTest, RecordsOutliveTheirScene) {
+    int destroyed = 0;
+    {
+        Scene local;
+        INode* kept = local.CreateNode(new Solid(L"kept", &destroyed), L"Kept");
+        theHold.Begin();
+        local.CreateNode(new Solid(L"made", &destroyed), L"Made");
+        ASSERT_TRUE(local.DeleteNode(kept));
+        theHold.Accept(L"Edit");
+    }
+    EXPECT_EQ(destroyed, 0);  // the records name both objects
+    EXPECT_TRUE(theHold.Undo());
+    EXPECT_TRUE(theHold.Redo());
+    theHold.Reset();
+    EXPECT_EQ(destroyed, 2);
+}
+
 // The scene's order by name, read through GetNode.
 std::wstring Order(Scene& scene) {
     std::wstring order;
@@ -187,51 +232,6 @@ TEST_F(SceneNodesTest, PutBackAmongUnrecordedChanges) {
     EXPECT_EQ(TheScene().FindNode(L"B"), b);
     EXPECT_EQ(TheScene().GetNode(4), nullptr);
     EXPECT_EQ(TheScene().GetNode(-1), nullptr);
-}
-
-// A deletion record names the node's parent and children too: when they are
-// deleted for good afterwards, undo brings the node back without them.
-TEST_F(SceneNodesTest, NeighboursDeletedForGoodAreForgottenByTheRecord) {
-    INode* parent = MakeNode(nullptr, L"Parent");
-    INode* node = MakeNode(nullptr, L"Node");
-    INode* child = MakeNode(nullptr, L"Child");
-    INode* other = MakeNode(nullptr, L"Other");
-    parent->AttachChild(node);
-    node->AttachChild(child);
-    node->AttachChild(other);
-    theHold.Begin();
-    ASSERT_TRUE(TheScene().DeleteNode(node));
-    theHold.Accept(L"Delete");
-    ASSERT_TRUE(TheScene().DeleteNode(parent));  // not holding: final
-    ASSERT_TRUE(TheScene().DeleteNode(child));
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(theHold.Undo());
-        EXPECT_TRUE(TheScene().Contains(node));
-        EXPECT_EQ(node->GetParentNode(), nullptr);
-        ASSERT_EQ(node->NumberOfChildren(), 1);
-        EXPECT_EQ(node->GetChildNode(0), other);
-        ASSERT_TRUE(theHold.Redo());
-        EXPECT_FALSE(TheScene().Contains(node));
-    }
-}
-
-// A scene destroyed while records still keep nodes out of it: the records
-// forget it, undo changes nothing and the nodes go when the history goes.
-TEST_F(SceneNodesTest, RecordsOutliveTheirScene) {
-    int destroyed = 0;
-    {
-        Scene local;
-        INode* kept = local.CreateNode(new Solid(L"kept", &destroyed), L"Kept");
-        theHold.Begin();
-        local.CreateNode(new Solid(L"made", &destroyed), L"Made");
-        ASSERT_TRUE(local.DeleteNode(kept));
-        theHold.Accept(L"Edit");
-    }
-    EXPECT_EQ(destroyed, 0);  // the records name both objects
-    EXPECT_TRUE(theHold.Undo());
-    EXPECT_TRUE(theHold.Redo());
-    theHold.Reset();
-    EXPECT_EQ(destroyed, 2);
 }
 
 // A changed transform is announced to the dependents of the node and of
