@@ -8,6 +8,7 @@
 #include "host/app/CoreInterface.h"
 #include "host/graphics/DisplayFlags.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/geometry/Mesh.h"
 #include "host/foundation/Point3.h"
 #include "host/foundation/Ray.h"
@@ -19,15 +20,6 @@
 namespace {
 
 constexpr Class_ID kNurbsCollapseClassID(0x76A11646, 0x12A822FB);
-
-// Undo stays off while the scratch shape object is made, whatever leaves.
-class HoldSuspension {
-public:
-    HoldSuspension() { theHold.Suspend(); }
-    HoldSuspension(const HoldSuspension&) = delete;
-    HoldSuspension& operator=(const HoldSuspension&) = delete;
-    ~HoldSuspension() { theHold.Resume(); }
-};
 
 // Calls visit with the base object of each visible component in turn until
 // it answers true; answers whether it did.
@@ -78,7 +70,7 @@ Object* CompositeBase::ConvertToType(TimeValue t, Class_ID obtype) {
         tri->DeleteMe();
         SplineShape* spline = nullptr;
         {
-            HoldSuspension suspended;
+            HoldSuspension suspended;  // the scratch shape object is no undoable change
             spline = static_cast<SplineShape*>(GetSplineShapeDescriptor()->Create(0));
         }
         if (!spline) return nullptr;

@@ -1,6 +1,5 @@
 // An example plug-in. It builds a composite of boxes, a circle extruded into
-// a wheel and an outline, leaves a hole by dropping one component's
-// controller, walks the components forwards and backwards, and prints what
+// a wheel and an outline, leaves a hole by removing one component, walks the components forwards and backwards, and prints what
 // the host sees of the composite as one object: its combined mesh, its
 // classification and what it converts to. Then it builds a composite in a
 // scene by attaching scene nodes (one of them showing a composite of its
@@ -10,7 +9,9 @@
 // a new scene and shows that the loaded composite matches. Last it draws a
 // cart at the "Component" level, its selected components in the sub-object
 // selection colour, and writes the viewport's picture as an SVG image (the
-// path given as the first argument, else composite.svg).
+// path given as the first argument, else composite.svg) and the cart's
+// combined mesh as a Wavefront OBJ file beside it (composite.obj), one group
+// per material ID, for any mesh viewer.
 #include "component/ComponentIterator.h"
 #include "host/refs/ClassDesc.h"
 #include "host/foundation/ILoad.h"
@@ -23,6 +24,7 @@
 #include "host/objects/DerivedObject.h"
 #include "host/graphics/DisplayFlags.h"
 #include "host/objects/ExtrudeModifier.h"
+#include "host/geometry/ObjWriter.h"
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 #include "host/app/IObjParam.h"
@@ -39,25 +41,19 @@
 
 namespace {
 
-// A plug-in's composite: it derives from SimpleComposite to fill it.
+// A plug-in's composite: it derives from SimpleComposite and fills it
+// through Add.
 class Vehicle : public SimpleComposite {
 public:
     int AddPart(const wchar_t* name, Object* object, const Point3& at) { return AddPart(name, object, TransMatrix(at)); }
+    // Adds object placed by tm in the vehicle's space; answers its component
+    // number, or -1 when Add refuses it.
     int AddPart(const wchar_t* name, Object* object, const Matrix3& tm) {
-        // Component i is column i: its object is flat reference 1 + 2i, its
-        // controller 2 + 2i, and its name entry i.
-        const int i = NumRefCols();
-        ReplaceReference(1 + 2 * i, object);
-        ReplaceReference(2 + 2 * i, new FixedMatrix3Control(tm));
-        componentNames.AddName(name);
-        return i;
+        // tm is relative to a vehicle at the origin, seen from the world.
+        Matrix3 value = tm, vehicle, world;
+        const int i = NumRefCols();  // component i is column i
+        return Add(0, object, WStr(name), value, vehicle, world, nullptr) ? i : -1;
     }
-    // The host enters the "Component" level when the user picks it; this
-    // example enters it directly, to draw the component selection.
-    void EnterComponentLevel() { subObjLevel = 1; }
-    // Tells the composite that its components changed, as the host does
-    // when they change through the scene.
-    void Changed() { Invalidate(PART_ALL); }
 };
 
 void Walk(Vehicle& block, ComponentIterator* it, const char* title) {
@@ -211,11 +207,14 @@ void DrawPicture(const char* path) {
             tm.SetTrans(Point3(x, y, 0.5f));
             cart->SelectOp(cart->AddPart(L"Wheel", Wheel(), tm), 1);
         }
-    cart->EnterComponentLevel();
-
     // The scene's node shows the cart; it owns it once it refers to it.
     INode* node = TheScene().CreateNode(cart, L"Cart");
     node->SetSelected(true);
+    // The user opens the cart and picks the "Component" level.
+    IObjParam* ip = GetEditingInterface();
+    SimpleComposite::ip = ip;
+    ip->SetCurEditObject(cart);
+    ip->SetSubObjectLevel(1);
     ViewExp viewport(640, 400);
     GraphicsWindow* gw = viewport.getGW();
     gw->setView(LookAt(Point3(5.5f, -6.5f, 4.0f), Point3(0, 0, 0.6f)));
@@ -227,6 +226,21 @@ void DrawPicture(const char* path) {
                     static_cast<int>(gw->DrawnLines().size()));
     else
         std::printf("could not write %s\n", path);
+
+    // The cart as one mesh, for a mesh viewer: a group per material ID.
+    Mesh mesh;
+    cart->CombineComponentMeshes(0, mesh);
+    std::string objPath = path;
+    if (objPath.size() > 4 && objPath.compare(objPath.size() - 4, 4, ".svg") == 0) objPath.resize(objPath.size() - 4);
+    objPath += ".obj";
+    std::string error;
+    if (ObjWriter::Write(mesh, objPath, &error))
+        std::printf("wrote %s: %d vertices, %d faces\n", objPath.c_str(), mesh.getNumVerts(), mesh.getNumFaces());
+    else
+        std::printf("%s\n", error.c_str());
+    ip->SetSubObjectLevel(0);
+    ip->SetCurEditObject(nullptr);
+    SimpleComposite::ip = nullptr;
     TheScene().Clear();
 }
 
@@ -382,10 +396,12 @@ int main(int argc, char** argv) {
     block->AddPart(L"Outline", CreateRectangleShape(3.0f, 2.0f), Point3(0, 2, 0));
     std::printf("%d columns, %d references\n", block->NumRefCols(), block->NumRefs());
 
-    // Dropping component 1's controller leaves a hole: walks skip it and the
-    // other components keep their numbers.
-    block->DeleteReference(1, 1);
-    block->Changed();
+    // Removing component 1 leaves a hole: walks skip it and the other
+    // components keep their numbers.
+    ComponentIterator* axle = block->MakeIterator();
+    for (axle->First(); !axle->IsDone() && axle->SubObjIndex() != 1; axle->Next()) {}
+    if (!axle->IsDone()) block->Remove(*axle);
+    axle->DeleteThis();
     Walk(*block, block->MakeIterator(), "forwards");
     Walk(*block, block->MakeReverseIterator(), "backwards");
     PrintAsOneObject(*block, "the vehicle");

@@ -2,6 +2,8 @@
 
 #include "host/refs/RemapDir.h"
 
+#include <cassert>
+
 RefArrayBase::RefArrayBase() = default;
 RefArrayBase::~RefArrayBase() = default;
 
@@ -28,8 +30,10 @@ void RefArrayBase::SetSubArrayReference(int i, ReferenceTarget* target) { ShapeO
 bool RefArrayBase::RowColumnIndex(int i, int& row, int& column) {
     if (IsSubArrayIndex(i)) return false;
     const int rows = NumRefRows();
+    assert(rows > 0 && "a reference array has at least one row");
     row = (i - ArrayOffset()) % rows;
     column = (i - ArrayOffset()) / rows;
+    assert(ArrayOffset() + column * rows + row == i);
     return true;
 }
 

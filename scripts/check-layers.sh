@@ -19,18 +19,6 @@ layers=(
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 
-# Known upward includes being removed by work in progress, one "file include"
-# a line; each must say why in a comment above it. A listed include that is
-# gone is reported so that its line can be dropped.
-declare -A allowed
-exceptions="scripts/layer-exceptions.txt"
-if [ -f "$exceptions" ]; then
-  while read -r file include; do
-    case "$file" in ''|'#'*) continue ;; esac
-    allowed["$file $include"]=1
-  done < "$exceptions"
-fi
-
 # The layer a path belongs to: host/<subsystem>/... or <folder>/...
 layer_of() {
   local path="$1"
@@ -56,21 +44,12 @@ for folder in "${layers[@]}"; do
         continue
       fi
       if [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
-        if [ -n "${allowed["$file $include"]+x}" ]; then
-          unset 'allowed["$file $include"]'
-          echo "$file:$line: $from -> $to (listed in $exceptions)"
-          continue
-        fi
         echo "$file:$line: $from -> $to (upward include of $include)"
         bad=1
       fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
              sed -E 's/^([0-9]+):[^"]*"([^"]*)".*/\1:\2/')
   done < <(find "$folder" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-done
-
-for stale in "${!allowed[@]}"; do
-  echo "$exceptions: '$stale' no longer occurs; drop the line" >&2
 done
 
 # A folder missing from the order would escape the check.
@@ -86,4 +65,4 @@ if [ "$bad" -ne 0 ] || [ "$unknown" -ne 0 ]; then
   echo "layer check failed: lower layers must not include higher ones" >&2
   exit 1
 fi
-echo "layer check passed: ${#layers[@]} folders, no upward include outside $exceptions"
+echo "layer check passed: ${#layers[@]} folders, every include looks down"

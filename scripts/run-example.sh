@@ -6,9 +6,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/check-prereqs.sh --example
 cmake -S . -B build/example -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTC_BUILD_TESTS=OFF -DTC_BUILD_BENCHMARKS=OFF
-cmake --build build/example --target composite_example -j"$(nproc)"
+cmake --build build/example --target composite_example -j"${JOBS:-$(nproc)}"
 echo "---- running build/example/examples/composite_example ----"
-# It writes its picture (composite.svg) and its scene file where it runs.
+# It writes its picture (composite.svg), the cart as a mesh (composite.obj)
+# and its scene file where it runs.
 cd build/example
 examples/composite_example
-echo "---- the picture: build/example/composite.svg ----"
+echo "---- the picture: build/example/composite.svg, the mesh: build/example/composite.obj ----"

@@ -8,7 +8,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
 scripts/check-prereqs.sh --tests --benchmarks --fuzz || exit 1
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=4 on a shared machine
 summary=()
 fail() {
   echo "" >&2
@@ -23,7 +23,7 @@ for preset in dev asan; do
   echo "==== [$preset] build ===="
   cmake --build --preset "$preset" -j"$jobs" || fail "$preset build"
   echo "==== [$preset] test ===="
-  ctest --preset "$preset" || fail "$preset tests"
+  ctest --preset "$preset" -j"$jobs" || fail "$preset tests"
   summary+=("$preset: configure, build, tests passed")
 done
 

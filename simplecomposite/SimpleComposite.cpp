@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
+#include <cassert>
 #include <new>
 
 namespace {
@@ -92,6 +93,8 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
     }
     GrowFlags(selBits, columns);
     GrowFlags(hiddenBits, columns);
+    // Both rows grow together: component i is column i of each.
+    assert(componentObjects.Count() == componentControls.Count());
 }
 
 void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {

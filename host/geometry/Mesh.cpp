@@ -2,6 +2,7 @@
 
 #include "host/foundation/Exceptions.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -159,6 +160,11 @@ void Mesh::setFaceVerts(int f, std::uint32_t a, std::uint32_t b, std::uint32_t c
 }
 
 MtlID Mesh::getFaceMtlIndex(int f) const { return getFace(f).mtlID; }
+
+void Mesh::setFaceEdgeVis(int f, int va, int vb, int vc) {
+    Checked(f, Data().faces.size());
+    Edit().faces[static_cast<std::size_t>(f)].setEdgeVisFlags(va, vb, vc);
+}
 
 void Mesh::setFaceMtlIndex(int f, MtlID id) {
     Checked(f, Data().faces.size());
@@ -363,6 +369,9 @@ void Mesh::Append(const Mesh& source, const Matrix3* tm, bool flip) {
             f.v[0] += vOffset;
             f.v[1] = f.v[2] + vOffset;
             f.v[2] = b + vOffset;
+            // (a, c, b): the edge a-c was edge 2, c-b edge 1, b-a edge 0.
+            const std::uint8_t e = f.flags;
+            f.flags = static_cast<std::uint8_t>((e & EDGE_B) | ((e & EDGE_A) ? EDGE_C : 0) | ((e & EDGE_C) ? EDGE_A : 0));
             return f;
         });
     } else {
@@ -399,6 +408,8 @@ void Mesh::Append(const Mesh& source, const Matrix3* tm, bool flip) {
             d.tvFaces.insert(d.tvFaces.end(), nf, shared);
         }
     }
+    assert(d.verts.size() == vOffset + nv && d.faces.size() == ownFaces + nf);
+    assert(!d.mapSupport || d.tvFaces.size() == d.faces.size());
     d.InvalidateGeom();
 }
 

@@ -23,10 +23,20 @@
 #include <cstdint>
 #include <memory>
 
+// Edge visibility bits of a face: edge 0 runs from v[0] to v[1], edge 1 from
+// v[1] to v[2], edge 2 from v[2] back to v[0]. A hidden edge is one that
+// splits a flat polygon into triangles (a box side's diagonal, a cap's fan);
+// wireframes leave it out.
+constexpr std::uint8_t EDGE_A = 1;
+constexpr std::uint8_t EDGE_B = 2;
+constexpr std::uint8_t EDGE_C = 4;
+constexpr std::uint8_t EDGE_ALL = EDGE_A | EDGE_B | EDGE_C;
+
 class HOST_API Face {
 public:
     std::uint32_t v[3] = {0, 0, 0};
     MtlID mtlID = 0;
+    std::uint8_t flags = EDGE_ALL;  // edge visibility; every edge shows by default
 
     void setVerts(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         v[0] = a;
@@ -35,7 +45,15 @@ public:
     }
     MtlID getMatID() const { return mtlID; }
     void setMatID(MtlID id) { mtlID = id; }
-    bool operator==(const Face& o) const { return v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2] && mtlID == o.mtlID; }
+    // Nonzero arguments show the edge.
+    void setEdgeVisFlags(int va, int vb, int vc) {
+        flags = static_cast<std::uint8_t>((va ? EDGE_A : 0) | (vb ? EDGE_B : 0) | (vc ? EDGE_C : 0));
+    }
+    // 1 when edge (0, 1 or 2) shows; 0 for a hidden edge or another number.
+    int getEdgeVis(int edge) const { return edge >= 0 && edge < 3 && (flags & (1u << edge)) ? 1 : 0; }
+    bool operator==(const Face& o) const {
+        return v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2] && mtlID == o.mtlID && flags == o.flags;
+    }
     bool operator!=(const Face& o) const { return !(*this == o); }
 };
 
@@ -87,6 +105,8 @@ public:
     void setFaceVerts(int f, std::uint32_t a, std::uint32_t b, std::uint32_t c);
     MtlID getFaceMtlIndex(int f) const;
     void setFaceMtlIndex(int f, MtlID id);
+    // Shows (nonzero) or hides each edge of face f (see Face).
+    void setFaceEdgeVis(int f, int va, int vb, int vc);
 
     // Empties the mesh and gives its storage back.
     void FreeAll();

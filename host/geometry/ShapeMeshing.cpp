@@ -139,9 +139,12 @@ void AppendTube(const PolyLine& line, float radius, int sides, Mesh& mesh) {
             const auto b = static_cast<std::uint32_t>(base + static_cast<int>(i) * s + k2);
             const auto c = static_cast<std::uint32_t>(base + static_cast<int>(j) * s + k2);
             const auto d = static_cast<std::uint32_t>(base + static_cast<int>(j) * s + k);
+            // The diagonal a-c of each quad is hidden.
             mesh.setFaceVerts(f, a, b, c);
+            mesh.setFaceEdgeVis(f, 1, 1, 0);
             mesh.setFaceMtlIndex(f++, mat);
             mesh.setFaceVerts(f, a, c, d);
+            mesh.setFaceEdgeVis(f, 0, 1, 1);
             mesh.setFaceMtlIndex(f++, mat);
         }
     }
@@ -177,12 +180,21 @@ int AppendCap(const PolyLine& line, Mesh& mesh, const Point3& offset, bool flip)
     const int added = static_cast<int>(tris.size() / 3);
     mesh.setNumFaces(f + added);
     const MtlID mat = line.GetPt(0).matID;
+    // Only the outline shows: an edge between points that are not neighbours
+    // on it is one of the triangulation's own.
+    const int count = static_cast<int>(kept.size());
+    const auto outline = [count](int p, int q) {
+        const int step = (p - q + count) % count;
+        return step == 1 || step == count - 1 ? 1 : 0;
+    };
     for (std::size_t t = 0; t < tris.size(); t += 3) {
-        const auto a = static_cast<std::uint32_t>(base + tris[t]);
-        auto b = static_cast<std::uint32_t>(base + tris[t + 1]);
-        auto c = static_cast<std::uint32_t>(base + tris[t + 2]);
-        if (flip) std::swap(b, c);
-        mesh.setFaceVerts(f, a, b, c);
+        const int pa = tris[t];
+        int pb = tris[t + 1];
+        int pc = tris[t + 2];
+        if (flip) std::swap(pb, pc);
+        mesh.setFaceVerts(f, static_cast<std::uint32_t>(base + pa), static_cast<std::uint32_t>(base + pb),
+                          static_cast<std::uint32_t>(base + pc));
+        mesh.setFaceEdgeVis(f, outline(pa, pb), outline(pb, pc), outline(pc, pa));
         mesh.setFaceMtlIndex(f++, mat);
     }
     return added;

@@ -26,14 +26,19 @@ void AppendWall(const PolyLine& line, const Point3& lift, bool flip, Mesh& mesh)
         const auto a = static_cast<std::uint32_t>(base + i), b = static_cast<std::uint32_t>(base + j);
         const auto c = static_cast<std::uint32_t>(base + m + j), d = static_cast<std::uint32_t>(base + m + i);
         const MtlID mat = line.GetPt(i).matID;
+        // The diagonal a-c of the wall's quad is hidden.
         if (flip) {
             mesh.setFaceVerts(f, a, c, b);
+            mesh.setFaceEdgeVis(f, 0, 1, 1);
             mesh.setFaceMtlIndex(f++, mat);
             mesh.setFaceVerts(f, a, d, c);
+            mesh.setFaceEdgeVis(f, 1, 1, 0);
         } else {
             mesh.setFaceVerts(f, a, b, c);
+            mesh.setFaceEdgeVis(f, 1, 1, 0);
             mesh.setFaceMtlIndex(f++, mat);
             mesh.setFaceVerts(f, a, c, d);
+            mesh.setFaceEdgeVis(f, 0, 1, 1);
         }
         mesh.setFaceMtlIndex(f++, mat);
     }

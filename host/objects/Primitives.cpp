@@ -19,6 +19,8 @@ void BuildBoxMesh(Mesh& mesh, float length, float width, float height) {
     for (int f = 0; f < 12; ++f) {
         mesh.setFaceVerts(f, faces[f][0], faces[f][1], faces[f][2]);
         mesh.setFaceMtlIndex(f, static_cast<MtlID>(f / 2));
+        // Each side is two triangles (a, b, c) and (c, d, a): edge 2 is the diagonal.
+        mesh.setFaceEdgeVis(f, 1, 1, 0);
     }
 }
 

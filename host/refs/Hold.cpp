@@ -1,7 +1,23 @@
 #include "host/refs/Hold.h"
 
 #include <cstddef>
+#include <cassert>
 #include <utility>
+
+namespace {
+// Marks the hold as undoing or redoing for as long as the records run, and
+// clears the mark however they leave (a record may throw).
+class RestoringScope {
+public:
+    explicit RestoringScope(bool& flag) : flag_(flag) { flag_ = true; }
+    RestoringScope(const RestoringScope&) = delete;
+    RestoringScope& operator=(const RestoringScope&) = delete;
+    ~RestoringScope() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+}  // namespace
 
 RestoreObj::RestoreObj() = default;
 RestoreObj::~RestoreObj() = default;
@@ -61,21 +77,24 @@ void Hold::Put(RestoreObj* rec) {
 void Hold::DiscardRedo() { DiscardEntries(redo_); }
 
 void Hold::Accept(const wchar_t* name) {
+    assert(level_ >= 0);
     if (level_ == 0) return;
     if (--level_ > 0) return;
     if (open_.empty()) return;
     for (RestoreObj* r : open_) r->EndHold();
     auto entry = std::make_unique<Entry>();
     entry->name = name;
-    entry->records.swap(open_);
+    // A copy of exactly the entry's size: open_ keeps its room, so a run of
+    // small holds does not grow it from nothing each time.
+    entry->records.assign(open_.begin(), open_.end());
+    open_.clear();
     undo_.push_back(std::move(entry));
     DiscardRedo();
 }
 
 void Hold::Restore() {
-    restoring_ = true;
+    RestoringScope restoring(restoring_);
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) (*it)->Restore(1);
-    restoring_ = false;
 }
 
 void Hold::Cancel() {
@@ -95,9 +114,15 @@ bool Hold::Undo() {
     if (undo_.empty() || level_ > 0) return false;
     std::unique_ptr<Entry> entry = std::move(undo_.back());
     undo_.pop_back();
-    restoring_ = true;
-    for (auto it = entry->records.rbegin(); it != entry->records.rend(); ++it) (*it)->Restore(1);
-    restoring_ = false;
+    try {
+        RestoringScope restoring(restoring_);
+        for (auto it = entry->records.rbegin(); it != entry->records.rend(); ++it) (*it)->Restore(1);
+    } catch (...) {
+        // A record that throws leaves its entry half undone: the entry can
+        // be neither undone nor redone again, so it goes, with its records.
+        DeleteRecords(entry->records);
+        throw;
+    }
     redo_.push_back(std::move(entry));
     return true;
 }
@@ -106,9 +131,13 @@ bool Hold::Redo() {
     if (redo_.empty() || level_ > 0) return false;
     std::unique_ptr<Entry> entry = std::move(redo_.back());
     redo_.pop_back();
-    restoring_ = true;
-    for (RestoreObj* r : entry->records) r->Redo();
-    restoring_ = false;
+    try {
+        RestoringScope restoring(restoring_);
+        for (RestoreObj* r : entry->records) r->Redo();
+    } catch (...) {
+        DeleteRecords(entry->records);  // half redone: it goes, as in Undo
+        throw;
+    }
     undo_.push_back(std::move(entry));
     return true;
 }

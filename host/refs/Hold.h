@@ -58,6 +58,8 @@ public:
     bool IsSuspended() const { return suspended_ > 0; }
     bool RestoreOrRedoing() const { return restoring_; }
 
+    // A record that throws drops its half-run entry (its records freed);
+    // the exception passes on and the hold stays usable.
     bool Undo();
     bool Redo();
     int NumUndoEntries() const { return static_cast<int>(undo_.size()); }

@@ -1,19 +1,10 @@
 #include "host/scene/NodeMaterials.h"
 
-#include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/scene/INode.h"
 
 namespace {
 INode* Actual(INode* node) { return node ? node->GetActualINode() : nullptr; }
-
-// The table's own links are bookkeeping, never part of an undo entry.
-class HoldSuspended {
-public:
-    HoldSuspended() { theHold.Suspend(); }
-    ~HoldSuspended() { theHold.Resume(); }
-    HoldSuspended(const HoldSuspended&) = delete;
-    HoldSuspended& operator=(const HoldSuspended&) = delete;
-};
 }  // namespace
 
 NodeMaterials& NodeMaterials::Table() {
@@ -25,7 +16,7 @@ NodeMaterials::NodeMaterials() = default;
 
 NodeMaterials::~NodeMaterials() {
     // Let go of the nodes without delete intent: they belong to their scenes.
-    HoldSuspended suspended;
+    HoldSuspension suspended;  // the table's own links are bookkeeping, never undone
     while (!entries_.empty()) ReplaceReference(static_cast<int>(entries_.size()) - 1, nullptr, 0);
 }
 
@@ -39,7 +30,7 @@ void NodeMaterials::Set(INode* node, const std::vector<Material>& mtls) {
     node = Actual(node);
     if (!node) return;
     int i = Find(node);
-    HoldSuspended suspended;
+    HoldSuspension suspended;  // the table's own links are bookkeeping, never undone
     if (mtls.empty()) {
         if (i >= 0) ReplaceReference(i, nullptr, 0);
         return;

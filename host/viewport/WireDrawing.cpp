@@ -50,10 +50,14 @@ bool HitPrimitives(GraphicsWindow* gw, int count, Draw draw) {
     return window && anyDrawn;
 }
 
+// Draws the visible edges of face f; false when it shows none.
 bool DrawFace(GraphicsWindow* gw, const Mesh& mesh, int f) {
     Point3 corners[3];
     if (!FaceCorners(mesh, f, corners)) return false;
-    gw->polyline(3, corners, nullptr, 1, nullptr);
+    const Face& face = mesh.getFace(f);
+    if ((face.flags & EDGE_ALL) == 0) return false;
+    const int shown[3] = {face.getEdgeVis(0), face.getEdgeVis(1), face.getEdgeVis(2)};
+    gw->polyline(3, corners, nullptr, 1, shown);
     return true;
 }
 
@@ -129,7 +133,9 @@ std::vector<Point3> MeshWireSegments(const Mesh& mesh) {
     for (int f = 0; f < mesh.getNumFaces(); ++f) {
         Point3 c[3];
         if (!FaceCorners(mesh, f, c)) continue;
-        points.insert(points.end(), {c[0], c[1], c[1], c[2], c[2], c[0]});
+        const Face& face = mesh.getFace(f);
+        for (int e = 0; e < 3; ++e)
+            if (face.getEdgeVis(e)) points.insert(points.end(), {c[e], c[(e + 1) % 3]});
     }
     return points;
 }

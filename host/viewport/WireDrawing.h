@@ -1,6 +1,7 @@
 // Wireframes through a graphics window: how the host's mesh and shape objects
 // draw themselves in a viewport and are hit-tested there. A mesh shows the
-// three edges of each face (one closed polyline a face), a poly-shape each of
+// visible edges of each face (one polyline a face; hidden edges, those that
+// split a flat polygon into triangles, are left out), a poly-shape each of
 // its lines, a box its twelve edges.
 //
 // Hit testing counts primitives (faces, lines): a point or crossing region
@@ -26,7 +27,7 @@ class PolyShape;
 // selection colour for a selected node, else the node's wire colour.
 HOST_API Point3 NodeWireColor(INode* node);
 
-// Faces that name a vertex the mesh lacks are left out.
+// Faces that name a vertex the mesh lacks, or show no edge, are left out.
 HOST_API void DrawMeshWire(GraphicsWindow* gw, const Mesh& mesh);
 HOST_API void DrawPolyShapeWire(GraphicsWindow* gw, const PolyShape& shape);
 HOST_API void DrawBoxWire(GraphicsWindow* gw, const Box3& box);
@@ -42,5 +43,5 @@ HOST_API bool HitBoxWire(GraphicsWindow* gw, const Box3& box);
 HOST_API int HitTestWire(GraphicsWindow* gw, const Matrix3& tm, int type, int crossing, const IPoint2* p,
                          const std::function<bool()>& test);
 
-// The mesh's face edges as segments (pairs of points), for render items.
+// The mesh's visible face edges as segments (pairs of points), for render items.
 HOST_API std::vector<Point3> MeshWireSegments(const Mesh& mesh);

@@ -5,6 +5,7 @@
 #include "host/objects/Primitives.h"
 #include "host/refs/ClassDesc.h"
 #include "host/refs/Hold.h"
+#include "host/refs/RemapDir.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
@@ -19,6 +20,7 @@ class Shelf : public SimpleComposite {
 public:
     static constexpr Class_ID kClassID{0x0F00D001, 7};
     Class_ID ClassID() override { return kClassID; }
+    void GetClassName(WStr& s) const override { s = L"Shelf"; }
     ReferenceTarget* Clone(RemapDir& remap) override {
         auto* copy = new Shelf();
         SimpleComposite::Clone(copy, remap);  // the components, names and flags
@@ -75,6 +77,11 @@ int main(int argc, char** argv) {
         INode* node = loaded.FindNode(L"Shelf");
         auto* copy = node ? dynamic_cast<Shelf*>(node->GetObjectRef()) : nullptr;
         Check(copy && CountComponents(*copy) == 3, "the loaded shelf has its three components");
+        RemapDir* remap = NewRemapDir();
+        auto* clone = copy ? dynamic_cast<Shelf*>(copy->Clone(*remap)) : nullptr;
+        remap->DeleteThis();
+        Check(clone && CountComponents(*clone) == 3, "a clone is a shelf with the same components");
+        if (clone) clone->DeleteThis();
         std::remove(path.c_str());
         theHold.Reset();
     }

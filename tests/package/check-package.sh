@@ -57,7 +57,8 @@ if [ "$mode" = headers ]; then
     grep -qF "$public" <<<"$exported" || fail "libsimplecomposite.so does not export $public"
   done
   for private in 'OpSelectionRestore' 'OpRemovalRestore' 'OpAdditionRestore' 'ToggleHiddenRestore' \
-                 'UiUpdateRestore' 'OperandSelectionChangeRestore' 'MtlIdProps' 'IdCollector::' \
+                 'UiUpdateRestore' 'OperandSelectionChangeRestore' 'OpRenameRestore' 'CompositeRestore' \
+                 'MtlIdProps' 'IdCollector::' \
                  'StringTable'; do
     if grep -F "$private" <<<"$exported" | grep -vF 'typeinfo' | grep -q .; then
       fail "libsimplecomposite.so exports the internal $private"

@@ -148,8 +148,8 @@ TEST_F(SimpleCompositeDisplayTest, ThePictureShowsTheSelectedComponentsInTheSele
             ++otherLines;
         }
     }
-    EXPECT_EQ(selectedLines, 36);  // 12 faces of 3 edges
-    EXPECT_EQ(otherLines, 36);
+    EXPECT_EQ(selectedLines, 24);  // 12 faces of 2 visible edges
+    EXPECT_EQ(otherLines, 24);
     EXPECT_GE(selectedLeft, 140.0f);  // the selected box is the one on the right
 }
 
@@ -274,7 +274,7 @@ TEST_F(SimpleCompositeDisplayTest, ANestedCompositeShowsInTheNewerGraphicsAsInTh
     gw->ClearDrawing();
     c->Display(0, &node, &vpt, 0);
     const auto older = DrawnSegments(*gw);
-    EXPECT_EQ(newer.size(), 4u * 36u);
+    EXPECT_EQ(newer.size(), 4u * 24u);  // four boxes of 12 faces, 2 visible edges each
     EXPECT_EQ(newer, older);
 }
 

@@ -47,7 +47,7 @@ protected:
 TEST_F(ObjectDisplayTest, AMeshDrawsTheEdgesOfEveryFaceInTheNodesColour) {
     node.SetTMController(new FixedMatrix3Control(TransMatrix(Point3(5, 0, 0))));
     EXPECT_EQ(box->Display(0, &node, &vpt, 0), 0);
-    ASSERT_EQ(Lines().size(), 36u);
+    ASSERT_EQ(Lines().size(), 24u);  // 12 faces of 2 visible edges: the side diagonals are hidden
     EXPECT_EQ(vpt.getGW()->PrimitiveCount(), 12);
     for (const DrawnLine& line : Lines()) {
         EXPECT_EQ(line.color, Point3(1, 0, 0));
@@ -183,7 +183,7 @@ TEST_F(ObjectDisplayTest, AMeshHandsOutARenderItemOfItsWireframe) {
     Matrix44 world;
     TavloWorldMatrixToMatrix44(world, TransMatrix(Point3(0, 0, 5)));
     items.Draw(*vpt.getGW(), world);
-    ASSERT_EQ(Lines().size(), 36u);
+    ASSERT_EQ(Lines().size(), 24u);  // the visible edges only
     for (const DrawnLine& line : Lines()) {
         EXPECT_GE(line.worldA.z, 5.0f);
         EXPECT_LE(line.worldA.z, 6.0f);
