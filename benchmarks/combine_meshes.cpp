@@ -1,9 +1,14 @@
 // The combined mesh of a composite, in time linear in its output.
 //
 // - CombineComponentMeshes over 1,000 and 10,000 components of one
-//   500-vertex, 1,000-face mesh, each with its own transform, against a
-//   memcpy of the same number of output bytes into a buffer already in use
-//   (goal: within 2.5 times the copy); at 1,000 components also against the
+//   500-vertex, 1,000-face mesh, each with its own transform, while the
+//   caller still holds the previous combined mesh (so the result needs new
+//   storage), beside a memcpy of the same number of bytes into freshly
+//   allocated memory, in one run (goal: at most 2 times the copy).
+// - The same combination into the mesh the caller passed last time (the
+//   cache's storage is reused), beside a memcpy of as many bytes into a
+//   buffer already in use, in one run (goal: within 2.5 times the copy);
+//   at 1,000 components also against the
 //   naive build that combines the result so far with each component in turn;
 //   and, when assimp is installed, against its SceneCombiner::MergeMeshes of
 //   the same meshes transformed by the same matrices (goal: at least 2 times
@@ -11,6 +16,7 @@
 // - A second CombineComponentMeshes inside the cached interval, against a
 //   plain copy of the cached mesh. Mesh copies share their storage until
 //   written, so both cost a few nanoseconds whatever the mesh's size.
+#include "BenchmarkPair.h"
 #include "component/ComponentIterator.h"
 #include "host/scene/Control.h"
 #include "host/objects/TriObject.h"
@@ -78,28 +84,59 @@ std::size_t OutputBytes(const Mesh& m) {
            static_cast<std::size_t>(m.getNumFaces()) * sizeof(Face);
 }
 
-void BM_CombineComponentMeshes(benchmark::State& state) {
-    Assembly composite(static_cast<int>(state.range(0)));
+std::size_t OutputBytesOf(int components) {
+    return static_cast<std::size_t>(components) * (kVerts * sizeof(Point3) + kFaces * sizeof(Face));
+}
+
+void BM_CombineWhileThePreviousIsHeld(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Assembly composite(n);
     Mesh out;
-    composite.CombineComponentMeshes(0, out);  // warm: the storage exists
-    for (auto _ : state) {
-        composite.Reset();
-        composite.CombineComponentMeshes(0, out);
-        benchmark::DoNotOptimize(out);
-    }
+    composite.CombineComponentMeshes(0, out);
+    Mesh held = out;
+    const std::size_t bytes = OutputBytesOf(n);
+    std::vector<char> from(bytes, 1);
+    std::unique_ptr<char[]> fresh;
+    RunBesideBaseline(
+        state, 2.0,
+        [&] {
+            composite.Reset();
+            composite.CombineComponentMeshes(0, out);
+            benchmark::DoNotOptimize(out);
+            // Held through the next round, as a caller keeps what it asked
+            // for; the result before it goes here.
+            held = out;
+        },
+        [&] {
+            // The buffer of the round before goes here, as the mesh's does.
+            fresh.reset(new char[bytes]);
+            std::memcpy(fresh.get(), from.data(), bytes);
+            benchmark::ClobberMemory();
+        });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * OutputBytes(out)));
     state.counters["faces"] = out.getNumFaces();
 }
 
-void BM_MemcpyOfTheOutputBytes(benchmark::State& state) {
-    const std::size_t bytes =
-        static_cast<std::size_t>(state.range(0)) * (kVerts * sizeof(Point3) + kFaces * sizeof(Face));
+void BM_CombineIntoTheSameMesh(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Assembly composite(n);
+    Mesh out;
+    composite.CombineComponentMeshes(0, out);  // warm: the storage exists
+    const std::size_t bytes = OutputBytesOf(n);
     std::vector<char> from(bytes, 1), to(bytes, 2);  // both in use already
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    RunBesideBaseline(
+        state, 2.5,
+        [&] {
+            composite.Reset();
+            composite.CombineComponentMeshes(0, out);
+            benchmark::DoNotOptimize(out);
+        },
+        [&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            benchmark::ClobberMemory();
+        });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * OutputBytes(out)));
+    state.counters["faces"] = out.getNumFaces();
 }
 
 // The build that combines the result so far with each component in turn:
@@ -197,15 +234,11 @@ void BM_AssimpMergeMeshes(benchmark::State& state) {
 #endif
 
 // Each pair in one run, side by side.
-BENCHMARK(BM_CombineComponentMeshes)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyOfTheOutputBytes)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombineWhileThePreviousIsHeld)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CombineIntoTheSameMesh)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_NaivePairwiseAccumulation)->Arg(1000)->Unit(benchmark::kMillisecond);
 #if defined(TC_HAVE_ASSIMP)
 BENCHMARK(BM_AssimpMergeMeshes)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
-#endif
-BENCHMARK(BM_CombineComponentMeshes)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyOfTheOutputBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
-#if defined(TC_HAVE_ASSIMP)
 BENCHMARK(BM_AssimpMergeMeshes)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 BENCHMARK(BM_SecondCombineInsideTheCachedInterval)->Arg(1000)->Unit(benchmark::kNanosecond);

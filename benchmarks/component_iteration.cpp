@@ -1,9 +1,21 @@
-// The cost of walking components with the iterator, beside a plain loop over
-// two pointer arrays of the same size, and the cost of growing a composite
-// one column at a time through the flat reference index.
+// Walking the components of a composite of 10^6, each beside a plain loop
+// over two pointer arrays of the same size (the floor: testing both entries
+// of every component), in one run:
+// - the public iterator (MakeIterator, First, IsDone, Next,
+//   GetComponentObject through its virtual interface); goal: at most 8 times
+//   the plain loop;
+// - the walk the library makes inside itself (ComponentCursor over the
+//   composite's storage), alone and inside a real operation (the local box
+//   of a composite whose components are all hidden, so the walk is all it
+//   does); goal: at most 2 times the plain loop.
+// And growing a composite to 10^6 columns through the flat reference index
+// (linear).
+#include "BenchmarkPair.h"
+#include "component/ComponentCursor.h"
 #include "component/ComponentIterator.h"
-#include "host/scene/Control.h"
+#include "host/foundation/Box3.h"
 #include "host/objects/Object.h"
+#include "host/scene/Control.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>
@@ -14,42 +26,87 @@ namespace {
 
 constexpr int kComponents = 1000000;
 
-// Column i holds the shared object at flat index 1 + 2i and the shared controller at 2 + 2i.
-void Fill(SimpleComposite& composite, int columns, Object* object, Control* control) {
-    for (int i = 0; i < columns; ++i) {
-        composite.ReplaceReference(1 + 2 * i, object);
-        composite.ReplaceReference(2 + 2 * i, control);
+// A plug-in's composite, filled through its references; its own walks'
+// view of the storage is shown to the benchmark.
+class Assembly : public SimpleComposite {
+public:
+    Assembly(Object* object, Control* control) {
+        // Column i holds the shared object at flat index 1 + 2i and the shared controller at 2 + 2i.
+        for (int i = 0; i < kComponents; ++i) {
+            ReplaceReference(1 + 2 * i, object);
+            ReplaceReference(2 + 2 * i, control);
+        }
     }
-}
-
-void BM_IteratorWalk(benchmark::State& state) {
-    auto* composite = new SimpleComposite();
-    Fill(*composite, kComponents, new GeomObject(), new FixedMatrix3Control());
-    for (auto _ : state) {
-        ComponentIterator* it = composite->MakeIterator();
-        for (it->First(); !it->IsDone(); it->Next()) benchmark::DoNotOptimize(it->GetComponentObject());
-        it->DeleteThis();
+    using SimpleComposite::Records;
+    void HideAll() {
+        hiddenBits.SetSize(kComponents);
+        hiddenBits.SetAll();
     }
-    state.SetItemsProcessed(state.iterations() * kComponents);
-    composite->DeleteThis();
-}
-BENCHMARK(BM_IteratorWalk)->Unit(benchmark::kMillisecond);
+    void Reset() { Invalidate(PART_ALL); }
+};
 
-// The floor: what testing both entries of every component costs without the iterator.
-void BM_PlainArrayWalk(benchmark::State& state) {
-    auto* object = new GeomObject();
-    auto* control = new FixedMatrix3Control();
-    const std::vector<ReferenceTarget*> objects(kComponents, object);
-    const std::vector<ReferenceTarget*> controls(kComponents, control);
-    for (auto _ : state) {
+// The floor, over arrays of the same pointers.
+struct PlainArrays {
+    PlainArrays(Object* object, Control* control) : objects(kComponents, object), controls(kComponents, control) {}
+    void Walk() const {
         for (std::size_t i = 0; i < objects.size(); ++i)
             if (objects[i] && controls[i]) benchmark::DoNotOptimize(objects[i]);
     }
+    const std::vector<ReferenceTarget*> objects;
+    const std::vector<ReferenceTarget*> controls;
+};
+
+struct Fixture {
+    Fixture() : plain(object, control), composite(new Assembly(object, control)) {}
+    ~Fixture() { composite->DeleteThis(); }  // takes the object and controller with it
+    Object* object = new GeomObject();
+    Control* control = new FixedMatrix3Control();
+    PlainArrays plain;
+    Assembly* composite;
+};
+
+void BM_PublicIteratorWalk(benchmark::State& state) {
+    Fixture f;
+    RunBesideBaseline(
+        state, 8.0,
+        [&] {
+            ComponentIterator* it = f.composite->MakeIterator();
+            for (it->First(); !it->IsDone(); it->Next()) benchmark::DoNotOptimize(it->GetComponentObject());
+            it->DeleteThis();
+        },
+        [&] { f.plain.Walk(); });
     state.SetItemsProcessed(state.iterations() * kComponents);
-    object->DeleteThis();
-    control->DeleteThis();
 }
-BENCHMARK(BM_PlainArrayWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PublicIteratorWalk)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_LibraryWalk(benchmark::State& state) {
+    Fixture f;
+    RunBesideBaseline(
+        state, 2.0,
+        [&] {
+            for (ComponentCursor walk(*f.composite, f.composite->Records()); !walk.Done(); walk.Next())
+                benchmark::DoNotOptimize(walk.GetObject());
+        },
+        [&] { f.plain.Walk(); });
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_LibraryWalk)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_LocalBoxOfHiddenComponents(benchmark::State& state) {
+    Fixture f;
+    f.composite->HideAll();
+    RunBesideBaseline(
+        state, 2.0,
+        [&] {
+            f.composite->Reset();
+            Box3 box;
+            f.composite->GetLocalBoundBox(0, nullptr, nullptr, box);
+            benchmark::DoNotOptimize(box);
+        },
+        [&] { f.plain.Walk(); });
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_LocalBoxOfHiddenComponents)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Each flat reference past the end grows the table by a column; n of them should cost O(n).
 void BM_GrowByFlatIndex(benchmark::State& state) {

@@ -45,14 +45,17 @@ SimpleComposite* MakeSelected(int n) {
     return composite;
 }
 
-void BM_CloneSelectedAsInstances(benchmark::State& state) {
+// Times run(composite) on a fresh composite from prepare(n) in every
+// iteration, everything else untimed.
+template <class Prepare, class Run>
+void TimeOnFresh(benchmark::State& state, Prepare prepare, Run run) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         Clean();
-        SimpleComposite* composite = MakeSelected(n);
+        SimpleComposite* composite = prepare(n);
         state.ResumeTiming();
-        composite->CloneSelSubComponents(0);
+        run(*composite);
         state.PauseTiming();
         benchmark::DoNotOptimize(composite->NumRefCols());
         Clean();
@@ -61,61 +64,47 @@ void BM_CloneSelectedAsInstances(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+void BM_CloneSelectedAsInstances(benchmark::State& state) {
+    TimeOnFresh(state, MakeSelected, [](SimpleComposite& c) { c.CloneSelSubComponents(0); });
+}
+
 void BM_CloneSelectedAsCopies(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Clean();
+    auto prepare = [](int n) {
         SimpleComposite* composite = MakeSelected(n);
         DialogScript::QueueClick(IDC_CLONE_COPY);
         DialogScript::QueueClick(IDOK);
-        state.ResumeTiming();
-        composite->CloneSelSubComponents(0);
-        composite->AcceptCloneSelSubComponents(0);
-        state.PauseTiming();
-        benchmark::DoNotOptimize(composite->NumRefCols());
-        Clean();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(n);
+        return composite;
+    };
+    TimeOnFresh(state, prepare, [](SimpleComposite& c) {
+        c.CloneSelSubComponents(0);
+        c.AcceptCloneSelSubComponents(0);
+    });
 }
 
 void BM_AddObjects(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Clean();
+    auto prepare = [](int) {
         auto* composite = new SimpleComposite();
         GetCOREInterface()->GetScene().CreateNode(composite, L"Block");
-        IComponent& parts = *composite;
+        return composite;
+    };
+    TimeOnFresh(state, prepare, [n](SimpleComposite& c) {
+        IComponent& parts = c;
         Matrix3 value, parent, oldParent;
-        state.ResumeTiming();
         for (int i = 0; i < n; ++i) parts.Add(0, new Part(), WStr(L"Part"), value, parent, oldParent, nullptr);
-        state.PauseTiming();
-        benchmark::DoNotOptimize(composite->NumRefCols());
-        Clean();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(n);
+    });
 }
 
 void BM_SelectAllHits(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        Clean();
+    HitLog log;
+    for (int i = 0; i < state.range(0); ++i) log.LogHit(nullptr, nullptr, 0, static_cast<ULONG>(i));
+    auto prepare = [](int n) {
         SimpleComposite* composite = MakeSelected(n);
         composite->ClearSelection();
-        HitLog log;
-        for (int i = 0; i < n; ++i) log.LogHit(nullptr, nullptr, 0, static_cast<ULONG>(i));
-        state.ResumeTiming();
-        composite->SelectSubComponent(log.First(), 1, 1);
-        state.PauseTiming();
-        benchmark::DoNotOptimize(composite->GetSubSelectionCount());
-        Clean();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(n);
+        theHold.Reset();
+        return composite;
+    };
+    TimeOnFresh(state, prepare, [&log](SimpleComposite& c) { c.SelectSubComponent(log.First(), 1, 1); });
 }
 
 void BM_MoveSelected(benchmark::State& state) {

@@ -1,8 +1,12 @@
-// A component-level point hit test over a composite of 10,000 components of
-// one 500-vertex mesh, beside the same hit test over their combined mesh as
-// one object, in one run. Goal: the composite costs at most 2 times the
-// single mesh. The point lies on the last component, so both tests go
-// through (nearly) every face.
+// Picking one component of a composite of 10,000 components of one
+// 500-vertex mesh, beside the same pick on a composite holding only that
+// component, in one run; the pick placed on the first, a middle and the
+// last component, at the component level and at object level. Goal: the
+// large composite's pick costs at most 10 times the one-component pick. The
+// components' boxes are kept in a tree built at the first pick; the first
+// pick after a change, which rebuilds it, is shown too (for information).
+#include "BenchmarkPair.h"
+#include "host/graphics/DisplayFlags.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/objects/ModContext.h"
@@ -13,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -52,64 +57,109 @@ TriObject* MakePart() {
 Point3 PlaceOf(int i) { return Point3(static_cast<float>(i % kRows) * kSpacing, static_cast<float>(i / kRows) * kSpacing, 0); }
 
 // A plug-in's composite, filled through its references; every component is
-// an instance of the same mesh object.
+// an instance of the same mesh object. Holds the components listed.
 class Assembly : public SimpleComposite {
 public:
-    Assembly() {
+    explicit Assembly(const std::vector<int>& places) {
         TriObject* part = MakePart();
-        for (int i = 0; i < kComponents; ++i) {
-            ReplaceReference(1 + 2 * i, part);
-            ReplaceReference(2 + 2 * i, new FixedMatrix3Control(TransMatrix(PlaceOf(i))));
+        int column = 0;
+        for (const int i : places) {
+            ReplaceReference(1 + 2 * column, part);
+            ReplaceReference(2 + 2 * column, new FixedMatrix3Control(TransMatrix(PlaceOf(i))));
             componentNames.AddName(L"part");
+            ++column;
         }
     }
+    void Reset() { Invalidate(PART_ALL); }
 };
 
-// The whole grid seen from above in a 1000 x 1000 viewport, and the pixel
-// of the last component's centre.
+std::vector<int> AllPlaces() {
+    std::vector<int> places(kComponents);
+    for (int i = 0; i < kComponents; ++i) places[static_cast<std::size_t>(i)] = i;
+    return places;
+}
+
+// The whole grid seen from above in a 1000 x 1000 viewport.
 struct Scene {
     Scene() {
         GraphicsWindow* gw = vpt.getGW();
         gw->setView(TransMatrix(Point3(-150, -150, -100)));
         gw->setOrthographic(3.0f);
+    }
+    // The pixel of component i's centre.
+    IPoint2 PixelOf(int i) {
         Point3 pixel;
-        gw->transPoint(PlaceOf(kComponents - 1), pixel);
-        point = IPoint2{static_cast<int>(pixel.x), static_cast<int>(pixel.y)};
+        vpt.getGW()->transPoint(PlaceOf(i), pixel);
+        return IPoint2{static_cast<int>(pixel.x), static_cast<int>(pixel.y)};
     }
     ViewExp vpt{1000, 1000};
     INode node;
     ModContext mc;
-    IPoint2 point;
 };
 
-void BM_CompositeComponentHitTest(benchmark::State& state) {
-    Scene scene;
-    auto* composite = new Assembly();
-    for (auto _ : state) {
-        scene.vpt.ClearSubObjHitList();
-        const int hits = composite->HitTest(0, &scene.node, POINT_RGN, 0, 0, &scene.point, &scene.vpt, &scene.mc);
-        benchmark::DoNotOptimize(hits);
-        if (hits != 1) state.SkipWithError("the point should hit exactly one component");
-    }
-    state.counters["components"] = kComponents;
-    composite->DeleteThis();
+// Which component the pick is placed on: the first, a middle one, the last.
+int Target(const benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    return which == 0 ? 0 : which == 1 ? kComponents / 2 + kRows / 2 : kComponents - 1;
 }
-BENCHMARK(BM_CompositeComponentHitTest)->Unit(benchmark::kMillisecond);
 
-void BM_CombinedMeshHitTest(benchmark::State& state) {
-    Scene scene;
-    auto* composite = new Assembly();
-    TriObject* combined = CreateNewTriObject();
-    composite->CombineComponentMeshes(0, combined->mesh);
-    composite->DeleteThis();
-    for (auto _ : state) {
-        const int hit = combined->HitTest(0, &scene.node, POINT_RGN, 0, 0, &scene.point, &scene.vpt);
-        benchmark::DoNotOptimize(hit);
-        if (hit != 1) state.SkipWithError("the point should hit the mesh");
-    }
-    state.counters["faces"] = combined->mesh.getNumFaces();
-    combined->DeleteThis();
+void ComponentPick(benchmark::State& state, Scene& scene, SimpleComposite& composite, IPoint2& point) {
+    scene.vpt.ClearSubObjHitList();
+    const int hits = composite.HitTest(0, &scene.node, POINT_RGN, 0, 0, &point, &scene.vpt, &scene.mc);
+    benchmark::DoNotOptimize(hits);
+    if (hits != 1) state.SkipWithError("the point should hit exactly one component");
 }
-BENCHMARK(BM_CombinedMeshHitTest)->Unit(benchmark::kMillisecond);
+
+void ObjectPick(benchmark::State& state, Scene& scene, SimpleComposite& composite, IPoint2& point) {
+    const int hit = composite.HitTest(0, &scene.node, POINT_RGN, 0, HIT_ABORTONHIT, &point, &scene.vpt);
+    benchmark::DoNotOptimize(hit);
+    if (hit != 1) state.SkipWithError("the point should hit the composite");
+}
+
+template <class Pick>
+void PickBesideOneComponent(benchmark::State& state, Pick pick) {
+    Scene scene;
+    const int target = Target(state);
+    auto* all = new Assembly(AllPlaces());
+    auto* one = new Assembly({target});
+    IPoint2 point = scene.PixelOf(target);
+    RunBesideBaseline(
+        state, 10.0, [&] { pick(state, scene, *all, point); }, [&] { pick(state, scene, *one, point); });
+    state.counters["components"] = kComponents;
+    all->DeleteThis();
+    one->DeleteThis();
+}
+
+void BM_ComponentPickBesideOneComponent(benchmark::State& state) { PickBesideOneComponent(state, ComponentPick); }
+BENCHMARK(BM_ComponentPickBesideOneComponent)
+    ->ArgName("first_middle_last")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
+void BM_ObjectPickBesideOneComponent(benchmark::State& state) { PickBesideOneComponent(state, ObjectPick); }
+BENCHMARK(BM_ObjectPickBesideOneComponent)
+    ->ArgName("first_middle_last")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
+// The first pick after a change rebuilds the tree of boxes: shown beside
+// the pick with the tree kept, for information.
+void BM_FirstPickAfterAChange(benchmark::State& state) {
+    Scene scene;
+    const int target = Target(state);
+    auto* all = new Assembly(AllPlaces());
+    IPoint2 point = scene.PixelOf(target);
+    RunBesideBaseline(
+        state, 0.0,
+        [&] {
+            all->Reset();
+            ComponentPick(state, scene, *all, point);
+        },
+        [&] { ComponentPick(state, scene, *all, point); });
+    all->DeleteThis();
+}
+BENCHMARK(BM_FirstPickAfterAChange)->ArgName("first_middle_last")->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -3,68 +3,55 @@
 #include "host/graphics/UIColors.h"
 #include "host/scene/INode.h"
 
-ComponentCursor::ComponentCursor(IComponent& container, const ComponentRecords* records) : records_(records) {
-    if (records_) {
-        SkipInvalid();
-        return;
-    }
-    it_ = container.MakeIterator();
-    if (it_) it_->First();
+ComponentIterator* ComponentCursor::StartIterator(IComponent& container) {
+    ComponentIterator* it = container.MakeIterator();
+    if (it) it->First();
+    return it;
 }
 
-ComponentCursor::~ComponentCursor() {
-    if (it_) it_->DeleteThis();
+void ComponentCursor::ReleaseIterator(ComponentIterator* it) { it->DeleteThis(); }
+
+void ComponentCursor::SeekIterator(ComponentIterator* it, int i) {
+    while (it && !it->IsDone() && it->SubObjIndex() < i) it->Next();
 }
 
-void ComponentCursor::SeekForward(int i) {
-    if (records_) {
-        if (i <= index_) return;
-        index_ = i;
-        SkipInvalid();
-        return;
-    }
-    while (!Done() && it_->SubObjIndex() < i) it_->Next();
-}
-
-IComponent* ComponentCursor::GetComponent(void** iface, ULONG id) const {
-    if (!records_) return it_->GetComponent(iface, id);
-    Object* object = records_->GetObject(index_);
+IComponent* ComponentCursor::ComponentOf(Position at, void** iface, ULONG id) {
+    if (!at.records) return at.it->GetComponent(iface, id);
+    Object* object = at.records->GetObject(at.index);
     Object* base = object ? object->FindBaseObject() : nullptr;
     if (!base) return nullptr;
     if (iface) *iface = base->GetInterface(id);
     return static_cast<IComponent*>(base->GetInterface(I_COMPONENT));
 }
 
-void ComponentCursor::Place(TimeValue t, Matrix3& tm, Interval* valid) const {
-    if (records_) {
-        records_->Place(t, index_, tm, valid);
+void ComponentCursor::PlaceAt(Position at, TimeValue t, Matrix3& tm, Interval* valid) {
+    if (at.records) {
+        at.records->Place(t, at.index, tm, valid);
         return;
     }
-    Control* control = it_->GetComponentControl();
+    Control* control = at.it->GetComponentControl();
     if (!control) return;
     Interval local = FOREVER;
     control->GetValue(t, &tm, valid ? *valid : local, CTRL_RELATIVE);
 }
 
-INode* ComponentCursor::GetComponentINode(TimeValue t, INode* node) const {
-    if (!records_) return it_->GetComponentINode(t, node);
+INode* ComponentCursor::NodeAt(Position at, TimeValue t, INode* node) {
+    if (!at.records) return at.it->GetComponentINode(t, node);
     Matrix3 tm;
-    records_->Place(t, index_, tm, nullptr);
+    at.records->Place(t, at.index, tm, nullptr);
     return CreateINodeTransformed(node, tm, 0);
 }
 
-void ComponentCursor::DisposeComponentINode(INode* node) const {
-    if (!records_) {
-        it_->DisposeComponentINode(node);
+void ComponentCursor::DisposeNodeAt(Position at, INode* node) {
+    if (!at.records) {
+        at.it->DisposeComponentINode(node);
         return;
     }
     if (!node || node->GetActualINode() == node) return;
     DeleteINodeTransformed(static_cast<INodeTransformed*>(node));
 }
 
-bool ComponentCursor::WantsDisplay(ULONG flags) const { return records_ ? !Hidden() : it_->WantsDisplay(flags); }
-
-Point3 ComponentCursor::DisplayColor(ULONG flags, INode* node, GraphicsWindow* gw) const {
-    if (!records_) return it_->DisplayColor(flags, node, gw);
-    return GetUIColor(Selected() ? COLOR_SUBSELECTION : COLOR_SELECTION);
+Point3 ComponentCursor::ColorAt(Position at, bool selected, ULONG flags, INode* node, GraphicsWindow* gw) {
+    if (!at.records) return at.it->DisplayColor(flags, node, gw);
+    return GetUIColor(selected ? COLOR_SUBSELECTION : COLOR_SELECTION);
 }

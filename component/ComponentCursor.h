@@ -13,51 +13,115 @@
 
 class COMPOSITE_API ComponentCursor {
 public:
-    ComponentCursor(IComponent& container, const ComponentRecords* records);
+    // Inline, as is every step over records: a cursor whose address is never
+    // taken keeps its position in a register.
+    ComponentCursor(IComponent& container, const ComponentRecords* records) : records_(records) {
+        if (!records_) {
+            it_ = StartIterator(container);
+            return;
+        }
+        objects_ = &records_->ObjectRow();
+        controls_ = &records_->ControlRow();
+        owner_ = &records_->Owner();
+        columns_ = records_->Columns();
+        Settle();
+    }
     ComponentCursor(const ComponentCursor&) = delete;
     ComponentCursor& operator=(const ComponentCursor&) = delete;
-    ~ComponentCursor();
+    ~ComponentCursor() {
+        if (it_) ReleaseIterator(it_);
+    }
 
     bool Done() const {
-        if (records_) return records_->Locked() || index_ >= records_->Columns();
-        return !it_ || it_->IsDone();
+        if (!records_) return !it_ || it_->IsDone();
+        if (owner_->TestAFlag(A_COMPONENT_LOCK)) return true;
+        if (index_ < columns_) return false;
+        Settle();  // a component appended during the walk is reached
+        return index_ >= columns_;
     }
     void Next() {
         if (records_) {
             ++index_;
-            SkipInvalid();
+            Settle();
         } else {
             it_->Next();
         }
     }
     // Moves forward to the first valid component at or after i; never back.
-    void SeekForward(int i);
+    void SeekForward(int i) {
+        if (!records_) {
+            SeekIterator(it_, i);
+        } else if (i > index_) {
+            index_ = i;
+            Settle();
+        }
+    }
     int Index() const { return records_ ? index_ : it_->SubObjIndex(); }
-    Object* GetObject() const { return records_ ? records_->GetObject(index_) : it_->GetComponentObject(); }
-    Control* GetControl() const { return records_ ? records_->GetControl(index_) : it_->GetComponentControl(); }
+    Object* GetObject() const {
+        return records_ ? static_cast<Object*>(objects_->begin()[index_]) : it_->GetComponentObject();
+    }
+    Control* GetControl() const {
+        return records_ ? static_cast<Control*>(controls_->begin()[index_]) : it_->GetComponentControl();
+    }
     bool Hidden() const { return records_ ? records_->Hidden(index_) : it_->Hidden(); }
     bool Selected() const { return records_ ? records_->Selected(index_) : it_->Selected(); }
 
     // The component's own IComponent when its base object is a container;
     // with iface set also that base object's answer to id (as the iterator's
     // GetComponent).
-    IComponent* GetComponent(void** iface, ULONG id) const;
+    // (These pass the position on by value, so that the cursor itself is
+    // never handed out and its position can stay in a register.)
+    IComponent* GetComponent(void** iface, ULONG id) const { return ComponentOf(At(), iface, id); }
     // Composes the component's transform at t onto tm, narrowing valid.
-    void Place(TimeValue t, Matrix3& tm, Interval* valid) const;
+    void Place(TimeValue t, Matrix3& tm, Interval* valid) const { PlaceAt(At(), t, tm, valid); }
     // A temporary node standing for node with the component's transform at
     // t; give it back to DisposeComponentINode.
-    INode* GetComponentINode(TimeValue t, INode* node) const;
-    void DisposeComponentINode(INode* node) const;
-    bool WantsDisplay(ULONG flags) const;
-    Point3 DisplayColor(ULONG flags, INode* node, GraphicsWindow* gw) const;
+    INode* GetComponentINode(TimeValue t, INode* node) const { return NodeAt(At(), t, node); }
+    void DisposeComponentINode(INode* node) const { DisposeNodeAt(At(), node); }
+    bool WantsDisplay(ULONG flags) const { return records_ ? !Hidden() : it_->WantsDisplay(flags); }
+    Point3 DisplayColor(ULONG flags, INode* node, GraphicsWindow* gw) const {
+        return ColorAt(At(), Selected(), flags, node, gw);
+    }
 
 private:
-    void SkipInvalid() {
-        const int columns = records_->Columns();
-        while (index_ < columns && !records_->Valid(index_)) ++index_;
+    // Where the cursor stands: the records and a column, or an iterator.
+    struct Position {
+        const ComponentRecords* records;
+        ComponentIterator* it;
+        int index;
+    };
+    Position At() const { return Position{records_, it_, index_}; }
+
+    // A new iterator over container, positioned; null when none can be made.
+    static ComponentIterator* StartIterator(IComponent& container);
+    static void ReleaseIterator(ComponentIterator* it);
+    static void SeekIterator(ComponentIterator* it, int i);
+    static IComponent* ComponentOf(Position at, void** iface, ULONG id);
+    static void PlaceAt(Position at, TimeValue t, Matrix3& tm, Interval* valid);
+    static INode* NodeAt(Position at, TimeValue t, INode* node);
+    static void DisposeNodeAt(Position at, INode* node);
+    static Point3 ColorAt(Position at, bool selected, ULONG flags, INode* node, GraphicsWindow* gw);
+    bool ValidHere() const {
+        return objects_->begin()[index_] != nullptr && controls_->begin()[index_] != nullptr;
+    }
+    // Moves to the first valid component at or after the position; the
+    // column count is read again only when the walk reaches its end.
+    void Settle() const {
+        for (;;) {
+            while (index_ < columns_ && !ValidHere()) ++index_;
+            if (index_ < columns_) return;
+            const int columns = records_->Columns();
+            if (columns == columns_) return;
+            columns_ = columns;
+        }
     }
 
     const ComponentRecords* records_;
+    // The records' rows and owner, taken once, so a step reads them directly.
+    const Tab<ReferenceTarget*>* objects_ = nullptr;
+    const Tab<ReferenceTarget*>* controls_ = nullptr;
+    const Animatable* owner_ = nullptr;
     ComponentIterator* it_ = nullptr;
-    int index_ = 0;
+    mutable int index_ = 0;
+    mutable int columns_ = 0;
 };

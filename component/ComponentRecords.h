@@ -27,6 +27,9 @@ public:
     // Bits outside the arrays read as clear.
     bool Selected(int i) const { return selected_[i]; }
     bool Hidden(int i) const { return hidden_[i]; }
+    const Tab<ReferenceTarget*>& ObjectRow() const { return objects_; }
+    const Tab<ReferenceTarget*>& ControlRow() const { return controls_; }
+    const Animatable& Owner() const { return owner_; }
     // Composes component i's transform relative to the container at t onto
     // tm; valid (when given) is narrowed to the time that transform holds.
     virtual void Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const = 0;

@@ -58,19 +58,6 @@ void SimpleLeaf::FreeCaches() {
     if (leafObject) leafObject->FreeCaches();
 }
 
-// The host's objects have no sub-object levels yet, so every wrapped object
-// opens its own parameters; the "Message" page for one that has them comes
-// with the command panel's pages.
-void SimpleLeaf::BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev) {
-    if (ip) ip->SetEndResultShown(0);
-    if (leafObject) leafObject->BeginEditParams(ip, flags, prev);
-}
-
-void SimpleLeaf::EndEditParams(IObjParam* ip, ULONG flags, Animatable* next) {
-    if (ip) ip->SetEndResultShown(1);
-    if (leafObject) leafObject->EndEditParams(ip, flags, next);
-}
-
 void* SimpleLeaf::GetInterface(ULONG id) {
     if (id == I_COMPONENT) return static_cast<IComponent*>(this);
     if (id == I_LEAF_OBJECT) return leafObject;

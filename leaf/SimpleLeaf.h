@@ -9,6 +9,7 @@
 #include "component/IComponent.h"
 #include "host/foundation/Box3.h"
 #include "host/objects/Object.h"
+#include "host/windows/WinTypes.h"
 #include "export/CompositeExport.h"
 #include "materialids/ICompositeSubMtlAPI.h"
 
@@ -29,13 +30,19 @@ public:
     static Object* CreateLeaf(Object* obj, bool replace, bool temporary);
 
     static const Class_ID m_classid;
+    // The "Message" page shown instead of the parameters of a wrapped object
+    // that has sub-object levels, while it exists; one for all leaves.
+    static HWND leafMessageRollup;
 
     // ---- the host's object operations, in the host's order
     void GetClassName(WStr& s) const override;
     Class_ID ClassID() override;
     SClass_ID SuperClassID() override;
     void FreeCaches() override;
-    // Turn the end-result display off (on) and pass on to the wrapped object.
+    // Turn the end-result display off (on) and pass on to the wrapped object
+    // (leaf/SimpleLeafEditParams.cpp); a wrapped object with sub-object
+    // levels is not opened: the leaf shows the "Message" page instead, kept
+    // across closes without flag bit 0.
     void BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev = nullptr) override;
     void EndEditParams(IObjParam* ip, ULONG flags, Animatable* next = nullptr) override;
     void* GetInterface(ULONG id) override;
@@ -103,6 +110,7 @@ public:
     // one nothing happens (index 0). The leaf itself has no sub-object
     // levels: NumSubObjTypes, GetSubObjType, GetSubObjectLevel and
     // ActivateSubobjSel keep the host's answers (0, null, 0, nothing).
+    void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt) override;
     void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
     void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
     void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;

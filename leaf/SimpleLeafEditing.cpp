@@ -4,6 +4,10 @@
 
 #include "host/geometry/PolyShape.h"
 
+void SimpleLeaf::Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt) {
+    if (leafObject) leafObject->Snap(t, inode, snap, p, vpt);
+}
+
 void SimpleLeaf::Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin) {
     if (leafObject) leafObject->Move(t, partm, tmAxis, val, localOrigin);
 }

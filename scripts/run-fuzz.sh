@@ -6,7 +6,7 @@
 # loader is copied into fuzz/regressions/, to be committed with the fix.
 #
 #   scripts/run-fuzz.sh                 replay, then fuzz for FUZZ_SECONDS (default 60)
-#   scripts/run-fuzz.sh --write-seeds   rewrite fuzz/corpus from the sample scenes
+#   scripts/run-fuzz.sh --write-seeds   rewrite the sample seeds in fuzz/corpus
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
@@ -16,7 +16,7 @@ cmake --build --preset fuzz -j"${JOBS:-$(nproc)}" || exit 1
 
 bin=build/fuzz/fuzz/fuzz_scene_load
 if [[ "${1:-}" == "--write-seeds" ]]; then
-  rm -f fuzz/corpus/*.scene
+  rm -f fuzz/corpus/sample*.scene
   exec build/fuzz/fuzz/scene_seeds fuzz/corpus
 fi
 

@@ -45,14 +45,7 @@ void CompositeDeleteKeyUser::Notify() {
         }
     }
 
-    // Clearing with update: the selection is already empty; the dependents
-    // and the list hear of it.
-    static_cast<IComponent*>(composite)->ClearSelection();
-    composite->NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
-    composite->SetupUI2();
-    composite->Invalidate(PART_ALL);
-    composite->NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(composite)),
-                                REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
+    composite->ClearSelection(1);
 
     // A second refill record, so that a redo refills the list after the
     // removals it redoes (records redo in the order they were put).

@@ -56,6 +56,14 @@ IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
             if (control && !dynamic_cast<Control*>(control)) c->DeleteReference(1, i);
         }
     }
+    // What the file said about the columns gives way to the columns the
+    // references made: one name entry each and flags for each, so that what
+    // loaded saves as it will load again.
+    for (SimpleComposite* c : composites_) {
+        if (!c) continue;
+        if (c->componentNames.Count() != c->NumRefCols()) c->componentNames.SetSize(c->NumRefCols());
+        c->EnlargeAndInitializeArrays(c->NumRefCols());
+    }
     theHold.Resume();
     NestingDepth depth;
     for (SimpleComposite* c : composites_) {

@@ -4,8 +4,9 @@
 // each composite loaded from the stream is listed. Once the loader has put
 // the references back it makes a hole of every slot holding a target of the
 // wrong kind (a damaged file can put a controller or a node where an object
-// belongs), then refuses the load when the composites are nested deeper than
-// NestingDepth::kMax. A listed composite that goes before then takes itself
+// belongs), gives each column its name entry and flags (whatever the file
+// said about the number of columns), then refuses the load when the
+// composites are nested deeper than NestingDepth::kMax. A listed composite that goes before then takes itself
 // off the list, and the fix-up going unrun takes itself off the composites,
 // so neither side is ever left pointing at the other after it is freed.
 #pragma once

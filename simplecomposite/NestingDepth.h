@@ -8,11 +8,13 @@
 // many targets of one scene in time linear in what it visits.
 #pragma once
 
+#include "export/CompositeExport.h"
+
 #include <unordered_map>
 
 class ReferenceTarget;
 
-class NestingDepth {
+class COMPOSITE_API NestingDepth {
 public:
     // The deepest chain a composite lets itself take part in.
     static constexpr int kMax = 64;

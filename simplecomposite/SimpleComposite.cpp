@@ -175,6 +175,7 @@ void SimpleComposite::Invalidate(const PartID& partID) {
     if (static_cast<unsigned int>(partID) & 0x1002u) {
         bboxCache.Init();
         bboxValid.SetEmpty();
+        pickTreeValid.SetEmpty();
     }
 }
 

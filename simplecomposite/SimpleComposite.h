@@ -7,6 +7,7 @@
 
 #include "component/ComponentRecords.h"
 #include "compositebase/CompositeBase.h"
+#include "simplecomposite/ComponentBoxTree.h"
 #include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
 #include "host/foundation/Box3.h"
@@ -35,6 +36,12 @@ struct NotifyInfo;
 constexpr PartID PART_SELECT = 0x10;
 // The part of a composite's change message that says material IDs changed.
 constexpr PartID PART_MTLID = 0x1;
+
+// How far (in pixels) outside a component's projected box a pick may still
+// hit it: the host's objects hit within their boxes and the host's pick box
+// of 4 pixels; one more pixel covers rounding. A component is asked only
+// when the region comes this near.
+constexpr int kPickCullMargin = 5;
 
 class COMPOSITE_API SimpleComposite : public CompositeBase,
                                       public TavloSDK::Graphics::IObjectDisplay,
@@ -199,6 +206,8 @@ public:
     void Remove(ComponentIterator& it) override;
     // Undoable as "Attach" (a hold of its own unless one is open). A name that
     // a component already has is made unique among the component names.
+    // Both forms refuse (false, nothing changed) an object that depends on
+    // this composite or would nest objects deeper than NestingDepth::kMax.
     bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) override;
     // Puts no undo record of its own beyond the name of the new component.
     bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent, Matrix3& oldParent,
@@ -268,15 +277,13 @@ public:
     virtual void ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted, bool hideInsteadOfRemove);
     // Like Add with a node, but a node showing a composite (not a leaf) gives
     // its visible components one by one, undoable as "Attach Components".
-    // False, and nothing changed, when the node's object depends on this one.
+    // False, and nothing changed, when the node's object depends on this one
+    // or would nest objects deeper than NestingDepth::kMax.
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
     // Refills the component list while this composite's parameters are
     // open: the visible, named components in index order, each item's data
     // its component index, selected as the component is; then the buttons.
     virtual void SetupUI2();
-    // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
-    // closing; bit 1, the Component level is being left).
-    virtual void EnableInsertPtAdjustMode(bool on, int flags);
     // Copies the list's selection into the components' selection, as one
     // undo entry "Select Component" unless a hold is already open.
     virtual void DoSubObjSelectionFromList();
@@ -290,6 +297,9 @@ public:
     // A copy of component i's name; throws TabOutOfRangeException for an
     // index outside the name table.
     virtual WStr GetOpName(int i);
+    // Turns "Adjust Geometry" on or off (flags: bit 0, the user interface is
+    // closing; bit 1, the Component level is being left).
+    virtual void EnableInsertPtAdjustMode(bool on, int flags);
     // Component i's name, null for a null name or a column without a name entry.
     const wchar_t* ComponentName(int i) const;
 
@@ -310,6 +320,14 @@ protected:
     // The composite's own walks read its rows and flags directly; the
     // placement goes through GetOpTM.
     const ComponentRecords* Records() const override;
+    // Picks ask only the components whose boxes, seen through the viewport,
+    // come near the region (within a margin of kPickCullMargin pixels). The
+    // boxes are kept in a tree over every valid component, hidden ones too,
+    // kept like the other caches: rebuilt after an Invalidate of geometry
+    // or topology, when columns were added, or at a time outside its
+    // validity (which includes the components' transforms).
+    bool HitCandidates(TimeValue t, INode* inode, int type, int crossing, IPoint2* p, ViewExp* vpt,
+                       std::vector<int>& candidates) override;
 
     // True from the first composite Load of a file operation until the host
     // announces that the operation has ended.
@@ -360,6 +378,14 @@ private:
     };
     StorageRecords storageRecords{*this};
 
+    // The boxes of the components for picking, the times they hold and the
+    // column count they were built for.
+    ComponentBoxTree pickTree;
+    Interval pickTreeValid;
+    int pickTreeColumns = -1;
+    // Makes pickTree right for t.
+    void UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt);
+
     // Change messages of the Component level, from this composite to its dependents.
     void SendChange(PartID part);
     void SendStructureChanged();
@@ -373,8 +399,12 @@ private:
     // has run (or the load was given up); see CompositeLoadFixUp.
     CompositeLoadFixUp* pendingFixUp = nullptr;
 
-    // True when obj (not null) and ctrl can be referenced without a loop.
+    // True when obj (not null) and ctrl can be referenced without a loop and
+    // without nesting objects deeper than NestingDepth::kMax.
     bool CanTake(Object* obj, Control* ctrl);
+    // True when taking obj, or its components (shallower 1), would nest
+    // objects deeper than NestingDepth::kMax.
+    bool TooDeep(Object* obj, int shallower);
     void MakeComponentNameUnique(WStr& name);
 
     // Proposes unique component names; kept so that a run of clashing names

@@ -10,11 +10,74 @@
 #include "host/graphics/RenderItemHandleArray.h"
 #include "host/graphics/RenderItemHandleDecorator.h"
 #include "host/graphics/UpdateDisplayContext.h"
+#include "host/scene/INode.h"
+#include "host/viewport/ViewExp.h"
 #include "simplecomposite/ComponentDisplayItem.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace TavloSDK::Graphics;
+
+namespace {
+
+// A rectangle of pixels.
+struct PixelRect {
+    float x0, y0, x1, y1;
+    bool Meets(const PixelRect& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+
+// The pixels a hit region can reach, grown by margin; false for a region
+// with no extent to speak of (the components then answer for themselves).
+bool RegionBounds(const HitRegion& hr, float margin, PixelRect& r) {
+    const auto around = [&](float x0, float y0, float x1, float y1) {
+        r = PixelRect{x0 - margin, y0 - margin, x1 + margin, y1 + margin};
+        return true;
+    };
+    const auto fx = [](int v) { return static_cast<float>(v); };
+    switch (hr.type) {
+    case POINT_RGN:
+        return around(fx(hr.pt.x - hr.epsilon), fx(hr.pt.y - hr.epsilon), fx(hr.pt.x + hr.epsilon),
+                      fx(hr.pt.y + hr.epsilon));
+    case RECT_RGN:
+        return around(fx(std::min(hr.corner0.x, hr.corner1.x)), fx(std::min(hr.corner0.y, hr.corner1.y)),
+                      fx(std::max(hr.corner0.x, hr.corner1.x)), fx(std::max(hr.corner0.y, hr.corner1.y)));
+    case CIRCLE_RGN:
+        return around(fx(hr.pt.x - hr.radius), fx(hr.pt.y - hr.radius), fx(hr.pt.x + hr.radius),
+                      fx(hr.pt.y + hr.radius));
+    case FENCE_RGN: {
+        if (hr.fence.empty()) return false;
+        PixelRect f{1e30f, 1e30f, -1e30f, -1e30f};
+        for (const IPoint2& q : hr.fence) {
+            f.x0 = std::min(f.x0, fx(q.x));
+            f.y0 = std::min(f.y0, fx(q.y));
+            f.x1 = std::max(f.x1, fx(q.x));
+            f.y1 = std::max(f.y1, fx(q.y));
+        }
+        return around(f.x0, f.y0, f.x1, f.y1);
+    }
+    default:
+        return false;
+    }
+}
+
+// Whether box (object space of gw's current transform) may show inside
+// rect: its corners' pixels bound its picture when all lie in front of the
+// camera; a box reaching behind the camera may show anywhere.
+bool MayShowIn(const GraphicsWindow& gw, const Box3& box, const PixelRect& rect) {
+    PixelRect seen{1e30f, 1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        Point3 pixel;
+        if (!gw.transPoint(box[i], pixel)) return true;
+        seen.x0 = std::min(seen.x0, pixel.x);
+        seen.y0 = std::min(seen.y0, pixel.y);
+        seen.x1 = std::max(seen.x1, pixel.x);
+        seen.y1 = std::max(seen.y1, pixel.y);
+    }
+    return seen.Meets(rect);
+}
+
+}  // namespace
 
 unsigned long SimpleComposite::GetObjectDisplayRequirement() const { return 1; }
 
@@ -59,6 +122,24 @@ bool SimpleComposite::UpdatePerNodeItems(const UpdateDisplayContext& updateDispl
             targetRenderItemContainer.AddRenderItem(decorator);
         }
     }
+    return true;
+}
+
+bool SimpleComposite::HitCandidates(TimeValue t, INode* inode, int type, int crossing, IPoint2* p, ViewExp* vpt,
+                                    std::vector<int>& candidates) {
+    // A locked composite shows no component, and its tree must not be kept.
+    if (!inode || !vpt || !p || IsComponentLocked()) return false;
+    // The region itself; the margin adds the pick box.
+    HitRegion hr;
+    MakeHitRegion(hr, type, crossing, 0, p);
+    PixelRect rect{};
+    if (!RegionBounds(hr, static_cast<float>(kPickCullMargin), rect)) return false;
+    UpdatePickTree(t, inode, vpt);
+    GraphicsWindow* gw = vpt->getGW();
+    const Matrix3 saved = gw->getTransform();
+    gw->setTransform(inode->GetObjectTM(t));
+    pickTree.Query([&](const Box3& box) { return MayShowIn(*gw, box, rect); }, candidates);
+    gw->setTransform(saved);
     return true;
 }
 

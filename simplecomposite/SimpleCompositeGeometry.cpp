@@ -275,6 +275,41 @@ int SimpleComposite::IsRenderable() {
     return ShapeObject::IsRenderable();
 }
 
+namespace {
+
+// The evaluated component's own box placed by its transform, in the
+// composite's space; empty when the object has none.
+Box3 PlacedBox(Object& evaluated, const ComponentStep& step, TimeValue t, INode* inode, ViewExp* vpt) {
+    const Matrix3& tm = step.Placement();
+    const std::unique_ptr<INodeTransformed, void (*)(INodeTransformed*)> placed(CreateINodeTransformed(inode, tm, 1),
+                                                                                 DeleteINodeTransformed);
+    Box3 cbox;
+    evaluated.GetLocalBoundBox(t, placed.get(), vpt, cbox);
+    return cbox.IsEmpty() ? cbox : cbox * tm;
+}
+
+}  // namespace
+
+void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
+    if (pickTreeValid.InInterval(t) && pickTreeColumns == NumRefCols()) return;
+    pickTreeValid.SetEmpty();
+    Interval valid = FOREVER;
+    std::vector<ComponentBoxTree::Entry> entries;
+    // Hidden components too: hiding one changes no box, so the tree outlives it.
+    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+        const ComponentStep step(*this, t, walk);
+        Object* evaluated = step.Evaluated();
+        valid &= step.PlacementValidity();
+        // Without an evaluated object the component is never hit.
+        if (!evaluated) continue;
+        valid &= evaluated->ObjectValidity(t);
+        entries.push_back(ComponentBoxTree::Entry{walk.Index(), PlacedBox(*evaluated, step, t, inode, vpt)});
+    }
+    pickTree.Build(std::move(entries));
+    pickTreeColumns = NumRefCols();
+    pickTreeValid = valid;
+}
+
 void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
     if (!bboxCache.IsEmpty() && bboxValid.InInterval(t)) {
         box = bboxCache;
@@ -287,12 +322,8 @@ void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, 
     ForEachVisible(*this, Records(), t, [&](Object& evaluated, const ComponentStep& step) {
         valid &= evaluated.ObjectValidity(t);
         valid &= step.PlacementValidity();
-        const Matrix3& tm = step.Placement();
-        const std::unique_ptr<INodeTransformed, void (*)(INodeTransformed*)> placed(
-            CreateINodeTransformed(inode, tm, 1), DeleteINodeTransformed);
-        Box3 cbox;
-        evaluated.GetLocalBoundBox(t, placed.get(), vpt, cbox);
-        if (!cbox.IsEmpty()) components += cbox * tm;
+        const Box3 cbox = PlacedBox(evaluated, step, t, inode, vpt);
+        if (!cbox.IsEmpty()) components += cbox;
     });
     box += components;
     if (box.IsEmpty()) box.EnlargeBy(0.001f);

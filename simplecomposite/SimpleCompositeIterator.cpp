@@ -38,13 +38,9 @@ const Object* SimpleCompositeIterator::GetCompositeObject() const {
 
 Object* SimpleCompositeIterator::GetCompositeObject() { return composite ? composite->FindBaseObject() : nullptr; }
 
-Object* SimpleCompositeIterator::GetComponentObject() const {
-    return static_cast<Object*>(composite->componentObjects[index]);
-}
+Object* SimpleCompositeIterator::GetComponentObject() const { return static_cast<Object*>((*objects)[index]); }
 
-Control* SimpleCompositeIterator::GetComponentControl() const {
-    return static_cast<Control*>(composite->componentControls[index]);
-}
+Control* SimpleCompositeIterator::GetComponentControl() const { return static_cast<Control*>((*controls)[index]); }
 
 WStr SimpleCompositeIterator::GetComponentName() { return composite->GetOpName(index); }
 

@@ -19,6 +19,7 @@
 #include "simplecomposite/OpAdditionRestore.h"
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
+#include "simplecomposite/NestingDepth.h"
 #include "simplecomposite/UiUpdateRestore.h"
 #include "resources/GetString.h"
 
@@ -55,6 +56,9 @@ namespace {
 // A temporary leaf deletes itself at its first DisposeTemporary(), which Add
 // hands the object's base: taking one in would keep a freed pointer.
 bool IsTemporaryLeaf(Object* obj) {
+    // Every add asks, so the cast is kept for what answers as a leaf.
+    auto* container = obj ? static_cast<IComponent*>(obj->GetInterface(I_COMPONENT)) : nullptr;
+    if (!container || !container->IsLeaf()) return false;
     auto* leaf = dynamic_cast<SimpleLeaf*>(obj);
     return leaf && leaf->IsTemporary();
 }
@@ -64,7 +68,16 @@ bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
     // The host refuses a reference that would close a loop; refusing here,
     // before anything changes, keeps the component record whole.
     if (!obj || obj->DependsOn(this) || (ctrl && ctrl->DependsOn(this))) return false;
-    return !IsTemporaryLeaf(obj) && !IsTemporaryLeaf(obj->FindBaseObject());
+    Object* base = obj->FindBaseObject();
+    if (IsTemporaryLeaf(obj) || (base != obj && IsTemporaryLeaf(base))) return false;
+    return !TooDeep(obj, 0);
+}
+
+bool SimpleComposite::TooDeep(Object* obj, int shallower) {
+    // The walks follow nesting by recursion: a chain of objects deeper than
+    // the bound is refused where it would be made.
+    NestingDepth depth;
+    return depth.Above(this) + depth.Below(obj) - shallower > NestingDepth::kMax;
 }
 
 void SimpleComposite::MakeComponentNameUnique(WStr& name) {
@@ -138,8 +151,9 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
     auto* comp = obj ? static_cast<IComponent*>(obj->GetInterface(I_COMPONENT)) : nullptr;
     if (!comp || comp->IsLeaf()) return static_cast<IComponent*>(this)->Add(t, node, tm, consume);
     // Taking over the components of an object that holds this one would
-    // close a loop (and, for this composite itself, never end).
-    if (obj->DependsOn(this)) return false;
+    // close a loop (and, for this composite itself, never end). The
+    // components come without the composite around them: one level less.
+    if (obj->DependsOn(this) || TooDeep(obj, 1)) return false;
 
     AnyInstancesEnum instances;
     obj->DoEnumDependents(&instances);

@@ -29,6 +29,9 @@ constexpr USHORT kMtlIDChunk = 1070;     // uint16: the material ID of the whole
 //      only marked obsolete, so that the host knows the file is old.
 // A file without a version chunk is read the same way.
 constexpr std::int32_t kVersion = 3;
+// What a column costs once loaded: its slots in both rows, its name entry,
+// its flags and its slots in the host's reference bookkeeping.
+constexpr std::size_t kColumnCost = 48;
 constexpr MtlID kNoMtlID = 0xFFFF;
 // The notifications that end a file operation, in the order of registration.
 constexpr int kEndCodes[] = {NOTIFY_FILE_POST_OPEN, NOTIFY_FILE_POST_MERGE, NOTIFY_POST_IMPORT};
@@ -88,16 +91,14 @@ IOResult SimpleComposite::Load(ILoad* iload) {
                 std::int32_t count = 0;
                 res = ReadValue(iload, count);
                 if (res != IO_OK) break;
-                // Both rows are sized by the count: one the file cannot hold
-                // (every column's references take some of its bytes) is
-                // refused rather than allocated.
-                if (count < 0 || static_cast<std::size_t>(count) > iload->Size()) {
-                    WStr message;
-                    message.printf(L"a composite claims %d components, more than its file of %llu bytes can hold",
-                                   static_cast<int>(count), static_cast<unsigned long long>(iload->Size()));
-                    res = iload->Fail(message);
+                // Both rows, the names and the flags are sized by the count,
+                // which is claimed from the budget of the whole load first.
+                if (count < 0) {
+                    res = iload->Fail(WStr(L"a composite claims a negative number of components"));
                     break;
                 }
+                res = iload->Claim(static_cast<std::size_t>(count) * kColumnCost, L"a composite's components");
+                if (res != IO_OK) break;
                 componentObjects.SetCount(count);
                 componentControls.SetCount(count);
                 for (int i = 0; i < count; ++i) componentObjects[i] = componentControls[i] = nullptr;

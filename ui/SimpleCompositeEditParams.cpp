@@ -48,6 +48,7 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
     if (editObj && editObj != this) editObj->deleteKeyUser.Unregister();
     ip = editing;
     editObj = this;
+    insertPtAdjustActive = false;
     if (flags & BEGIN_EDIT_CREATE) {
         inCreateMode = true;
         return;
@@ -66,6 +67,7 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
 void SimpleComposite::EndEditParams(IObjParam* editing, ULONG flags, Animatable*) {
     IObjParam* host = editing ? editing : ip;
     if (!host) return;
+    if (insertPtAdjustActive) EnableInsertPtAdjustMode(false, 1);
     host->SetEndResultShown(1);
     deleteKeyUser.Unregister();
     const bool remove = (flags & END_EDIT_REMOVEUI) != 0;

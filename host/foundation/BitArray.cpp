@@ -91,6 +91,8 @@ IOResult BitArray::Load(ILoad* iload) {
                        static_cast<unsigned long long>(iload->RemainingInChunk()));
         return iload->Fail(message);
     }
+    res = iload->Claim(words32 * 4 + WordsFor(size) * 8, L"a bit array");
+    if (res != IO_OK) return res;
     std::vector<std::uint32_t> halves(words32);
     if (words32 > 0) {
         res = iload->Read(halves.data(), static_cast<unsigned long>(words32 * 4), &read);

@@ -24,4 +24,6 @@ namespace TavloHeap {
 HOST_API void FailNextAllocations(int n);
 // Number of blocks currently allocated through TavloHeapOperators.
 HOST_API long LiveBlocks();
+// Bytes asked for by the blocks currently allocated (without the heap's own overhead).
+HOST_API long long LiveBytes();
 }  // namespace TavloHeap

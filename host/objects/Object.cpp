@@ -76,6 +76,7 @@ void Object::GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) {
     nlist.Append(1, &name);
 }
 
+void Object::Snap(TimeValue, INode*, SnapInfo*, IPoint2*, ViewExp*) {}
 void Object::ActivateSubobjSel(int, XFormModes&) {}
 int Object::NumSubObjTypes() { return 0; }
 ISubObjType* Object::GetSubObjType(int) { return nullptr; }

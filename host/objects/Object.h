@@ -32,6 +32,7 @@ class Quat;
 class Ray;
 class View;
 class ISubObjType;
+class SnapInfo;
 class SubObjAxisCallback;
 class XFormModes;
 class BezierShape;
@@ -130,6 +131,9 @@ public:
     // The box of the object (its selection with useSel) with its points
     // transformed by tm when given; here the local box transformed.
     virtual void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0);
+    // Offers snap the object's points near pixel p as inode places them;
+    // nothing here.
+    virtual void Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt);
 
     // Sub-object editing, asked by the host while the object's parameters
     // are open. Level 0 is the object itself; an object with levels of its

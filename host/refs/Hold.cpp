@@ -84,7 +84,10 @@ void Hold::Accept(const wchar_t* name) {
     for (RestoreObj* r : open_) r->EndHold();
     auto entry = std::make_unique<Entry>();
     entry->name = name;
-    entry->records.swap(open_);
+    // A copy of exactly the entry's size: open_ keeps its room, so a run of
+    // small holds does not grow it from nothing each time.
+    entry->records.assign(open_.begin(), open_.end());
+    open_.clear();
     undo_.push_back(std::move(entry));
     DiscardRedo();
 }

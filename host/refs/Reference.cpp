@@ -16,6 +16,9 @@ public:
         auto [link, first] = maker->links_.try_emplace(target, ReferenceMaker::Links{0, -1});
         if (first) {
             try {
+                // Room for two from the start: a node and whatever holds its
+                // object (a composite, a modifier) are the common pair.
+                if (target->dependents_.capacity() == 0) target->dependents_.reserve(2);
                 target->dependents_.push_back(maker);
             } catch (...) {
                 maker->links_.erase(link);
@@ -70,9 +73,16 @@ public:
     }
 
     static void DeleteIfFree(ReferenceTarget* target) {
-        if (target->orphaned_ && target->pins_ == 0 && !target->HasDependents() && !target->dying_ &&
-            !target->TestAFlag(A_LOCK_TARGET))
+        if (target->pins_ > 0 || target->dying_) return;
+        if (target->deleteWhenFree_ ||
+            (target->orphaned_ && !target->HasDependents() && !target->TestAFlag(A_LOCK_TARGET)))
             target->DeleteMe();
+    }
+
+    static void DeleteWhenFree(ReferenceTarget* t) {
+        if (!t) return;
+        t->deleteWhenFree_ = true;
+        DeleteIfFree(t);
     }
 
     static void Pin(ReferenceTarget* t) {
@@ -411,6 +421,8 @@ void ReferenceTarget::DeleteMe() {
 
 void HoldPin(ReferenceTarget* target) { ReferenceSystem::Pin(target); }
 void HoldUnpin(ReferenceTarget* target) { ReferenceSystem::Unpin(target); }
+
+void HoldDeleteWhenFree(ReferenceTarget* target) { ReferenceSystem::DeleteWhenFree(target); }
 
 // ---- DependentIterator ----------------------------------------------------
 

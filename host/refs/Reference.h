@@ -181,6 +181,7 @@ private:
     int pins_ = 0;              // undo records that name this target
     bool orphaned_ = false;     // the host dropped the last link with delete intent
     bool dying_ = false;
+    bool deleteWhenFree_ = false;  // an owner let it go: DeleteMe once unpinned
 };
 
 // Pins target for an undo record that names it (null is ignored): a pinned
@@ -189,6 +190,11 @@ HOST_API void HoldPin(ReferenceTarget* target);
 // Releases one pin; the target goes when it was orphaned and nothing else
 // pins it.
 HOST_API void HoldUnpin(ReferenceTarget* target);
+// For a record that owns target (a deleted scene node) and is being deleted:
+// target goes (DeleteMe) now when no other record pins it, else when the
+// last pin is released. The records still naming it need not be told, so
+// discarding a long history stays linear.
+HOST_API void HoldDeleteWhenFree(ReferenceTarget* target);
 
 // Iterates the distinct dependents of a target; Next() answers null at the end.
 class HOST_API DependentIterator {

@@ -1,9 +1,14 @@
 #include "host/scene/INameMaker.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <cwctype>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 INameMaker::~INameMaker() = default;
 
@@ -12,26 +17,26 @@ namespace {
 class UniqueNameMaker final : public INameMaker {
 public:
     void MakeUniqueName(WStr& name) override {
-        if (known_.insert(name.str()).second) return;
+        const std::wstring_view given(name.str());
+        if (Remember(given)) return;
         // The name without its trailing digits, then a number.
-        std::size_t stem = name.str().size();
-        while (stem > 0 && std::iswdigit(static_cast<wint_t>(name.str()[stem - 1]))) --stem;
-        std::wstring candidate(name.str(), 0, stem);
+        std::size_t stem = given.size();
+        while (stem > 0 && std::iswdigit(static_cast<wint_t>(given[stem - 1]))) --stem;
+        candidate_.assign(given.substr(0, stem));
         // Numbers below the one kept per stem were handed out or seen
         // already, so the search resumes there instead of at 1.
-        int& next = next_[candidate];
+        int& next = next_[candidate_];
         if (next < 1) next = 1;
-        candidate.reserve(stem + 8);
         for (;; ++next) {
-            candidate.resize(stem);
-            AppendNumber(candidate, next);
-            if (known_.insert(candidate).second) break;
+            candidate_.resize(stem);
+            AppendNumber(candidate_, next);
+            if (Remember(candidate_)) break;
         }
         ++next;
-        name = WStr(std::move(candidate));
+        name = WStr(candidate_);
     }
 
-    void AddName(WStr& name) override { known_.insert(name.str()); }
+    void AddName(WStr& name) override { Remember(name.str()); }
 
     BOOL NameExists(const wchar_t* name) override { return name && known_.count(name) ? 1 : 0; }
 
@@ -46,8 +51,36 @@ private:
         while (count > 0) s += digits[--count];
     }
 
-    std::unordered_set<std::wstring> known_;
+    // Records name unless it is known; answers whether it was new.
+    bool Remember(std::wstring_view name) {
+        if (known_.count(name)) return false;
+        known_.insert(Keep(name));
+        return true;
+    }
+
+    // A copy of name in the maker's own blocks, which hold many names each:
+    // a maker fed a whole scene makes a few allocations, not one per name.
+    std::wstring_view Keep(std::wstring_view name) {
+        if (name.size() > room_) {
+            const std::size_t size = std::max(kBlock, name.size());
+            blocks_.push_back(std::make_unique<wchar_t[]>(size));
+            free_ = blocks_.back().get();
+            room_ = size;
+        }
+        std::wstring_view kept(free_, name.size());
+        std::wmemcpy(free_, name.data(), name.size());
+        free_ += name.size();
+        room_ -= name.size();
+        return kept;
+    }
+
+    static constexpr std::size_t kBlock = 4096;
+    std::vector<std::unique_ptr<wchar_t[]>> blocks_;
+    wchar_t* free_ = nullptr;
+    std::size_t room_ = 0;
+    std::unordered_set<std::wstring_view> known_;  // views into blocks_
     std::unordered_map<std::wstring, int> next_;
+    std::wstring candidate_;  // kept, so that a request allocates nothing for it
 };
 
 }  // namespace

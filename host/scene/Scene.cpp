@@ -26,10 +26,9 @@ public:
         INode* node = node_;
         const bool owned = node && !inScene_;
         HoldUnpin(node);
-        // Out of the scene the node belongs to this record. Deleting it tells
-        // every other record that still names it (the hold keeps them
-        // reachable while it discards them).
-        if (owned) node->DeleteMe();
+        // Out of the scene the node belongs to this record; it goes once no
+        // other record names it any more.
+        if (owned) HoldDeleteWhenFree(node);
     }
 
     // The state after the change.

@@ -60,6 +60,9 @@ constexpr USHORT kExtrudeChunk = 0x0420;  // float amount, uint32 bit 0 cap star
 //      skips it and shows every edge.
 constexpr std::int32_t kVersion = 1;
 constexpr std::int32_t kNone = -1;
+// What an object made again is taken to cost in the load's budget, beyond
+// what its counts claim.
+constexpr std::size_t kObjectCost = 1024;
 
 // The host's own classes that have no descriptor: the scene file makes,
 // saves and loads them itself.
@@ -447,9 +450,11 @@ private:
 
     IOResult ReadObject() {
         const int index = static_cast<int>(loaded_.size());
-        loaded_.emplace_back();
         const WStr who = ObjectText(index);
-        IOResult res;
+        // An object costs about this much, wherever its chunks are cut off.
+        IOResult res = iload_.Claim(kObjectCost + 2 * sizeof(Loaded), L"an object");
+        if (res != IO_OK) return FailFrom(res, who);
+        loaded_.emplace_back();
         while ((res = iload_.OpenChunk()) == IO_OK) {
             Loaded& entry = loaded_.back();
             switch (iload_.CurChunkID()) {
@@ -532,6 +537,9 @@ private:
         if (res != IO_OK) return FailFrom(res, who + WStr(L"'s references"));
         if (count < 0 || static_cast<std::size_t>(count) > iload_.RemainingInChunk() / sizeof(std::int32_t))
             return Fail(who + Printf(L" claims %d reference slots, more than its chunk holds", count));
+        // The slot list, and the record of each slot restored.
+        res = iload_.Claim(static_cast<std::size_t>(count) * (sizeof(std::int32_t) + 16), L"a reference list");
+        if (res != IO_OK) return FailFrom(res, who + WStr(L"'s references"));
         entry.refs.resize(static_cast<std::size_t>(count));
         if (count > 0) res = iload_.Read(entry.refs.data(), static_cast<unsigned long>(count) * 4, &read);
         return res == IO_OK ? IO_OK : FailFrom(res, who + WStr(L"'s references"));
@@ -614,8 +622,11 @@ private:
             IOResult res = iload_.Read(&count, sizeof count, &read);
             if (res != IO_OK) return res;
             constexpr std::size_t kKeySize = 4 + 12 * 4;
+            constexpr std::size_t kKeyMemory = 128;  // a key in the controller's ordered map
             if (count < 0 || static_cast<std::size_t>(count) > iload_.RemainingInChunk() / kKeySize)
                 return iload_.Fail(Printf(L"a controller claims %d keys, more than its chunk holds", count));
+            if ((res = iload_.Claim(static_cast<std::size_t>(count) * kKeyMemory, L"a controller's keys")) != IO_OK)
+                return res;
             for (std::int32_t k = 0; k < count; ++k) {
                 std::int32_t t = 0;
                 Matrix3 m;
@@ -639,13 +650,15 @@ private:
         if (res == IO_OK) p = Point3(f[0], f[1], f[2]);
         return res;
     }
-    // A count read from the file, of items of at least itemSize bytes each.
-    IOResult GetCount(std::int32_t& count, std::size_t itemSize, const wchar_t* what) {
+    // A count read from the file, of items of at least itemSize bytes each
+    // there and of about memorySize bytes each once loaded, claimed from the
+    // load's budget.
+    IOResult GetCount(std::int32_t& count, std::size_t itemSize, std::size_t memorySize, const wchar_t* what) {
         const IOResult res = Get(count);
         if (res != IO_OK) return res;
         if (count < 0 || static_cast<std::size_t>(count) > iload_.RemainingInChunk() / itemSize)
             return iload_.Fail(Printf(L"%ls: a count of %d that its chunk cannot hold", what, count));
-        return IO_OK;
+        return iload_.Claim(static_cast<std::size_t>(count) * memorySize, what);
     }
 
     IOResult ReadMesh(Mesh& mesh) {
@@ -653,8 +666,8 @@ private:
             IOResult res = IO_OK;
             if (id == kMeshChunk) {
                 std::int32_t verts = 0, faces = 0;
-                if ((res = GetCount(verts, 12, L"mesh vertices")) != IO_OK) return res;
-                if ((res = GetCount(faces, 14, L"mesh faces")) != IO_OK) return res;
+                if ((res = GetCount(verts, 12, 16, L"mesh vertices")) != IO_OK) return res;
+                if ((res = GetCount(faces, 14, 32, L"mesh faces")) != IO_OK) return res;
                 if (static_cast<std::size_t>(verts) * 12 + static_cast<std::size_t>(faces) * 14 > iload_.RemainingInChunk())
                     return iload_.Fail(WStr(L"a mesh is larger than its chunk"));
                 mesh.setNumVerts(verts);
@@ -681,7 +694,7 @@ private:
                 }
             } else if (id == kMeshMapChunk) {
                 std::int32_t tverts = 0;
-                if ((res = GetCount(tverts, 12, L"texture vertices")) != IO_OK) return res;
+                if ((res = GetCount(tverts, 12, 16, L"texture vertices")) != IO_OK) return res;
                 const auto faces = static_cast<std::size_t>(mesh.getNumFaces());
                 if (static_cast<std::size_t>(tverts) * 12 + faces * 12 > iload_.RemainingInChunk())
                     return iload_.Fail(WStr(L"a mesh's mapping is larger than its chunk"));
@@ -713,10 +726,10 @@ private:
             BezierShape& bezier = shape->GetShape();
             std::int32_t steps = 0, splines = 0;
             IOResult r = Get(steps);
-            if (r == IO_OK) r = GetCount(splines, 8, L"splines");
+            if (r == IO_OK) r = GetCount(splines, 8, 96, L"splines");
             for (std::int32_t i = 0; i < splines && r == IO_OK; ++i) {
                 std::int32_t closed = 0, knots = 0;
-                if ((r = Get(closed)) != IO_OK || (r = GetCount(knots, 42, L"spline knots")) != IO_OK) break;
+                if ((r = Get(closed)) != IO_OK || (r = GetCount(knots, 42, 96, L"spline knots")) != IO_OK) break;
                 Spline3D* spline = bezier.NewSpline();
                 for (std::int32_t k = 0; k < knots && r == IO_OK; ++k) {
                     SplineKnot knot;

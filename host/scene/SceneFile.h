@@ -8,12 +8,23 @@
 // hierarchy and, when everything is consistent, replaces the scene's nodes
 // with the loaded ones. Shared targets come back shared and null slots null.
 //
+// Once the references are back, and while everything loaded is still kept
+// from deletion, the callbacks the objects registered on the stream
+// (PostLoadCallback) run; a failure there fails the load too. Whatever they
+// let go of, and nothing uses any more, is freed when the scene takes over.
+//
 // A file that is truncated, corrupted or hostile fails the load with
 // IO_ERROR and a message; the scene is then left exactly as it was and
-// everything made on the way is freed. A load that succeeds also discards
-// the undo history of the scene it replaces. Either way the end of the file
-// operation is broadcast (NOTIFY_FILE_POST_OPEN), so that whatever a loaded
-// object registered for it runs.
+// everything made on the way is freed. Counts in the file are claimed from
+// the stream's allocation budget (ILoad::Claim) before anything is made by
+// them. A load that succeeds also discards the undo history of the scene it
+// replaces. Either way the end of the file operation is broadcast
+// (NOTIFY_FILE_POST_OPEN), so that whatever a loaded object registered for
+// it runs.
+//
+// SaveFile writes the file beside the target and renames it over the target
+// only once it is whole and on disk (ISave::WriteFile); LoadFile's and
+// SaveFile's messages name the path and the system's reason.
 //
 // Layout, every number little-endian:
 //   0x5C00 scene

@@ -4,9 +4,11 @@
 #include "host/scene/INode.h"
 #include "host/graphics/IRenderItemContainer.h"
 #include "host/graphics/LineRenderItem.h"
+#include "host/viewport/SnapInfo.h"
 #include "host/viewport/ViewExp.h"
 #include "host/viewport/WireDrawing.h"
 
+#include <cmath>
 #include <memory>
 
 using namespace TavloSDK::Graphics;
@@ -28,6 +30,21 @@ int TriObject::HitTest(TimeValue t, INode* inode, int type, int crossing, int, I
     const bool boxMode = (gw->getRndLimits() & GW_BOX_MODE) != 0;
     return HitTestWire(gw, inode->GetObjectTM(t), type, crossing, p,
                        [&] { return boxMode ? HitBoxWire(gw, mesh.getBoundingBox()) : HitMeshWire(gw, mesh); });
+}
+
+void TriObject::Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt) {
+    if (!inode || !snap || !p || !vpt) return;
+    GraphicsWindow* gw = vpt->getGW();
+    const Matrix3 tm = inode->GetObjectTM(t);
+    const Matrix3 before = gw->getTransform();
+    gw->setTransform(Matrix3());
+    for (int v = 0; v < mesh.getNumVerts(); ++v) {
+        const Point3 world = mesh.getVert(v) * tm;
+        Point3 pixel;
+        if (!gw->transPoint(world, pixel)) continue;
+        snap->Offer(world, std::hypot(pixel.x - static_cast<float>(p->x), pixel.y - static_cast<float>(p->y)));
+    }
+    gw->setTransform(before);
 }
 
 int TriObject::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {

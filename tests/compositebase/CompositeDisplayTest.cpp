@@ -179,14 +179,15 @@ TEST_F(CompositeDisplayTest, InBoxModeDrawsTheTwelveEdgesOfItsBoxInOrder) {
 TEST_F(CompositeDisplayTest, ObjectLevelHitSumsTheComponentsOrStopsAtTheFirst) {
     ProbeObject* first = AddProbe();
     ProbeObject* hidden = AddProbe();
-    ProbeObject* second = AddProbe(TransMatrix(Point3(2, 0, 0)));
+    // Both boxes (unit cubes) reach the point, so both are asked.
+    ProbeObject* second = AddProbe(TransMatrix(Point3(-0.5f, 0, 0)));
     c->SetHidden(1);
     first->hitResult = second->hitResult = 1;
     IPoint2 p{100, 100};
 
     EXPECT_EQ(c->HitTest(0, &node, POINT_RGN, 0, 0, &p, &vpt), 2);
     EXPECT_EQ(hidden->hitTests, 0);
-    EXPECT_EQ(second->lastPlacement, TransMatrix(Point3(2, 0, 0)));
+    EXPECT_EQ(second->lastPlacement, TransMatrix(Point3(-0.5f, 0, 0)));
 
     EXPECT_EQ(c->HitTest(0, &node, POINT_RGN, 0, HIT_ABORTONHIT, &p, &vpt), 1);
     EXPECT_EQ(first->hitTests, 2);

@@ -8,7 +8,10 @@
 #include "host/geometry/PolyShape.h"
 #include "host/objects/Primitives.h"
 #include "host/viewport/HitLog.h"
+#include "host/scene/INode.h"
+#include "host/viewport/SnapInfo.h"
 #include "host/viewport/SubObjAxisCollector.h"
+#include "host/viewport/ViewExp.h"
 #include "leaf/SimpleLeaf.h"
 #include "support/GeometryFixtures.h"
 
@@ -121,6 +124,29 @@ TEST_F(SimpleLeafEditingTest, EmptyLeafAnswersAsAShapeWithoutCurves) {
     leaf.GetSubObjectCenters(&gizmo, 0, nullptr, nullptr);
     EXPECT_TRUE(gizmo.centers.empty());
     EXPECT_EQ(leaf.SubObjectIndex(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Snapping goes to the wrapped object; an empty leaf offers nothing.
+TEST_F(SimpleLeafEditingTest, SnapGoesToTheWrappedObject) {
+    ViewExp vpt(200, 200);
+    vpt.getGW()->setView(TransMatrix(Point3(0, 0, -100)));
+    vpt.getGW()->setOrthographic(10.0f);
+    INode node;
+    SimpleLeaf leaf(CreateBoxObject(2, 2, 1), false);
+    SnapInfo snap(5);
+    IPoint2 nearCorner{111, 89};  // world (1.1, 1.1), by the corner (1, 1)
+    leaf.Snap(0, &node, &snap, &nearCorner, &vpt);
+    ASSERT_TRUE(snap.found);
+    EXPECT_NEAR(snap.bestWP.x, 1.0f, 1e-4f);
+
+    SimpleLeaf empty;
+    SnapInfo none(5);
+    empty.Snap(0, &node, &none, &nearCorner, &vpt);
+    EXPECT_FALSE(none.found);
 }
 
 }  // namespace

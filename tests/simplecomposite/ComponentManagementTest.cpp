@@ -285,6 +285,49 @@ TEST_F(ComponentManagementTest, ClashingNodeNamesAreMadeUnique) {
     EXPECT_EQ(composite->GetOpName(4), L"Wheel003");
 }
 
+// A name that every component has left (renamed away, removed) is free for
+// a node again, while one that a component joined (by rename, or by the
+// undo of its removal) is taken: the attached node's name is made unique
+// among the component names as they are now.
+TEST_F(ComponentManagementTest, NodeNamesClashWithTheNamesComponentsHaveNow) {
+    INode* blockNode = nullptr;
+    EditableComposite* composite = MakeComposite(&blockNode);
+    for (int i = 0; i < 3; ++i) AddPart(*composite, new Solid(), L"Box");
+    Matrix3 tm = blockNode->GetObjectTM(0);
+    const auto attach = [&](const wchar_t* name) {
+        EXPECT_TRUE(composite->Add(0, MakeNode(new Solid(), name), tm, true));
+        return composite->GetOpName(composite->NumRefCols() - 1);
+    };
+    const auto holders = [&](const WStr& name) {
+        int n = 0;
+        for (int i = 0; i < composite->NumRefCols(); ++i) {
+            const wchar_t* own = composite->ComponentName(i);
+            n += own && name == own ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_NE(attach(L"Box"), L"Box");
+    for (int i = 0; i < 3; ++i) composite->RenameOp(i, i == 1 ? L"Wheel" : L"Spare");
+    EXPECT_EQ(attach(L"Box"), L"Box");  // only the attached Box001 is left of the Boxes
+    const WStr spare = attach(L"Spare");
+    EXPECT_NE(spare, L"Spare");
+    EXPECT_EQ(holders(spare), 1);
+
+    theHold.Begin();
+    RemoveAt(*composite, 1);
+    theHold.Accept(L"Delete");
+    ASSERT_TRUE(theHold.Undo());  // Wheel is back
+    const WStr wheel = attach(L"Wheel");
+    EXPECT_NE(wheel, L"Wheel");
+    EXPECT_EQ(holders(wheel), 1);
+    RemoveAt(*composite, 1);  // outside a hold: Wheel goes for good
+    EXPECT_EQ(attach(L"Wheel"), L"Wheel");
+    composite->RenameOp(0, L"Wheel");
+    const WStr again = attach(L"Wheel");
+    EXPECT_EQ(holders(again), 1);
+    EXPECT_EQ(holders(L"Wheel"), 2);  // a rename may share a name; an attach never does
+}
+
 // Inside a hold the caller opened, the node form puts its records there and
 // leaves the accepting to the caller.
 TEST_F(ComponentManagementTest, NodeFormJoinsAnOpenHold) {

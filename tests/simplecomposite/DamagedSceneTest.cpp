@@ -116,12 +116,20 @@ TEST_F(DamagedSceneTest, EverySingleByteChangeLoadsOrFailsCleanly) {
     }
 }
 
-// The seeds are real saved scenes and must stay loadable as the format
-// evolves; the regression inputs once broke the loader.
+// The seeds (sample*.scene) are real saved scenes and must stay loadable as
+// the format evolves; the rest of the corpus (what long fuzz runs found) and
+// the regression inputs (which once broke the loader) load or fail cleanly.
 TEST_F(DamagedSceneTest, TheFuzzCorpusLoadsAndTheRegressionsFailCleanly) {
-    const std::vector<std::string> seeds = FilesIn(std::string(TC_SOURCE_DIR) + "/fuzz/corpus");
-    EXPECT_FALSE(seeds.empty());
-    for (const std::string& seed : seeds) EXPECT_EQ(Load(ReadFile(seed), seed), IO_OK) << seed;
+    int seeds = 0;
+    for (const std::string& input : FilesIn(std::string(TC_SOURCE_DIR) + "/fuzz/corpus")) {
+        const bool seed = input.find("/sample") != std::string::npos;
+        const IOResult res = Load(ReadFile(input), input);
+        if (seed) {
+            EXPECT_EQ(res, IO_OK) << input;
+            ++seeds;
+        }
+    }
+    EXPECT_GT(seeds, 0);
     for (const std::string& input : FilesIn(std::string(TC_SOURCE_DIR) + "/fuzz/regressions"))
         Load(ReadFile(input), input);
 }

@@ -44,6 +44,7 @@ protected:
     }
     void TearDown() override {
         MtlComposite::editObj = nullptr;
+        Editing()->SetCurEditObject(nullptr);
         Editing()->SetSubObjectLevel(0);
         scenetest::SceneTest::TearDown();
     }
@@ -241,6 +242,19 @@ TEST_F(MaterialIdsTest, ABareMeshGetsAPipeline) {
     EXPECT_EQ(Gather(*composite), IdSet{6});
 }
 
+// A mesh shared by two components gets one pipeline, which both then show.
+TEST_F(MaterialIdsTest, ASharedMeshGetsOnePipeline) {
+    MtlComposite* composite = Make({{1}});
+    Object* mesh = Part(*composite, 0);
+    AppendComponent(*composite, mesh, 4, nullptr);
+    Api(*composite).SetMtlID(nullptr, 2);
+    Object* pipeline = Part(*composite, 0);
+    EXPECT_NE(pipeline, mesh);
+    EXPECT_EQ(Part(*composite, 1), pipeline);
+    EXPECT_EQ(static_cast<DerivedObject*>(pipeline)->NumModifiers(), 1);
+    EXPECT_EQ(CombinedIDs(*composite), IdSet{2});
+}
+
 // Hidden components give no ID and are given none.
 TEST_F(MaterialIdsTest, HiddenComponentsAreLeftOut) {
     MtlComposite* composite = Make({{1}, {8}});
@@ -285,10 +299,13 @@ TEST_F(MaterialIdsTest, GivesTheSelectionAnID) {
     EXPECT_EQ(Editing()->GetSubObjectLevel(), 0);  // no editing interface open
 
     SimpleComposite::ip = Editing();
+    Editing()->SetCurEditObject(composite);
     composite->SelectOp(1, 1);
     Api(*composite).SetSelFaceMtlID(nullptr, 9, 0);
     EXPECT_EQ(Gather(*composite), (IdSet{1, 3, 9}));
     EXPECT_EQ(Editing()->GetSubObjectLevel(), 1);
+    EXPECT_EQ(composite->subObjLevel, 1);
+    Editing()->SetCurEditObject(nullptr);
     Api(*composite).SetSelFaceMtlID(nullptr, 7, 1);
     EXPECT_EQ(Gather(*composite), (IdSet{0, 7}));
     EXPECT_EQ(CombinedIDs(*composite), (IdSet{0, 7}));
@@ -296,7 +313,6 @@ TEST_F(MaterialIdsTest, GivesTheSelectionAnID) {
 
     // At the "Component" level already, the level is left alone.
     Editing()->SetSubObjectLevel(0);
-    composite->subObjLevel = 1;
     Api(*composite).SetSelFaceMtlID(nullptr, 7, 0);
     EXPECT_EQ(Editing()->GetSubObjectLevel(), 0);
 }

@@ -4,6 +4,7 @@
 // leaves and nested composites, with what they share still shared.
 #include "component/ComponentIterator.h"
 #include "host/scene/Control.h"
+#include "host/foundation/ILoad.h"
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 #include "host/scene/KeyedMatrix3Control.h"
@@ -16,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -182,4 +187,84 @@ TEST_F(PersistenceRoundTripTest, LeavesNestedCompositesAndInstances) {
     Matrix3 tm;
     copy->GetOpTM(0, 2, tm, nullptr);
     EXPECT_TRUE(tm.Equals(TransMatrix(Point3(3, 0, 0))));
+}
+
+namespace {
+
+// Changes the id of every chunk with id from (and a payload of size bytes)
+// to to, so that a reader skips it.
+void RenameChunks(std::vector<unsigned char>& bytes, USHORT from, USHORT to, std::uint32_t size) {
+    const unsigned char header[] = {static_cast<unsigned char>(from), static_cast<unsigned char>(from >> 8),
+                                    static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
+                                    static_cast<unsigned char>(size >> 16), static_cast<unsigned char>(size >> 24)};
+    for (auto at = bytes.begin();
+         (at = std::search(at, bytes.end(), std::begin(header), std::end(header))) != bytes.end(); ++at) {
+        at[0] = static_cast<unsigned char>(to);
+        at[1] = static_cast<unsigned char>(to >> 8);
+    }
+}
+
+std::vector<unsigned char> Saved(Scene& scene) { return samples::SaveSceneBytes(scene); }
+
+}  // namespace
+
+// Files whose composite data does not agree with itself (names and flags
+// for another number of columns than the file has, chunks missing). Each
+// loads or fails cleanly; what loads saves to bytes that load back and save
+// to the same bytes again.
+TEST_F(PersistenceRoundTripTest, DamagedCompositeDataSettlesAfterOneSave) {
+    struct Case {
+        const char* what;
+        std::function<void(SampleComposite&)> damage;             // before saving
+        std::function<void(std::vector<unsigned char>&)> patch;  // of the saved bytes
+        int components = 3;
+    };
+    const auto none = [](std::vector<unsigned char>&) {};
+    const Case cases[] = {
+        {"more names than columns", [](SampleComposite& c) { c.Names().SetSize(7); c.Names().SetName(6, L"x"); }, none},
+        {"fewer names than columns", [](SampleComposite& c) { c.Names().SetSize(1); }, none},
+        {"no names", [](SampleComposite& c) { c.Names().SetSize(0); }, none},
+        {"fewer hidden flags than columns", [](SampleComposite& c) { c.Hidden().SetSize(1, true); }, none},
+        {"many more hidden flags", [](SampleComposite& c) { c.Hidden().SetSize(1000); c.Hidden().Set(999); }, none},
+        {"no column count", [](SampleComposite&) {},
+         [](std::vector<unsigned char>& b) { RenameChunks(b, 1000, 1001, 4); }},
+        {"no column count and more names", [](SampleComposite& c) { c.Names().SetSize(5); },
+         [](std::vector<unsigned char>& b) { RenameChunks(b, 1000, 1001, 4); }},
+        {"no column count, no columns and two names", [](SampleComposite& c) { c.Names().SetSize(2); },
+         [](std::vector<unsigned char>& b) { RenameChunks(b, 1000, 1001, 4); }, 0},
+        {"a column count above the references", [](SampleComposite&) {},
+         [](std::vector<unsigned char>& b) {
+             const unsigned char count[] = {0xE8, 0x03, 4, 0, 0, 0, 3, 0, 0, 0};
+             auto at = std::search(b.begin(), b.end(), std::begin(count), std::end(count));
+             if (at != b.end()) at[6] = 9;
+         }},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        auto* block = new SampleComposite();
+        for (int i = 0; i < c.components; ++i) Add(*block, new SampleObject(i), L"Part", static_cast<float>(i));
+        block->Hidden().Set(1);
+        scene.CreateNode(block, L"Block");
+        c.damage(*block);
+        std::vector<unsigned char> bytes = Saved(scene);
+        c.patch(bytes);
+
+        Scene first;
+        ILoad load(bytes);
+        WStr message;
+        if (SceneFile::Load(load, first, &message) != IO_OK) {
+            EXPECT_FALSE(message.isNull()) << c.what;
+            continue;
+        }
+        SampleComposite* loaded = CompositeOf(first, L"Block");
+        ASSERT_NE(loaded, nullptr) << c.what;
+        EXPECT_EQ(loaded->Names().Count(), loaded->NumRefCols()) << c.what;
+        EXPECT_GE(loaded->Hidden().GetSize(), loaded->NumRefCols()) << c.what;
+        const std::vector<unsigned char> once = Saved(first);
+        Scene second;
+        ILoad reload(once);
+        ASSERT_EQ(SceneFile::Load(reload, second, &message), IO_OK) << c.what << ": " << message.data();
+        EXPECT_EQ(Columns(*CompositeOf(second, L"Block")), Columns(*loaded)) << c.what;
+        EXPECT_EQ(Saved(second), once) << c.what;
+    }
 }

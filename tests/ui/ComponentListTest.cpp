@@ -156,6 +156,7 @@ TEST_F(ComponentListTest, ExtractButtonExtractsTheSelection) {
 }
 
 // The attach and adjust buttons are check buttons in the highlight colour.
+// "Adjust Geometry" switches the composite's relative pivot mode.
 TEST_F(ComponentListTest, CheckButtonsOfThePages) {
     for (HWND button : {GetDlgItem(ListPage(), IDC_ATTACH), GetDlgItem(PivotPage(), IDC_ADJUST_GEOMETRY)}) {
         auto* window = dynamic_cast<CustomButton*>(WindowRegistry::Find(button));
@@ -168,6 +169,14 @@ TEST_F(ComponentListTest, CheckButtonsOfThePages) {
     ASSERT_NE(adjust, nullptr);
     EXPECT_TRUE(adjust->IsChecked());
     ReleaseICustButton(adjust);
+    // Pressed, it turns "Adjust Geometry" on; closing turns it off, and the
+    // kept page does not turn it on again while it belongs to no composite.
+    EXPECT_TRUE(SimpleComposite::insertPtAdjustActive);
+    Close(*cart, 0);
+    EXPECT_FALSE(SimpleComposite::insertPtAdjustActive);
+    user.Click(PivotPage(), IDC_ADJUST_GEOMETRY);
+    user.Click(PivotPage(), IDC_ADJUST_GEOMETRY);
+    EXPECT_FALSE(SimpleComposite::insertPtAdjustActive);
 }
 
 // A refill asked of a composite that is not being edited leaves the list alone.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -330,6 +331,64 @@ TEST(NotifyTest, DependentDroppedDuringNotification) {
     t->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     EXPECT_EQ(first.received.size(), 1u);
     EXPECT_TRUE(second.received.empty());
+}
+
+// Dependents keep the order of their first link however many let go around
+// them, and a maker linked twice stays until its last link goes; one that
+// comes back goes last. Makers that let go (or are destroyed) while an
+// earlier dependent is told are not told, even when so many go that the
+// rest move.
+TEST(NotifyTest, ManyDependentsLettingGo) {
+    auto* t = new TestTarget();
+    std::vector<std::unique_ptr<TestMaker>> makers;
+    for (int i = 0; i < 64; ++i) {
+        makers.push_back(std::make_unique<TestMaker>(2));
+        makers.back()->ReplaceReference(0, t);
+        if (i % 3 == 0) makers.back()->ReplaceReference(1, t);
+    }
+    const auto letGo = [&](int i) {
+        makers[static_cast<std::size_t>(i)]->ReplaceReference(0, nullptr, 0);
+        makers[static_cast<std::size_t>(i)]->ReplaceReference(1, nullptr, 0);
+    };
+    std::vector<ReferenceMaker*> expected;
+    int links = 0;
+    for (int i = 0; i < 64; ++i) {
+        if (i % 4 != 0) {
+            letGo(i);
+        } else if (i % 3 == 0) {
+            makers[static_cast<std::size_t>(i)]->ReplaceReference(1, nullptr, 0);  // one of its two links
+        }
+        if (i % 4 == 0) {
+            expected.push_back(makers[static_cast<std::size_t>(i)].get());
+            ++links;
+        }
+    }
+    makers[1]->ReplaceReference(0, t);
+    expected.push_back(makers[1].get());
+    ++links;
+    EXPECT_EQ(t->Dependents(), expected);
+    EXPECT_EQ(t->NumDependentLinks(), links);
+    EXPECT_TRUE(t->HasDependents());
+
+    // The first one told drops every other dependent but makers[4], and
+    // destroys makers[8] outright.
+    makers[0]->onNotify = [&](ReferenceTarget*, PartID&, RefMessage) {
+        for (int i = 12; i < 64; i += 4) letGo(i);
+        letGo(1);
+        makers[8].reset();
+    };
+    t->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    for (int i = 0; i < 64; ++i) {
+        if (!makers[static_cast<std::size_t>(i)]) continue;
+        EXPECT_EQ(makers[static_cast<std::size_t>(i)]->received.size(), i == 0 || i == 4 ? 1u : 0u) << i;
+    }
+    EXPECT_EQ(t->Dependents(), (std::vector<ReferenceMaker*>{makers[0].get(), makers[4].get()}));
+    EXPECT_EQ(t->NumDependentLinks(), 2);
+    makers[0]->onNotify = nullptr;
+    letGo(4);
+    letGo(0);  // the last link went with delete intent off: the target stays
+    EXPECT_FALSE(t->HasDependents());
+    t->DeleteThis();
 }
 
 // ---- DoEnumDependents ---------------------------------------------------------------

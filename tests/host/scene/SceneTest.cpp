@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using scenetest::CaptureScene;
@@ -117,6 +120,118 @@ TEST_F(SceneNodesTest, NodeDeletedForGoodIsForgottenByItsRecords) {
     EXPECT_TRUE(theHold.Undo());
     EXPECT_TRUE(theHold.Redo());
     EXPECT_EQ(TheScene().NodeCount(), 0);
+}
+
+// A deletion record names the node's parent and children too: when they are
+// deleted for good afterwards, undo brings the node back without them.
+TEST_F(SceneNodesTest, NeighboursDeletedForGoodAreForgottenByTheRecord) {
+    INode* parent = MakeNode(nullptr, L"Parent");
+    INode* node = MakeNode(nullptr, L"Node");
+    INode* child = MakeNode(nullptr, L"Child");
+    INode* other = MakeNode(nullptr, L"Other");
+    parent->AttachChild(node);
+    node->AttachChild(child);
+    node->AttachChild(other);
+    theHold.Begin();
+    ASSERT_TRUE(TheScene().DeleteNode(node));
+    theHold.Accept(L"Delete");
+    ASSERT_TRUE(TheScene().DeleteNode(parent));  // not holding: final
+    ASSERT_TRUE(TheScene().DeleteNode(child));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(theHold.Undo());
+        EXPECT_TRUE(TheScene().Contains(node));
+        EXPECT_EQ(node->GetParentNode(), nullptr);
+        ASSERT_EQ(node->NumberOfChildren(), 1);
+        EXPECT_EQ(node->GetChildNode(0), other);
+        ASSERT_TRUE(theHold.Redo());
+        EXPECT_FALSE(TheScene().Contains(node));
+    }
+}
+
+// A scene destroyed while records still keep nodes out of it: the records
+// forget it, undo changes nothing and the nodes go when the history goes.
+TEST_F(SceneNodesTest, RecordsOutliveTheirScene) {
+    int destroyed = 0;
+    {
+        Scene local;
+        INode* kept = local.CreateNode(new Solid(L"kept", &destroyed), L"Kept");
+        theHold.Begin();
+        local.CreateNode(new Solid(L"made", &destroyed), L"Made");
+        ASSERT_TRUE(local.DeleteNode(kept));
+        theHold.Accept(L"Edit");
+    }
+    EXPECT_EQ(destroyed, 0);  // the records name both objects
+    EXPECT_TRUE(theHold.Undo());
+    EXPECT_TRUE(theHold.Redo());
+    theHold.Reset();
+    EXPECT_EQ(destroyed, 2);
+}
+
+// The scene's order by name, read through GetNode.
+std::wstring Order(Scene& scene) {
+    std::wstring order;
+    for (int i = 0; i < scene.NodeCount(); ++i) order += scene.GetNode(i)->GetName();
+    return order;
+}
+
+// Nodes deleted in any order, each in its own undo entry, come back one by
+// one to exactly where they stood, and go again on redo; the order is read
+// by index between the steps, and Contains follows.
+TEST_F(SceneNodesTest, DeletionsUndoneInAnyOrderKeepTheOrder) {
+    std::vector<INode*> nodes;
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H"}) nodes.push_back(MakeNode(nullptr, name));
+    struct Step {
+        int node;
+        const wchar_t* after;
+    };
+    const Step steps[] = {{2, L"ABDEFGH"}, {0, L"BDEFGH"}, {7, L"BDEFG"}, {4, L"BDFG"}, {5, L"BDG"}};
+    std::vector<std::wstring> orders = {Order(TheScene())};
+    for (const Step& s : steps) {
+        theHold.Begin();
+        ASSERT_TRUE(TheScene().DeleteNode(nodes[static_cast<std::size_t>(s.node)]));
+        theHold.Accept(L"Delete");
+        EXPECT_EQ(Order(TheScene()), s.after);
+        EXPECT_FALSE(TheScene().Contains(nodes[static_cast<std::size_t>(s.node)]));
+        orders.push_back(s.after);
+    }
+    for (std::size_t i = orders.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(theHold.Undo());
+        EXPECT_EQ(Order(TheScene()), orders[i - 1]);
+    }
+    EXPECT_EQ(TheScene().NodeCount(), 8);
+    for (INode* node : nodes) EXPECT_TRUE(TheScene().Contains(node));
+    for (std::size_t i = 1; i < orders.size(); ++i) {
+        ASSERT_TRUE(theHold.Redo());
+        EXPECT_EQ(Order(TheScene()), orders[i]);
+    }
+}
+
+// A node put back after changes that were not recorded returns before the
+// nodes that followed it; new and adopted nodes go last, a released one
+// leaves the order, and the first node named so is found in that order.
+TEST_F(SceneNodesTest, PutBackAmongUnrecordedChanges) {
+    INode* a = MakeNode(nullptr, L"A");
+    INode* b = MakeNode(nullptr, L"B");
+    MakeNode(nullptr, L"C");
+    theHold.Begin();
+    ASSERT_TRUE(TheScene().DeleteNode(b));
+    theHold.Accept(L"Delete");
+    ASSERT_TRUE(TheScene().DeleteNode(a));  // not holding: for good
+    MakeNode(nullptr, L"D");
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(Order(TheScene()), L"BCD");
+
+    INode* released = TheScene().GetNode(1);
+    ASSERT_TRUE(TheScene().Release(released));
+    EXPECT_FALSE(TheScene().Release(released));
+    EXPECT_EQ(Order(TheScene()), L"BD");
+    TheScene().Adopt(released);
+    TheScene().Adopt(released);  // once only
+    EXPECT_EQ(Order(TheScene()), L"BDC");
+    MakeNode(nullptr, L"B");
+    EXPECT_EQ(TheScene().FindNode(L"B"), b);
+    EXPECT_EQ(TheScene().GetNode(4), nullptr);
+    EXPECT_EQ(TheScene().GetNode(-1), nullptr);
 }
 
 // A changed transform is announced to the dependents of the node and of

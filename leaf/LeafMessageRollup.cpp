@@ -1,0 +1,3 @@
+#include "leaf/LeafMessageRollup.h"
+
+INT_PTR LeafMessageRollup::Proc(HWND, UINT, WPARAM, LPARAM) { return 0; }

@@ -1,0 +1,11 @@
+// LeafMessageRollup: the procedure of the leaf's "Message" page (dialog
+// 103). The page only shows its text, so the procedure answers false to
+// every message.
+#pragma once
+
+#include "host/windows/WinTypes.h"
+
+class LeafMessageRollup {
+public:
+    static INT_PTR Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+};

@@ -1,0 +1,69 @@
+// ComponentBoxTree: a bounding-volume hierarchy over the boxes of a
+// composite's components, so that a pick asks only the components whose
+// box can meet the region instead of every one. Built in O(n log n) from
+// (component, box) pairs; a query costs about the logarithm of the number
+// of boxes plus the components it reports.
+//
+// A component with an empty box is not placed in the tree: nothing is known
+// about where it can be hit, so every query reports it.
+#pragma once
+
+#include "host/foundation/Box3.h"
+
+#include <algorithm>
+#include <vector>
+
+class ComponentBoxTree {
+public:
+    struct Entry {
+        int component;
+        Box3 box;
+    };
+
+    // Replaces the tree with one over entries.
+    void Build(std::vector<Entry> entries);
+    void Clear();
+    // The boxes held, those without a box included.
+    int Size() const { return static_cast<int>(entries_.size() + unbounded_.size()); }
+
+    // Appends to out, in ascending component order, every component whose
+    // box passes mayMeet and every component without a box. mayMeet(box)
+    // may answer true for a box that holds nothing that meets, never false
+    // for one that does: the tree asks it of whole subtrees' boxes.
+    template <class MayMeet>
+    void Query(const MayMeet& mayMeet, std::vector<int>& out) const {
+        const std::size_t first = out.size();
+        out.insert(out.end(), unbounded_.begin(), unbounded_.end());
+        if (!nodes_.empty()) {
+            std::vector<int> pending{0};
+            while (!pending.empty()) {
+                const Node& node = nodes_[static_cast<std::size_t>(pending.back())];
+                pending.pop_back();
+                if (!mayMeet(node.box)) continue;
+                if (node.count > 0) {
+                    for (int i = node.first; i < node.first + node.count; ++i) {
+                        const Entry& e = entries_[static_cast<std::size_t>(i)];
+                        if (node.count == 1 || mayMeet(e.box)) out.push_back(e.component);
+                    }
+                } else {
+                    pending.push_back(node.first);
+                    pending.push_back(node.first + 1);
+                }
+            }
+        }
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    }
+
+private:
+    // A leaf holds entries [first, first + count); an inner node (count 0)
+    // has its two children at first and first + 1.
+    struct Node {
+        Box3 box;
+        int first = 0;
+        int count = 0;
+    };
+
+    std::vector<Entry> entries_;
+    std::vector<int> unbounded_;
+    std::vector<Node> nodes_;
+};

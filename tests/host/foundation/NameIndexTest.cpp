@@ -1,0 +1,77 @@
+#include "host/foundation/NameTab.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The first entry equal to name, found the slow way.
+int FirstByScan(const NameTab& names, const wchar_t* name) {
+    for (int i = 0; i < names.Count(); ++i)
+        if (names[i] && std::wcscmp(names[i], name) == 0) return i;
+    return -1;
+}
+
+// A long run of joins and leaves over a few shared names (adds, renames,
+// clearing, shrinking and growing, deleting from the middle): after every
+// step each name is found at its first entry. The look ups come at random
+// moments, so the lowest entry of a name is often the one that just left.
+TEST(NameIndexTest, LookUpsFollowJoiningAndLeaving) {
+    const std::vector<std::wstring> pool = {L"Box", L"Wheel", L"Axle", L"Box001", L""};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    NameTab names;
+    names.FindName(L"Box");  // the index exists from here on
+    for (int step = 0; step < 4000; ++step) {
+        const std::uint32_t op = next(100);
+        const wchar_t* name = pool[next(static_cast<std::uint32_t>(pool.size()))].c_str();
+        if (op < 30 || names.Count() == 0) {
+            names.AddName(op % 7 == 0 ? nullptr : name);
+        } else if (op < 80) {
+            names.SetName(static_cast<int>(next(static_cast<std::uint32_t>(names.Count()))), op % 9 == 0 ? nullptr : name);
+        } else if (op < 86) {
+            names.SetSize(names.Count() - static_cast<int>(next(4)));
+        } else if (op < 90) {
+            names.SetSize(names.Count() + static_cast<int>(next(3)));
+        } else if (op < 92) {
+            names.Delete(static_cast<int>(next(static_cast<std::uint32_t>(names.Count()))), 1 + static_cast<int>(next(3)));
+        } else if (op < 93) {
+            NameTab copy(names);
+            names = copy;
+        }
+        if (next(3) == 0) {
+            for (const std::wstring& p : pool)
+                ASSERT_EQ(names.FindName(p.c_str()), FirstByScan(names, p.c_str())) << "step " << step << " '" << p.c_str() << "'";
+        }
+    }
+}
+
+// Every entry of one name leaving, lowest first, then coming back highest
+// first (as removals and their undo do): the first entry is right each time.
+TEST(NameIndexTest, SharedNameLeftAndJoinedAgainInBothOrders) {
+    NameTab names;
+    for (int i = 0; i < 8; ++i) names.AddName(i % 2 ? L"Box" : L"Ball");
+    EXPECT_EQ(names.FindName(L"Box"), 1);
+    for (int i = 1; i < 8; i += 2) {
+        names.SetName(i, nullptr);
+        EXPECT_EQ(names.FindName(L"Box"), i + 2 < 8 ? i + 2 : -1) << i;
+    }
+    for (int i = 7; i >= 1; i -= 2) {
+        names.SetName(i, L"Box");
+        EXPECT_EQ(names.FindName(L"Box"), i) << i;
+    }
+    // The entry whose text the index was keyed by goes while others stay.
+    names.SetName(0, L"Other");
+    names.SetName(2, L"Other");
+    EXPECT_EQ(names.FindName(L"Ball"), 4);
+    EXPECT_EQ(names.FindName(L"Other"), 0);
+}
+
+}  // namespace
