@@ -12,7 +12,6 @@
 #include "host/scene/SceneFile.h"
 #include "leaf/SimpleLeaf.h"
 #include "support/SceneSamples.h"
-
 #include "support/TempPath.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +39,7 @@ protected:
 
     // Saves scene to a file and loads it into loaded_.
     void RoundTrip(Scene& scene) {
-        const std::string path = TempPath("roundtrip.scene");
+        const std::string path = UniqueTempPath("roundtrip.scene");
         WStr message;
         ASSERT_EQ(SceneFile::SaveFile(scene, path.c_str(), &message), IO_OK) << message.data();
         ASSERT_EQ(SceneFile::LoadFile(path.c_str(), loaded_, &message), IO_OK) << message.data();

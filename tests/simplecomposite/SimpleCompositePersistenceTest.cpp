@@ -12,7 +12,6 @@
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
-
 #include "support/TempPath.h"
 
 #include <gtest/gtest.h>
@@ -357,7 +356,7 @@ TEST_F(CompositePersistenceTest, LoadingAFileEndsWithTheFixUp) {
 TEST_F(CompositePersistenceTest, ACompositeRoundTripsThroughASceneFile) {
     Scene scene;
     samples::BuildSampleScene(scene, 0);
-    const std::string path = TempPath("composite_roundtrip.scene");
+    const std::string path = UniqueTempPath("composite_roundtrip.scene");
     WStr message;
     ASSERT_EQ(SceneFile::SaveFile(scene, path.c_str(), &message), IO_OK) << message.data();
     Scene loaded;

@@ -1,6 +1,5 @@
-// A file name in the temporary folder that no other test process uses: test
-// programs run side by side (ctest -j, and other checkouts on the same
-// machine), so a fixed name would let one overwrite another's file.
+// A path in the test temp folder that no other test process uses at the same
+// time: ctest may run tests in parallel, and several builds may share /tmp.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +7,10 @@
 #include <string>
 #include <unistd.h>
 
-inline std::string TempPath(const std::string& name) {
+inline std::string UniqueTempPath(const std::string& file) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string unique = std::to_string(static_cast<long>(::getpid()));
-    if (test) unique += std::string("-") + test->test_suite_name() + "-" + test->name();
-    return ::testing::TempDir() + unique + "-" + name;
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("test");
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return ::testing::TempDir() + name + "-" + std::to_string(getpid()) + "-" + file;
 }

@@ -20,7 +20,6 @@
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
-
 #include "support/TempPath.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +132,7 @@ TEST_F(SceneFileTest, NodesObjectsAndControllersRoundTripThroughAFile) {
     c->SetObjOffsetTM(TransMatrix(Point3(0, 0, 3)));
     b->SetTMController(new FixedMatrix3Control(TransMatrix(Point3(1, 2, 3))));
 
-    const std::string path = TempPath("scene_roundtrip.scene");
+    const std::string path = UniqueTempPath("scene_roundtrip.scene");
     WStr message;
     ASSERT_EQ(SceneFile::SaveFile(scene, path.c_str(), &message), IO_OK) << message.data();
 
@@ -448,7 +447,7 @@ TEST_F(SceneFileTest, ExtrudeUnderItsOldClassIdStillLoads) {
     ASSERT_FALSE(extrudes.empty());
     for (Modifier* extrude : extrudes) EXPECT_EQ(extrude->ClassID(), extrudeModifierClassID);
 
-    const std::string path = TempPath("scene_extrude_id.scene");
+    const std::string path = UniqueTempPath("scene_extrude_id.scene");
     ASSERT_EQ(SceneFile::SaveFile(loaded, path.c_str(), &message), IO_OK) << message.data();
     f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
@@ -461,4 +460,50 @@ TEST_F(SceneFileTest, ExtrudeUnderItsOldClassIdStillLoads) {
     // The controllers keep theirs.
     EXPECT_EQ(Holds(saved, CTRL_MATRIX3_CLASS_ID, defaultMatrix3ControlClassID),
               Holds(old, CTRL_MATRIX3_CLASS_ID, defaultMatrix3ControlClassID));
+}
+
+// References, and node hierarchies, nested past the host's bound fail the
+// load with a message (the host's walks along them recurse); up to it they load.
+TEST_F(SceneFileTest, NestingPastTheBoundFailsTheLoad) {
+    struct Case {
+        const char* what;
+        int depth;
+        bool nodes;  // a hierarchy of nodes rather than a chain of references
+        bool loads;
+    };
+    for (const Case& c : {Case{"a chain of 200 references", 200, false, true},
+                          Case{"a chain of 300 references", 300, false, false},
+                          Case{"200 nodes, each the parent of the next", 200, true, true},
+                          Case{"300 nodes, each the parent of the next", 300, true, false}}) {
+        std::vector<unsigned char> bytes;
+        {
+            Scene scene;
+            if (c.nodes) {
+                INode* parent = scene.CreateNode(new SampleObject(0), L"N");
+                for (int i = 1; i < c.depth; ++i) {
+                    INode* child = scene.CreateNode(new SampleObject(i), L"N");
+                    parent->AttachChild(child);
+                    parent = child;
+                }
+            } else {
+                auto* top = new SampleObject(0);
+                SampleObject* at = top;
+                for (int i = 1; i < c.depth - 1; ++i) {  // the node is one more level
+                    auto* next = new SampleObject(i);
+                    at->Refer(next);
+                    at = next;
+                }
+                scene.CreateNode(top, L"Chain");
+            }
+            bytes = samples::SaveSceneBytes(scene);
+        }
+        ASSERT_FALSE(bytes.empty()) << c.what;
+        Scene loaded;
+        ILoad iload(bytes);
+        WStr message;
+        EXPECT_EQ(SceneFile::Load(iload, loaded, &message) == IO_OK, c.loads) << c.what << ": " << message.data();
+        if (!c.loads) {
+            EXPECT_NE(message.str().find(L"256"), std::wstring::npos) << message.data();
+        }
+    }
 }

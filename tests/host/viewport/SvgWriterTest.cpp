@@ -1,6 +1,5 @@
 #include "host/graphics/GraphicsWindow.h"
 #include "host/viewport/SvgWriter.h"
-
 #include "support/TempPath.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +66,7 @@ TEST(SvgWriterTest, ColoursAreClampedToTheirRange) {
 
 TEST(SvgWriterTest, WritesAFileAndReportsAFailure) {
     GraphicsWindow gw(10, 10);
-    const std::string path = TempPath("svgwriter_test.svg");
+    const std::string path = UniqueTempPath("svgwriter_test.svg");
     ASSERT_TRUE(SvgWriter().Write(gw, path));
     std::ifstream in(path);
     std::stringstream content;
