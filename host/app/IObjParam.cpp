@@ -109,6 +109,17 @@ void IObjParam::DeleteMode(CommandMode* mode) { modes.Remove(mode); }
 void IObjParam::SetPickMode(PickModeCallback* callback) { modes.SetPick(callback); }
 void IObjParam::ClearPickMode() { modes.ClearPick(); }
 
+void* IObjParam::GetInterface(ULONG id) { return id == I_TRANSFORM_SETTINGS ? &settings_ : nullptr; }
+int IObjParam::GetRefCoordSys() { return refCoordSys_; }
+void IObjParam::SetRefCoordSys(int value) { refCoordSys_ = value; }
+int IObjParam::GetPivotMode() { return pivotMode_; }
+void IObjParam::SetPivotMode(int value) { pivotMode_ = value; }
+void IObjParam::LockTransformSettings() { ++settingsLocks_; }
+void IObjParam::UnlockTransformSettings() {
+    if (settingsLocks_ > 0) --settingsLocks_;
+}
+int IObjParam::IsCentreShared() { return centreShared_ ? 1 : 0; }
+
 void IObjParam::RegisterDeleteUser(EventUser* user) {
     if (user && std::find(deleteUsers.begin(), deleteUsers.end(), user) == deleteUsers.end())
         deleteUsers.push_back(user);

@@ -8,6 +8,7 @@
 #include "host/app/CommandModeStack.h"
 #include "host/app/CommandPanel.h"
 #include "host/app/CoreInterface.h"
+#include "host/app/TransformSettings.h"
 #include "host/app/XFormModes.h"
 #include "host/foundation/Tab.h"
 
@@ -89,6 +90,24 @@ public:
     virtual void ClearPickMode();
     CommandModeStack& GetCommandModeStack() { return modes; }
 
+    // Interfaces by id: the transform settings for I_TRANSFORM_SETTINGS;
+    // null for any other id.
+    virtual void* GetInterface(ULONG id);
+    // The toolbar's current reference coordinate system and transform
+    // centre (see TransformSettings).
+    virtual int GetRefCoordSys();
+    virtual void SetRefCoordSys(int value);
+    virtual int GetPivotMode();
+    virtual void SetPivotMode(int value);
+    // While locked (pairs nest), committed tool settings do not become current.
+    virtual void LockTransformSettings();
+    virtual void UnlockTransformSettings();
+    bool AreTransformSettingsLocked() const { return settingsLocks_ > 0; }
+    // Whether one transform centre serves every kind of tool (the host's
+    // preference) rather than each kind keeping its own.
+    virtual int IsCentreShared();
+    void SetCentreShared(bool on) { centreShared_ = on; }
+
     // The Delete key: while registered, a user hears of every press. A user
     // registered twice is told once.
     virtual void RegisterDeleteUser(EventUser* user);
@@ -105,6 +124,11 @@ private:
     CommandPanel panel;
     CommandModeStack modes{this};
     std::unique_ptr<ViewExp> viewport_;
+    TransformSettings settings_{this};
+    int refCoordSys_ = COORDS_VIEW;
+    int pivotMode_ = CENTRE_EACH_PIVOT;
+    int settingsLocks_ = 0;
+    bool centreShared_ = false;
     HWND viewportWindow_ = nullptr;
     std::vector<EventUser*> deleteUsers;
 };
