@@ -52,8 +52,10 @@ WStr Numbered(const wchar_t* stem, int i) {
 
 constexpr double kGrowthGoal = 15.0;
 
-// Seconds per iteration of each path at each size; the last run of a
-// benchmark (the one Google Benchmark reports) overwrites the earlier ones.
+// The fastest iteration of each path at each size, in seconds: on a shared
+// machine the fastest run is the one least disturbed by the others. The last
+// run of a benchmark (the one Google Benchmark reports) overwrites the
+// earlier ones.
 class Summary {
 public:
     static Summary& Get() {
@@ -68,7 +70,7 @@ public:
 
     ~Summary() {
         if (times_.empty()) return;
-        std::printf("\n%-40s %10s %10s %10s %8s %8s\n", "path (ms per run)", "10^3", "10^4", "10^5", "x10", "x10");
+        std::printf("\n%-40s %10s %10s %10s %8s %8s\n", "path (ms, fastest run)", "10^3", "10^4", "10^5", "x10", "x10");
         for (const auto& [path, byN] : times_) {
             if (byN.size() < 2) continue;
             std::printf("%-40s", path.c_str());
@@ -124,7 +126,7 @@ private:
 template <class Prepare, class Edit>
 void Measure(benchmark::State& state, const std::string& path, Prepare prepare, Edit edit) {
     const int n = static_cast<int>(state.range(0));
-    double total = 0;
+    double fastest = 0;
     for (auto _ : state) {
         Clean();
         auto ready = prepare(n);
@@ -132,11 +134,11 @@ void Measure(benchmark::State& state, const std::string& path, Prepare prepare, 
         edit(ready);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
-        total += took.count();
+        if (fastest == 0 || took.count() < fastest) fastest = took.count();
         Clean();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    if (state.iterations() > 0) Summary::Get().Record(path, n, total / static_cast<double>(state.iterations()));
+    if (state.iterations() > 0) Summary::Get().Record(path, n, fastest);
 }
 
 // ---- the scenes ------------------------------------------------------------
@@ -273,7 +275,12 @@ void BM_AddByObject(benchmark::State& state) {
 }
 
 void Growing(benchmark::internal::Benchmark* b) {
-    b->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+// 10^5 runs a fixed few times, so that its fastest run is picked from more
+// than one whatever a run takes.
+void Largest(benchmark::internal::Benchmark* b) {
+    b->Arg(100000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 void AtTenThousand(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -294,11 +301,17 @@ void AtTenThousand(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_ExtractAll, distinct_objects, false)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_ExtractAll, distinct_objects, false)->Apply(Largest);
 BENCHMARK_CAPTURE(BM_ExtractAll, one_shared_object, true)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_ExtractAll, one_shared_object, true)->Apply(Largest);
 BENCHMARK_CAPTURE(BM_RenameAll, from_distinct_names, false)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_RenameAll, from_distinct_names, false)->Apply(Largest);
 BENCHMARK_CAPTURE(BM_RenameAll, from_one_shared_name, true)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_RenameAll, from_one_shared_name, true)->Apply(Largest);
 BENCHMARK_CAPTURE(BM_AttachNodes, reverse_order, false)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_AttachNodes, reverse_order, false)->Apply(Largest);
 BENCHMARK_CAPTURE(BM_AttachNodes, creation_order, true)->Apply(Growing);
+BENCHMARK_CAPTURE(BM_AttachNodes, creation_order, true)->Apply(Largest);
 BENCHMARK_CAPTURE(BM_AddByNode, clashing_names, true)->Apply(AtTenThousand);
 BENCHMARK_CAPTURE(BM_AddByNode, distinct_names, false)->Apply(AtTenThousand);
 BENCHMARK(BM_AddByObject)->Apply(AtTenThousand);

@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -82,9 +82,18 @@ std::vector<unsigned char> SaveBlock(Block& block) {
     return isave.Bytes();
 }
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: both sides of a pair are measured the
+// same way, and a busy machine does not count against either.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+};
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double Seconds(Clock::time_point from) { return Clock::now() - from; }
 
 // The floor: a buffer of the size of bytes, allocated and filled by memcpy.
 double TimeMemcpy(const std::vector<unsigned char>& bytes) {

@@ -11,8 +11,8 @@ ComponentIterator* ComponentCursor::StartIterator(IComponent& container) {
 
 void ComponentCursor::ReleaseIterator(ComponentIterator* it) { it->DeleteThis(); }
 
-void ComponentCursor::SeekIterator(ComponentIterator* it, int i) {
-    while (it && !it->IsDone() && it->SubObjIndex() < i) it->Next();
+void ComponentCursor::SeekIterator(ComponentIterator* it, int i, bool visibleOnly) {
+    while (it && !it->IsDone() && (it->SubObjIndex() < i || (visibleOnly && it->Hidden()))) it->Next();
 }
 
 IComponent* ComponentCursor::ComponentOf(Position at, void** iface, ULONG id) {

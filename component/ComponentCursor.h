@@ -15,14 +15,18 @@ class COMPOSITE_API ComponentCursor {
 public:
     // Inline, as is every step over records: a cursor whose address is never
     // taken keeps its position in a register.
-    ComponentCursor(IComponent& container, const ComponentRecords* records) : records_(records) {
+    // With visibleOnly the walk passes over hidden components as well.
+    ComponentCursor(IComponent& container, const ComponentRecords* records, bool visibleOnly = false)
+        : records_(records), visibleOnly_(visibleOnly) {
         if (!records_) {
             it_ = StartIterator(container);
+            while (visibleOnly_ && it_ && !it_->IsDone() && it_->Hidden()) it_->Next();
             return;
         }
         objects_ = &records_->ObjectRow();
         controls_ = &records_->ControlRow();
         owner_ = &records_->Owner();
+        hidden_ = &records_->HiddenBits();
         columns_ = records_->Columns();
         Settle();
     }
@@ -45,12 +49,13 @@ public:
             Settle();
         } else {
             it_->Next();
+            while (visibleOnly_ && !it_->IsDone() && it_->Hidden()) it_->Next();
         }
     }
     // Moves forward to the first valid component at or after i; never back.
     void SeekForward(int i) {
         if (!records_) {
-            SeekIterator(it_, i);
+            SeekIterator(it_, i, visibleOnly_);
         } else if (i > index_) {
             index_ = i;
             Settle();
@@ -95,20 +100,28 @@ private:
     // A new iterator over container, positioned; null when none can be made.
     static ComponentIterator* StartIterator(IComponent& container);
     static void ReleaseIterator(ComponentIterator* it);
-    static void SeekIterator(ComponentIterator* it, int i);
+    static void SeekIterator(ComponentIterator* it, int i, bool visibleOnly);
     static IComponent* ComponentOf(Position at, void** iface, ULONG id);
     static void PlaceAt(Position at, TimeValue t, Matrix3& tm, Interval* valid);
     static INode* NodeAt(Position at, TimeValue t, INode* node);
     static void DisposeNodeAt(Position at, INode* node);
     static Point3 ColorAt(Position at, bool selected, ULONG flags, INode* node, GraphicsWindow* gw);
-    bool ValidHere() const {
-        return objects_->begin()[index_] != nullptr && controls_->begin()[index_] != nullptr;
-    }
-    // Moves to the first valid component at or after the position; the
-    // column count is read again only when the walk reaches its end.
+    // Moves to the first valid (and, with visibleOnly, visible) component at
+    // or after the position; the column count is read again only when the
+    // walk reaches its end. The rows are read through locals, so a run of
+    // components passed over costs what a plain loop over the rows costs.
     void Settle() const {
         for (;;) {
-            while (index_ < columns_ && !ValidHere()) ++index_;
+            ReferenceTarget* const* objects = objects_->begin();
+            ReferenceTarget* const* controls = controls_->begin();
+            int i = index_;
+            if (visibleOnly_) {
+                const BitArray& hidden = *hidden_;
+                while (i < columns_ && (!objects[i] || !controls[i] || hidden[i])) ++i;
+            } else {
+                while (i < columns_ && (!objects[i] || !controls[i])) ++i;
+            }
+            index_ = i;
             if (index_ < columns_) return;
             const int columns = records_->Columns();
             if (columns == columns_) return;
@@ -121,6 +134,8 @@ private:
     const Tab<ReferenceTarget*>* objects_ = nullptr;
     const Tab<ReferenceTarget*>* controls_ = nullptr;
     const Animatable* owner_ = nullptr;
+    const BitArray* hidden_ = nullptr;
+    bool visibleOnly_;
     ComponentIterator* it_ = nullptr;
     mutable int index_ = 0;
     mutable int columns_ = 0;

@@ -30,6 +30,7 @@ public:
     const Tab<ReferenceTarget*>& ObjectRow() const { return objects_; }
     const Tab<ReferenceTarget*>& ControlRow() const { return controls_; }
     const Animatable& Owner() const { return owner_; }
+    const BitArray& HiddenBits() const { return hidden_; }
     // Composes component i's transform relative to the container at t onto
     // tm; valid (when given) is narrowed to the time that transform holds.
     virtual void Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const = 0;

@@ -184,7 +184,7 @@ int CompositeBase::HitTest(TimeValue t, INode* inode, int type, int crossing, in
     const bool culled = HitCandidates(t, inode, type, crossing, p, vpt, candidates);
     int result = 0;
     bool stopped = false;
-    ComponentCursor walk(*this, Records());
+    ComponentCursor walk(*this, Records(), true);
     VisitComponents(walk, culled ? &candidates : nullptr, [&] {
         if (walk.Hidden()) return true;
         int r = 0;
@@ -210,7 +210,7 @@ int CompositeBase::HitTest(TimeValue t, INode* inode, int type, int crossing, in
     std::vector<int> candidates;
     const bool culled = HitCandidates(t, inode, type, crossing, p, vpt, candidates);
     int result = 0;
-    ComponentCursor walk(*this, Records());
+    ComponentCursor walk(*this, Records(), true);
     VisitComponents(walk, culled ? &candidates : nullptr, [&] {
         if (walk.Hidden()) return true;
         if ((flags & HIT_SELONLY) && !walk.Selected()) return true;
@@ -234,11 +234,11 @@ int CompositeBase::SubObjectIndex(HitRecord* hitRec) { return hitRec ? static_ca
 void CompositeBase::GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) {
     bool selectedOnly = false;
     if (useSel) {
-        for (ComponentCursor walk(*this, Records()); !walk.Done() && !selectedOnly; walk.Next())
+        for (ComponentCursor walk(*this, Records(), true); !walk.Done() && !selectedOnly; walk.Next())
             selectedOnly = !walk.Hidden() && walk.Selected();
     }
     Box3 compBox;  // one for the whole walk: not emptied between components
-    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+    for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         if (walk.Hidden() || (selectedOnly && !walk.Selected())) continue;
         Matrix3 m = tm ? *tm : Matrix3();
         walk.Place(t, m, nullptr);

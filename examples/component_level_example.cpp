@@ -100,7 +100,7 @@ int main() {
 
     // ---- shift-drag of the east box alone: a clone, made a copy
     blocks->ClearSelection(1);
-    IPoint2 onEast{140, 100};  // world (4, 0)
+    IPoint2 onEast{150, 100};  // world (5, 0): the east box's outer edge, which its wireframe shows
     viewport.ClearSubObjHitList();
     blocks->HitTest(0, node, POINT_RGN, 0, 0, &onEast, &viewport, &mc);
     blocks->SelectSubComponent(viewport.GetSubObjHitList().First(), 1, 0);

@@ -89,7 +89,7 @@ BaseInterface* SimpleComposite::GetInterfaceByID(Interface_ID id) {
 bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayContext) {
     const TimeValue t = prepareDisplayContext.GetDisplayTime();
     ClearDisplayItems();
-    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+    for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         if (walk.Hidden()) continue;
         const ObjectState state = EvalPipeObj(t, walk.GetObject());
         auto* display = state.obj ? static_cast<IObjectDisplay*>(state.obj->GetInterface(IOBJECT_DISPLAY_INTERFACE_ID))

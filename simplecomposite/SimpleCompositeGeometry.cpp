@@ -138,7 +138,7 @@ private:
 // order: treat(evaluated object, step).
 template <class Treat>
 void ForEachVisible(SimpleComposite& composite, const ComponentRecords* records, TimeValue t, Treat treat) {
-    for (ComponentCursor walk(composite, records); !walk.Done(); walk.Next()) {
+    for (ComponentCursor walk(composite, records, true); !walk.Done(); walk.Next()) {
         if (walk.Hidden()) continue;
         const ComponentStep step(composite, t, walk);
         if (Object* evaluated = step.Evaluated()) treat(*evaluated, step);
@@ -243,7 +243,7 @@ int SimpleComposite::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm
 unsigned int SimpleComposite::Classify() {
     if (operandFlags != 0 || theHold.RestoreOrRedoing() || classifying) return operandFlags;
     ClassificationGuard guard(classifying, operandFlags);
-    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+    for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         if (walk.Hidden()) continue;
         Object* object = walk.GetObject();
         Object* base = object->FindBaseObject();

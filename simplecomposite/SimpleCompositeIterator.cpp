@@ -23,14 +23,30 @@ void SimpleCompositeIterator::First() {
 }
 
 void SimpleCompositeIterator::Next() {
-    ++index;
     // A locked composite is done whatever the position (IsDone).
-    if (!composite) return;
-    const int columns = Columns();
-    while (index < columns && !ValidColumn(index)) ++index;
+    if (!composite) {
+        ++index;
+        return;
+    }
+    // Columns are never removed, so the count last read bounds the rows; it
+    // is read again only at the end, where a column may have been added.
+    ReferenceTarget* const* objectRow = objects->begin();
+    ReferenceTarget* const* controlRow = controls->begin();
+    int i = index + 1;
+    for (;;) {
+        while (i < knownColumns && (!objectRow[i] || !controlRow[i])) ++i;
+        if (i < knownColumns || knownColumns == Columns()) break;
+        knownColumns = Columns();
+    }
+    index = i;
 }
 
-bool SimpleCompositeIterator::IsDone() { return !composite || composite->TestAFlag(A_COMPONENT_LOCK) || index >= Columns(); }
+bool SimpleCompositeIterator::IsDone() {
+    if (!composite || composite->TestAFlag(A_COMPONENT_LOCK)) return true;
+    if (index < knownColumns) return false;
+    knownColumns = Columns();
+    return index >= knownColumns;
+}
 
 const Object* SimpleCompositeIterator::GetCompositeObject() const {
     return composite ? composite->FindBaseObject() : nullptr;

@@ -64,6 +64,20 @@ bool IsTemporaryLeaf(Object* obj) {
 }
 }  // namespace
 
+namespace {
+// The node form checks what it takes before it opens a hold, then hands it
+// to the object form, which would check the same again. The check walks
+// the references above the composite and below the object, and nothing
+// changes them in between, so the node form's answer is passed on for that
+// one call.
+struct Checked {
+    const SimpleComposite* composite = nullptr;
+    const Object* obj = nullptr;
+    const Control* ctrl = nullptr;
+};
+Checked justChecked;
+}  // namespace
+
 bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
     // The host refuses a reference that would close a loop; refusing here,
     // before anything changes, keeps the component record whole.
@@ -92,7 +106,9 @@ void SimpleComposite::MakeComponentNameUnique(WStr& name) {
 
 bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent,
                           Matrix3& oldParent, Control* ctrl) {
-    if (!CanTake(obj, ctrl)) return false;
+    const bool checked = justChecked.composite == this && justChecked.obj == obj && justChecked.ctrl == ctrl;
+    justChecked = Checked();
+    if (!checked && !CanTake(obj, ctrl)) return false;
     if (Object* base = obj->FindBaseObject()) {
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
     }
@@ -137,7 +153,9 @@ bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
     theHold.Put(new UiUpdateRestore(this));
     INode* parent = node->GetParentNode();
     Matrix3 parentTM = parent ? parent->GetObjectTM(t) : idTM;
+    justChecked = Checked{this, obj, ctrl};
     static_cast<IComponent*>(this)->Add(t, obj, name, nodeTM, tm, parentTM, ctrl);
+    justChecked = Checked();  // an object form of a derived class may not have taken it
     objValid.SetEmpty();
     if (consume) GetCOREInterface()->DeleteNode(node, 1, 0);
     theHold.Put(new UiUpdateRestore(this));

@@ -8,18 +8,23 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <utility>
 
 namespace {
-// Every text is preceded by its lengths, kHead wchar_t wide: the characters
-// before the terminating null, and the UTF-16 units they take in a file.
-// A plain text has no character past U+FFFF: one unit each, copied as it is.
+// Every text is preceded by its head, kHead wchar_t wide: the characters
+// before the terminating null, the UTF-16 units they take in a file, whether
+// it is plain (no character past U+FFFF: one unit each, copied as it is) and
+// where its storage came from.
 struct Lengths {
     std::uint32_t chars;
     std::uint32_t units;
     std::uint32_t plain;
+    std::uint32_t slot;  // kInBlock, kOwn or the pool's size class
 };
+constexpr std::uint32_t kInBlock = 0xFFFFFFFF;
+constexpr std::uint32_t kOwn = 0xFFFFFFFE;
 constexpr std::size_t kHead = (sizeof(Lengths) + sizeof(wchar_t) - 1) / sizeof(wchar_t);
 
 Lengths LengthsOf(const wchar_t* text) {
@@ -32,7 +37,7 @@ Lengths LengthsOf(const wchar_t* text) {
 bool Astral(std::uint32_t c) { return sizeof(wchar_t) > 2 && c >= 0x10000 && c <= 0x10FFFF; }
 
 Lengths Measure(const wchar_t* text, std::size_t chars) {
-    Lengths l{static_cast<std::uint32_t>(chars), static_cast<std::uint32_t>(chars), 1};
+    Lengths l{static_cast<std::uint32_t>(chars), static_cast<std::uint32_t>(chars), 1, kInBlock};
     if (sizeof(wchar_t) > 2) {
         std::uint32_t wide = 0;
         for (std::size_t i = 0; i < chars; ++i) wide |= static_cast<std::uint32_t>(text[i]);
@@ -45,28 +50,72 @@ Lengths Measure(const wchar_t* text, std::size_t chars) {
 }
 
 // Writes name (chars long) with its head at at; answers the text.
-wchar_t* Place(wchar_t* at, const wchar_t* name, std::size_t chars) {
+wchar_t* Place(wchar_t* at, const wchar_t* name, std::size_t chars, std::uint32_t slot = kInBlock) {
     wchar_t* text = at + kHead;
     std::wmemcpy(text, name, chars);
     text[chars] = L'\0';
-    const Lengths l = Measure(text, chars);
+    Lengths l = Measure(text, chars);
+    l.slot = slot;
     std::memcpy(at, &l, sizeof l);
     return text;
 }
+
+// The pool's pieces are powers of two from 8 wchar_t up to a quarter of a
+// chunk; a longer name gets an allocation of its own.
+constexpr std::size_t kChunk = 16384;
+constexpr std::uint32_t kFirstClass = 3;
+constexpr std::uint32_t kClasses = 12;  // 8 .. 2^14 wchar_t
 }  // namespace
+
+// Storage for names set one by one: pieces cut from large chunks, in the
+// order they are asked for (so that a table filled name by name lies
+// together in memory), and reused by size once an entry lets go of its
+// name. Nothing moves until the whole table is replaced or freed.
+struct NameTab::Pool {
+    std::vector<std::unique_ptr<wchar_t[]>> chunks;
+    std::size_t used = kChunk;  // of the last chunk
+    std::vector<wchar_t*> spare[kClasses];
+};
+
+NameTab::NameTab() = default;
+
+NameTab::NameTab(const NameTab& o) { *this = o; }
 
 wchar_t* NameTab::Copy(const wchar_t* name) {
     if (!name) return nullptr;
     const std::size_t n = std::wcslen(name);
-    return Place(new wchar_t[kHead + n + 1], name, n);
+    const std::size_t need = kHead + n + 1;
+    std::uint32_t slot = kFirstClass;
+    while (slot < kFirstClass + kClasses && (std::size_t(1) << slot) < need) ++slot;
+    if (slot == kFirstClass + kClasses) return Place(new wchar_t[need], name, n, kOwn);
+    if (!pool_) pool_ = std::make_unique<Pool>();
+    std::vector<wchar_t*>& spare = pool_->spare[slot - kFirstClass];
+    wchar_t* at;
+    if (!spare.empty()) {
+        at = spare.back();
+        spare.pop_back();
+    } else {
+        const std::size_t size = std::size_t(1) << slot;
+        if (pool_->used + size > kChunk) {
+            pool_->chunks.emplace_back(new wchar_t[kChunk]);
+            pool_->used = 0;
+        }
+        at = pool_->chunks.back().get() + pool_->used;
+        pool_->used += size;
+    }
+    return Place(at, name, n, slot);
 }
 
 void NameTab::Release(wchar_t* name) {
     if (!name) return;
-    units_ -= LengthsOf(name).units;
-    const std::less<const wchar_t*> before;
-    if (block_ && !before(name, block_.get()) && before(name, block_.get() + blockSize_)) return;
-    delete[] (name - kHead);
+    const Lengths l = LengthsOf(name);
+    units_ -= l.units;
+    if (l.slot == kInBlock) return;
+    if (l.slot == kOwn) {
+        delete[] (name - kHead);
+        return;
+    }
+    pool_->spare[l.slot - kFirstClass].push_back(name - kHead);
 }
 
 void NameTab::FreeAll() {
@@ -75,6 +124,7 @@ void NameTab::FreeAll() {
     names_.ZeroCount();
     block_.reset();
     blockSize_ = 0;
+    pool_.reset();
     units_ = 0;
 }
 
@@ -302,7 +352,7 @@ Lengths GetUtf16(const unsigned char* in, std::size_t units, wchar_t* text) {
     if (plain) {
         for (std::size_t i = 0; i < units; ++i) text[i] = static_cast<wchar_t>(GetUnit(in + 2 * i));
         text[units] = L'\0';
-        return Lengths{static_cast<std::uint32_t>(units), static_cast<std::uint32_t>(units), 1};
+        return Lengths{static_cast<std::uint32_t>(units), static_cast<std::uint32_t>(units), 1, kInBlock};
     }
     std::size_t n = 0;
     for (std::size_t i = 0; i < units; ++i) {

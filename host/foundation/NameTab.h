@@ -10,7 +10,8 @@
 //
 // Cost: every name carries its lengths, so saving measures nothing again; a
 // whole table that is loaded or copied takes one allocation for all its
-// names (the block), and only names set one by one get one each.
+// names (the block), and names set one by one are cut from large chunks
+// that the table keeps (the pool), so no name costs an allocation of its own.
 #pragma once
 
 #include "host/foundation/HostExport.h"
@@ -28,8 +29,8 @@ class ISave;
 
 class HOST_API NameTab {
 public:
-    NameTab() = default;
-    NameTab(const NameTab& o) { *this = o; }
+    NameTab();
+    NameTab(const NameTab& o);
     NameTab& operator=(const NameTab& o);
     ~NameTab();
 
@@ -57,8 +58,10 @@ public:
     IOResult Load(ILoad* iload);
 
 private:
-    static wchar_t* Copy(const wchar_t* name);
-    // Frees an entry's text unless it lives in the block.
+    struct Pool;
+    // A copy of name for one entry, from the pool (null for null).
+    wchar_t* Copy(const wchar_t* name);
+    // Gives an entry's text back where it came from.
     void Release(wchar_t* name);
     void FreeAll();
     // The entries sharing one name, linked through links_ in no particular
@@ -88,6 +91,8 @@ private:
     // into it until they are changed.
     std::unique_ptr<wchar_t[]> block_;
     std::size_t blockSize_ = 0;
+    // The texts of names set one by one.
+    std::unique_ptr<Pool> pool_;
     // UTF-16 units of all the names, what a save writes of their texts.
     std::size_t units_ = 0;
     // Name (a view of the table's own copy) -> its entries; built by FindName.

@@ -17,6 +17,7 @@
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -63,24 +64,28 @@ constexpr std::int32_t kNone = -1;
 // What an object made again is taken to cost in the load's budget, beyond
 // what its counts claim.
 constexpr std::size_t kObjectCost = 1024;
+// How deeply references (and node hierarchies) may nest in a file: the
+// host's own walks along them recurse (evaluation of pipelines, wrapped
+// objects, node transforms), so a file cannot make them overflow the stack.
+constexpr int kMaxDepth = 256;
 
 // The host's own classes that have no descriptor: the scene file makes,
 // saves and loads them itself.
 enum class Builtin {
     None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams, Mesh, Splines, Derived, Extrude };
 
-
 Builtin BuiltinOf(ReferenceTarget* t) {
+    // The class id first: the casts only confirm what it says.
     const Class_ID id = t->ClassID();
-    if (dynamic_cast<INode*>(t) && id == nodeClassID) return Builtin::Node;
-    if (dynamic_cast<DefaultMatrix3Control*>(t) && id == defaultMatrix3ControlClassID) return Builtin::DefaultMatrix;
-    if (dynamic_cast<FixedMatrix3Control*>(t) && id == fixedMatrix3ControlClassID) return Builtin::FixedMatrix;
-    if (dynamic_cast<KeyedMatrix3Control*>(t) && id == keyedMatrix3ControlClassID) return Builtin::KeyedMatrix;
-    if (dynamic_cast<ShapeRenderParams*>(t) && id == shapeRenderParamsClassID) return Builtin::RenderParams;
-    if (dynamic_cast<TriObject*>(t) && id == triObjectClassID) return Builtin::Mesh;
-    if (dynamic_cast<SplineShape*>(t) && id == splineShapeClassID) return Builtin::Splines;
-    if (dynamic_cast<DerivedObject*>(t) && id == derivedObjectClassID) return Builtin::Derived;
-    if (dynamic_cast<ExtrudeModifier*>(t) && id == extrudeModifierClassID) return Builtin::Extrude;
+    if (id == nodeClassID && dynamic_cast<INode*>(t)) return Builtin::Node;
+    if (id == defaultMatrix3ControlClassID && dynamic_cast<DefaultMatrix3Control*>(t)) return Builtin::DefaultMatrix;
+    if (id == fixedMatrix3ControlClassID && dynamic_cast<FixedMatrix3Control*>(t)) return Builtin::FixedMatrix;
+    if (id == keyedMatrix3ControlClassID && dynamic_cast<KeyedMatrix3Control*>(t)) return Builtin::KeyedMatrix;
+    if (id == shapeRenderParamsClassID && dynamic_cast<ShapeRenderParams*>(t)) return Builtin::RenderParams;
+    if (id == triObjectClassID && dynamic_cast<TriObject*>(t)) return Builtin::Mesh;
+    if (id == splineShapeClassID && dynamic_cast<SplineShape*>(t)) return Builtin::Splines;
+    if (id == derivedObjectClassID && dynamic_cast<DerivedObject*>(t)) return Builtin::Derived;
+    if (id == extrudeModifierClassID && dynamic_cast<ExtrudeModifier*>(t)) return Builtin::Extrude;
     return Builtin::None;
 }
 
@@ -116,6 +121,13 @@ WStr ObjectText(int index) {
     s.printf(L"object %d", index);
     return s;
 }
+
+// An object named in a message, written out only when a message is made.
+struct Who {
+    int index;
+    operator WStr() const { return ObjectText(index); }
+};
+WStr operator+(Who who, const WStr& rest) { return ObjectText(who.index) + rest; }
 
 // ---- writing ----------------------------------------------------------------
 
@@ -177,9 +189,7 @@ private:
     }
 
     void Visit(ReferenceTarget* t) {
-        if (!t || index_.count(t)) return;
-        index_[t] = static_cast<int>(order_.size());
-        order_.push_back(t);
+        if (t && index_.emplace(t, static_cast<int>(order_.size())).second) order_.push_back(t);
     }
 
     int IndexOf(ReferenceTarget* t) const {
@@ -450,7 +460,7 @@ private:
 
     IOResult ReadObject() {
         const int index = static_cast<int>(loaded_.size());
-        const WStr who = ObjectText(index);
+        const Who who{index};
         // An object costs about this much, wherever its chunks are cut off.
         IOResult res = iload_.Claim(kObjectCost + 2 * sizeof(Loaded), L"an object");
         if (res != IO_OK) return FailFrom(res, who);
@@ -474,7 +484,7 @@ private:
         return IO_OK;
     }
 
-    IOResult ReadClass(Loaded& entry, const WStr& who) {
+    IOResult ReadClass(Loaded& entry, Who who) {
         if (entry.object) return Fail(who + WStr(L" has two classes"));
         std::uint32_t cls[3] = {0, 0, 0};
         unsigned long read = 0;
@@ -508,7 +518,7 @@ private:
         return IO_OK;
     }
 
-    IOResult ReadData(Loaded& entry, const WStr& who) {
+    IOResult ReadData(Loaded& entry, Who who) {
         const int depth = iload_.OpenChunks();
         IOResult res = IO_OK;
         switch (entry.kind) {
@@ -528,7 +538,7 @@ private:
         return IO_OK;
     }
 
-    IOResult ReadRefs(Loaded& entry, const WStr& who) {
+    IOResult ReadRefs(Loaded& entry, Who who) {
         if (entry.hasRefs) return Fail(who + WStr(L" has two reference lists"));
         entry.hasRefs = true;
         std::int32_t count = 0;
@@ -785,11 +795,13 @@ private:
     // The order in which references are put back: every object after all it
     // refers to, so that no object has dependents yet when its own
     // references are restored and the host's loop test stays short. Fails
-    // for an index outside the file and for a loop.
+    // for an index outside the file, for a loop, and for references nested
+    // deeper than kMaxDepth.
     IOResult RestoreOrder(std::vector<std::int32_t>& order) {
         const auto count = static_cast<std::int32_t>(loaded_.size());
         enum : unsigned char { kNew, kOpen, kDone };
         std::vector<unsigned char> state(loaded_.size(), kNew);
+        std::vector<int> height(loaded_.size(), 0);
         std::vector<std::pair<std::int32_t, std::size_t>> stack;  // object, next slot
         order.reserve(loaded_.size());
         for (std::int32_t root = 0; root < count; ++root) {
@@ -800,6 +812,14 @@ private:
                 auto& top = stack.back();
                 const std::vector<std::int32_t>& refs = loaded_[static_cast<std::size_t>(top.first)].refs;
                 if (top.second == refs.size()) {
+                    // Everything it refers to is done: its height is theirs and one.
+                    int h = 0;
+                    for (std::int32_t t : refs)
+                        if (t != kNone) h = std::max(h, height[static_cast<std::size_t>(t)]);
+                    if (++h > kMaxDepth)
+                        return Fail(ObjectText(top.first) +
+                                    Printf(L" stands on references nested more than %d deep", kMaxDepth));
+                    height[static_cast<std::size_t>(top.first)] = h;
                     state[static_cast<std::size_t>(top.first)] = kDone;
                     order.push_back(top.first);
                     stack.pop_back();
@@ -830,7 +850,7 @@ private:
         if (RestoreOrder(order) != IO_OK) return IO_ERROR;
         for (std::int32_t i : order) {
             Loaded& entry = loaded_[static_cast<std::size_t>(i)];
-            const WStr who = ObjectText(i);
+            const Who who{i};
             for (std::size_t s = 0; s < entry.refs.size(); ++s) {
                 const std::int32_t target = entry.refs[s];
                 if (target == kNone) continue;
@@ -849,7 +869,7 @@ private:
         for (std::int32_t i = 0; i < count; ++i) {
             Loaded& entry = loaded_[static_cast<std::size_t>(i)];
             if (entry.parent == kNone) continue;
-            const WStr who = ObjectText(i);
+            const Who who{i};
             if (entry.kind != Builtin::Node) return Fail(who + WStr(L" is not a node but has a parent"));
             if (entry.parent < 0 || entry.parent >= count ||
                 loaded_[static_cast<std::size_t>(entry.parent)].kind != Builtin::Node)
@@ -858,6 +878,21 @@ private:
             auto* parent = static_cast<INode*>(loaded_[static_cast<std::size_t>(entry.parent)].object);
             parent->AttachChild(node);
             if (node->GetParentNode() != parent) return Fail(who + WStr(L" would be its own ancestor"));
+        }
+        // Node chains (no loops now) no deeper than references may nest.
+        std::vector<int> level(static_cast<std::size_t>(count), 0);
+        std::vector<std::int32_t> chain;
+        for (std::int32_t i = 0; i < count; ++i) {
+            chain.clear();
+            std::int32_t j = i;
+            for (; j != kNone && level[static_cast<std::size_t>(j)] == 0; j = loaded_[static_cast<std::size_t>(j)].parent)
+                chain.push_back(j);
+            int at = j == kNone ? 0 : level[static_cast<std::size_t>(j)];
+            for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+                if (++at > kMaxDepth)
+                    return Fail(ObjectText(*c) + Printf(L" has more than %d ancestors", kMaxDepth - 1));
+                level[static_cast<std::size_t>(*c)] = at;
+            }
         }
         for (std::int32_t i = 0; i < count; ++i) {
             const Loaded& entry = loaded_[static_cast<std::size_t>(i)];

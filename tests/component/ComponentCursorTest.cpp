@@ -50,10 +50,10 @@ protected:
     }
     // A walk, by the records or by the iterator; at (index) appends a valid
     // component once, and seekTo jumps forward from the first component.
-    std::vector<Seen> Walk(bool direct, int appendAt = -1, int seekTo = -1) {
+    std::vector<Seen> Walk(bool direct, int appendAt = -1, int seekTo = -1, bool visibleOnly = false) {
         std::vector<Seen> seen;
         bool appended = false;
-        ComponentCursor walk(*composite, direct ? composite->Records() : nullptr);
+        ComponentCursor walk(*composite, direct ? composite->Records() : nullptr, visibleOnly);
         if (seekTo >= 0) walk.SeekForward(seekTo);
         for (; !walk.Done(); walk.Next()) {
             seen.push_back(Seen{walk.Index(), walk.GetObject(), walk.GetControl(), walk.Hidden(), walk.Selected()});
@@ -69,16 +69,23 @@ protected:
 };
 
 TEST_F(ComponentCursorTest, ReadingTheStorageYieldsWhatTheIteratorYields) {
-    const char* layouts[] = {"", "V", "O", "VCV", "OvCcV", "vvvv", "COOV"};
+    const char* layouts[] = {"", "V", "v", "O", "VCV", "OvCcV", "vvvv", "COOV", "vVvOv"};
     for (const char* layout : layouts) {
         SCOPED_TRACE(layout);
         composite->DeleteThis();
         composite = new RecordsComposite();
         Build(layout);
         EXPECT_EQ(Walk(true), Walk(false));
+        // Visible only: the same walk without the hidden components.
+        std::vector<Seen> visible;
+        for (const Seen& s : Walk(false))
+            if (!s.hidden) visible.push_back(s);
+        EXPECT_EQ(Walk(true, -1, -1, true), visible);
+        EXPECT_EQ(Walk(false, -1, -1, true), visible);
         for (int seek : {0, 1, 3, 9}) {
             SCOPED_TRACE(seek);
             EXPECT_EQ(Walk(true, -1, seek), Walk(false, -1, seek));
+            EXPECT_EQ(Walk(true, -1, seek, true), Walk(false, -1, seek, true));
         }
     }
 }

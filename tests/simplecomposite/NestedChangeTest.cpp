@@ -102,6 +102,20 @@ TEST_F(NestedChangeTest, DeletedObjectInsideTheNestedCompositeShowsOutside) {
     EXPECT_LT(after.high.x, 2.0f);
 }
 
+// Extracting from the nested composite, removing or hiding, shows outside
+// at once and after its undo and redo.
+TEST_F(NestedChangeTest, ExtractionFromTheNestedCompositeShowsOutside) {
+    SimpleComposite::ip = Editing();
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hide" : "remove");
+        const Shown before = Look();
+        inner->SelectOp(1, 1);
+        inner->ExtractOperands(0, outerNode, false, hide);
+        ExpectUndoRedo(before);
+        ASSERT_TRUE(theHold.Undo());
+    }
+}
+
 TEST_F(NestedChangeTest, UndoneAndRedoneAttachShowsInsideAndOutside) {
     for (EditableComposite* target : {outer, inner}) {
         SCOPED_TRACE(target == outer ? "outer" : "inner");

@@ -13,6 +13,8 @@
 #include "leaf/SimpleLeaf.h"
 #include "support/SceneSamples.h"
 
+#include "support/TempPath.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,7 +40,7 @@ protected:
 
     // Saves scene to a file and loads it into loaded_.
     void RoundTrip(Scene& scene) {
-        const std::string path = ::testing::TempDir() + "roundtrip.scene";
+        const std::string path = TempPath("roundtrip.scene");
         WStr message;
         ASSERT_EQ(SceneFile::SaveFile(scene, path.c_str(), &message), IO_OK) << message.data();
         ASSERT_EQ(SceneFile::LoadFile(path.c_str(), loaded_, &message), IO_OK) << message.data();

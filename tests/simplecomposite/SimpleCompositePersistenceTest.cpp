@@ -13,6 +13,8 @@
 #include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
 
+#include "support/TempPath.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -355,7 +357,7 @@ TEST_F(CompositePersistenceTest, LoadingAFileEndsWithTheFixUp) {
 TEST_F(CompositePersistenceTest, ACompositeRoundTripsThroughASceneFile) {
     Scene scene;
     samples::BuildSampleScene(scene, 0);
-    const std::string path = ::testing::TempDir() + "composite_roundtrip.scene";
+    const std::string path = TempPath("composite_roundtrip.scene");
     WStr message;
     ASSERT_EQ(SceneFile::SaveFile(scene, path.c_str(), &message), IO_OK) << message.data();
     Scene loaded;

@@ -7,6 +7,9 @@
 #include "host/foundation/ISave.h"
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
+#include "host/objects/LinearShape.h"
+#include "host/objects/PatchObject.h"
+#include "host/objects/PolyObject.h"
 #include "host/scene/KeyedMatrix3Control.h"
 #include "host/objects/Primitives.h"
 #include "host/objects/TriObject.h"
@@ -157,7 +160,7 @@ void BuildSampleScene(Scene& scene, int variant) {
             scene.CreateNode(new SimpleLeaf(shared, false), L"Leaf node");
             break;
         }
-        default: {
+        case 3: {
             // An empty composite, one whose every column is a hole, and a
             // node without an object.
             scene.CreateNode(new SampleComposite(), L"Empty");
@@ -178,6 +181,42 @@ void BuildSampleScene(Scene& scene, int variant) {
             tube->AddModifier(new ExtrudeModifier(1.5f, true, true));
             Append(*geometry, tube, 3.0f, L"Tube");
             scene.CreateNode(geometry, L"Geometry");
+            break;
+        }
+        default: {
+            // Material IDs: a mesh, a polygon mesh, a patch and a linear
+            // shape, each given its ID through a material modifier by the
+            // composite, which keeps an ID of its own.
+            shared->DeleteThis();
+            auto* poly = new PolyObject();
+            for (int v = 0; v < 5; ++v)
+                poly->mm.NewVert(Point3(static_cast<float>(v % 3), static_cast<float>(v / 3), 0));
+            poly->mm.NewFace({0, 1, 4, 3}, 2);
+            poly->mm.NewFace({1, 2, 4}, 9);
+            auto* patch = new PatchObject();
+            std::array<std::uint32_t, 16> cp{};
+            for (int k = 0; k < 16; ++k)
+                cp[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(
+                    patch->patch.AddVert(Point3(static_cast<float>(k % 4), static_cast<float>(k / 4), k == 5 ? 1.0f : 0.0f)));
+            patch->patch.AddPatch(cp, 4);
+            patch->patch.SetMeshSteps(2);
+            auto* outline = new LinearShape();
+            PolyLine& line = outline->shape.NewLine();
+            line.Append(PolyPt(Point3(0, 0, 0), 1));
+            line.Append(PolyPt(Point3(1, 0, 0), 2));
+            line.Append(PolyPt(Point3(0, 1, 0), 3));
+            line.Close();
+            auto* block = new SampleComposite();
+            Append(*block, CreateBoxObject(1, 1, 1), 0.0f, L"Box");
+            Append(*block, poly, 2.0f, L"Poly");
+            Append(*block, patch, 4.0f, L"Patch");
+            Append(*block, outline, 6.0f, L"Outline");
+            auto* ids = static_cast<ICompositeSubMtlAPI*>(block->GetInterface(I_COMPOSITE_SUBMTL));
+            ids->SetMtlID(nullptr, 5);
+            block->SelectOp(0, 1);
+            block->SelectOp(2, 1);
+            ids->SetSelFaceMtlID(nullptr, 3, 1);
+            scene.CreateNode(block, L"Materials");
             break;
         }
     }

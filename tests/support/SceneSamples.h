@@ -73,8 +73,9 @@ int AppendComponent(SimpleComposite& composite, Object* object, float x, const w
 
 // Fills scene with sample scene number variant (0 .. kSampleScenes - 1):
 // nested composites, holes, shared objects, null names, hidden flags, a
-// material ID, a node hierarchy, shape settings and leaves between them.
-constexpr int kSampleScenes = 4;
+// material ID, a node hierarchy, shape settings, leaves between them, and
+// components of every geometry kind under material modifiers.
+constexpr int kSampleScenes = 5;
 void BuildSampleScene(Scene& scene, int variant);
 
 // The scene saved into a buffer.

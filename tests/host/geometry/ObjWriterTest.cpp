@@ -4,6 +4,8 @@
 #include "host/geometry/ObjWriter.h"
 #include "host/objects/Primitives.h"
 
+#include "support/TempPath.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -101,7 +103,7 @@ TEST(ObjWriterTest, AnEmptyMeshHasNoVerticesOrGroups) {
 TEST(ObjWriterTest, WritesTheFileAndNamesThePathWhenItCannot) {
     Mesh box;
     BuildBoxMesh(box, 1, 1, 1);
-    const std::string path = ::testing::TempDir() + "objwriter_box.obj";
+    const std::string path = TempPath("objwriter_box.obj");
     std::string error;
     ASSERT_TRUE(ObjWriter::Write(box, path, &error)) << error;
     std::ifstream in(path, std::ios::binary);

@@ -21,6 +21,8 @@
 #include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
 
+#include "support/TempPath.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,7 +133,7 @@ TEST_F(SceneFileTest, NodesObjectsAndControllersRoundTripThroughAFile) {
     c->SetObjOffsetTM(TransMatrix(Point3(0, 0, 3)));
     b->SetTMController(new FixedMatrix3Control(TransMatrix(Point3(1, 2, 3))));
 
-    const std::string path = ::testing::TempDir() + "scene_roundtrip.scene";
+    const std::string path = TempPath("scene_roundtrip.scene");
     WStr message;
     ASSERT_EQ(SceneFile::SaveFile(scene, path.c_str(), &message), IO_OK) << message.data();
 
@@ -446,7 +448,7 @@ TEST_F(SceneFileTest, ExtrudeUnderItsOldClassIdStillLoads) {
     ASSERT_FALSE(extrudes.empty());
     for (Modifier* extrude : extrudes) EXPECT_EQ(extrude->ClassID(), extrudeModifierClassID);
 
-    const std::string path = ::testing::TempDir() + "scene_extrude_id.scene";
+    const std::string path = TempPath("scene_extrude_id.scene");
     ASSERT_EQ(SceneFile::SaveFile(loaded, path.c_str(), &message), IO_OK) << message.data();
     f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

@@ -1,6 +1,8 @@
 #include "host/graphics/GraphicsWindow.h"
 #include "host/viewport/SvgWriter.h"
 
+#include "support/TempPath.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,7 +67,7 @@ TEST(SvgWriterTest, ColoursAreClampedToTheirRange) {
 
 TEST(SvgWriterTest, WritesAFileAndReportsAFailure) {
     GraphicsWindow gw(10, 10);
-    const std::string path = ::testing::TempDir() + "svgwriter_test.svg";
+    const std::string path = TempPath("svgwriter_test.svg");
     ASSERT_TRUE(SvgWriter().Write(gw, path));
     std::ifstream in(path);
     std::stringstream content;
