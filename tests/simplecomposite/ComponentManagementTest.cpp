@@ -368,6 +368,29 @@ TEST_F(ComponentManagementTest, NodesThatWouldCloseALoopAreRefused) {
     EXPECT_EQ(theHold.NumUndoEntries(), 0);
 }
 
+// The node form's check of what it takes serves its own call only: when a
+// derived class's object form declines without reaching the composite's
+// own, a later add of the same object and controller, which would now close
+// a loop, is still checked and refused.
+TEST_F(ComponentManagementTest, ANodeFormsCheckServesItsOwnCallOnly) {
+    struct Declining : SimpleComposite {
+        using SimpleComposite::Add;
+        bool Add(TimeValue, Object*, const WStr&, Matrix3&, Matrix3&, Matrix3&, Control*) override { return false; }
+    };
+    auto* composite = new Declining();
+    MakeNode(composite, L"Block");
+    auto* solid = new Solid();
+    INode* node = MakeNode(solid, L"Part");
+    auto* control = new FollowingControl(nullptr);
+    node->SetTMController(control);
+    Matrix3 tm;
+    composite->Add(0, node, tm, false);
+    control->ReplaceReference(0, composite, 0);  // the controller now follows the composite
+    EXPECT_FALSE(composite->SimpleComposite::Add(0, solid, WStr(L"Part"), tm, tm, tm, control));
+    EXPECT_EQ(composite->NumRefCols(), 0);
+    control->ReplaceReference(0, nullptr, 0);
+}
+
 // ---- AttachObject ----------------------------------------------------------
 
 // A node showing a plain object is attached like the node form of Add.

@@ -462,3 +462,49 @@ TEST_F(SceneFileTest, ExtrudeUnderItsOldClassIdStillLoads) {
     EXPECT_EQ(Holds(saved, CTRL_MATRIX3_CLASS_ID, defaultMatrix3ControlClassID),
               Holds(old, CTRL_MATRIX3_CLASS_ID, defaultMatrix3ControlClassID));
 }
+
+// References, and node hierarchies, nested past the host's bound fail the
+// load with a message (the host's walks along them recurse); up to it they load.
+TEST_F(SceneFileTest, NestingPastTheBoundFailsTheLoad) {
+    struct Case {
+        const char* what;
+        int depth;
+        bool nodes;  // a hierarchy of nodes rather than a chain of references
+        bool loads;
+    };
+    for (const Case& c : {Case{"a chain of 200 references", 200, false, true},
+                          Case{"a chain of 300 references", 300, false, false},
+                          Case{"200 nodes, each the parent of the next", 200, true, true},
+                          Case{"300 nodes, each the parent of the next", 300, true, false}}) {
+        std::vector<unsigned char> bytes;
+        {
+            Scene scene;
+            if (c.nodes) {
+                INode* parent = scene.CreateNode(new SampleObject(0), L"N");
+                for (int i = 1; i < c.depth; ++i) {
+                    INode* child = scene.CreateNode(new SampleObject(i), L"N");
+                    parent->AttachChild(child);
+                    parent = child;
+                }
+            } else {
+                auto* top = new SampleObject(0);
+                SampleObject* at = top;
+                for (int i = 1; i < c.depth - 1; ++i) {  // the node is one more level
+                    auto* next = new SampleObject(i);
+                    at->Refer(next);
+                    at = next;
+                }
+                scene.CreateNode(top, L"Chain");
+            }
+            bytes = samples::SaveSceneBytes(scene);
+        }
+        ASSERT_FALSE(bytes.empty()) << c.what;
+        Scene loaded;
+        ILoad iload(bytes);
+        WStr message;
+        EXPECT_EQ(SceneFile::Load(iload, loaded, &message) == IO_OK, c.loads) << c.what << ": " << message.data();
+        if (!c.loads) {
+            EXPECT_NE(message.str().find(L"256"), std::wstring::npos) << message.data();
+        }
+    }
+}
