@@ -69,4 +69,3 @@ int SimpleComposite::GetSubObjectLevel() { return subObjLevel; }
 
 // The mode's own settings and the level it leaves come with the editing
 // user interface; here only the switch the transforms and cloning read.
-void SimpleComposite::EnableInsertPtAdjustMode(bool on, int) { insertPtAdjustActive = on; }

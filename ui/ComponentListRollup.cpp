@@ -6,6 +6,7 @@
 #include "resources/resource.h"
 #include "simplecomposite/SimpleComposite.h"
 #include "ui/CheckButton.h"
+#include "ui/PickMember.h"
 #include "ui/RenameComponentDialog.h"
 
 namespace {
@@ -32,8 +33,13 @@ INT_PTR ComponentListRollup::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
                     if (RenameComponentDialog::Run(hWnd, composite)) composite->SetupUI2();
                     return 1;
                 case IDC_ATTACH:
-                    // Picking the node to attach comes with the attach pick
-                    // mode; until then the button only shows its state.
+                    if (!ip) return 1;
+                    if (ip->GetCommandMode() && ip->GetCommandMode()->ID() == CID_STDPICK) {
+                        ip->SetStdCommandMode(CID_OBJMOVE);
+                    } else {
+                        pickMember.attachTo = composite;
+                        ip->SetPickMode(&pickMember);
+                    }
                     return 1;
                 case IDC_EXTRACT:
                     if (ip) composite->ExtractOperands(ip->GetTime(), ip->GetSelNode(0), true, false);

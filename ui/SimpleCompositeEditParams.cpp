@@ -7,6 +7,7 @@
 #include "resources/GetString.h"
 #include "resources/resource.h"
 #include "ui/ComponentListRollup.h"
+#include "ui/PickMember.h"
 #include "ui/RelativePivotRollup.h"
 
 HWND SimpleComposite::hParams1 = nullptr;
@@ -68,6 +69,9 @@ void SimpleComposite::EndEditParams(IObjParam* editing, ULONG flags, Animatable*
     IObjParam* host = editing ? editing : ip;
     if (!host) return;
     if (insertPtAdjustActive) EnableInsertPtAdjustMode(false, 1);
+    // A kept page keeps no pick mode alive: its picks would go to a
+    // composite that is no longer edited.
+    if (host->GetCommandModeStack().PickCallback() == &pickMember) host->SetStdCommandMode(CID_OBJMOVE);
     host->SetEndResultShown(1);
     deleteKeyUser.Unregister();
     const bool remove = (flags & END_EDIT_REMOVEUI) != 0;

@@ -18,17 +18,17 @@ public:
     explicit PickMode(CommandModeStack& s) : stack(s) {}
     int ID() override { return CID_STDPICK; }
     void EnterMode() override {
-        if (stack.pickCallback) stack.pickCallback->EnterMode();
+        if (stack.pickCallback) stack.pickCallback->EnterMode(stack.ip);
     }
     void ExitMode() override {
-        if (stack.pickCallback) stack.pickCallback->ExitMode();
+        if (stack.pickCallback) stack.pickCallback->ExitMode(stack.ip);
     }
 
 private:
     CommandModeStack& stack;
 };
 
-CommandModeStack::CommandModeStack() : pick(new PickMode(*this)) {
+CommandModeStack::CommandModeStack(IObjParam* editing) : ip(editing), pick(new PickMode(*this)) {
     for (int cid : {CID_OBJMOVE, CID_OBJROTATE, CID_OBJSCALE, CID_OBJSELECT})
         standards.push_back(std::make_unique<StandardMode>(cid));
     standard = standards.front().get();
@@ -87,4 +87,20 @@ void CommandModeStack::ClearPick() {
     if (std::find(pushed.begin(), pushed.end(), pick.get()) == pushed.end()) return;
     Remove(pick.get());
     pickCallback = nullptr;
+}
+
+bool CommandModeStack::PickClick(HWND hWnd, ViewExp* vpt, IPoint2 m) {
+    if (!pickCallback || Current() != pick.get() || !vpt) return false;
+    PickModeCallback* callback = pickCallback;
+    if (!callback->HitTest(ip, hWnd, vpt, m, 0)) return false;
+    if (callback->Pick(ip, vpt) && pickCallback == callback) ClearPick();
+    return true;
+}
+
+bool CommandModeStack::PickRightClick(ViewExp* vpt) {
+    if (!pickCallback || Current() != pick.get()) return false;
+    PickModeCallback* callback = pickCallback;
+    if (!callback->RightClick(ip, vpt) || pickCallback != callback) return false;
+    ClearPick();
+    return true;
 }

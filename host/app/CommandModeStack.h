@@ -6,14 +6,20 @@
 #include "host/app/CommandMode.h"
 #include "host/foundation/HostExport.h"
 
+#include "host/foundation/Point3.h"
+#include "host/windows/WinTypes.h"
+
 #include <memory>
 #include <vector>
 
+class IObjParam;
 class PickModeCallback;
+class ViewExp;
 
 class HOST_API CommandModeStack {
 public:
-    CommandModeStack();
+    // ip is the editing interface that pick callbacks are handed.
+    explicit CommandModeStack(IObjParam* ip = nullptr);
     ~CommandModeStack();
     CommandModeStack(const CommandModeStack&) = delete;
     CommandModeStack& operator=(const CommandModeStack&) = delete;
@@ -31,6 +37,13 @@ public:
     void SetPick(PickModeCallback* callback);
     void ClearPick();
     PickModeCallback* PickCallback() const { return pickCallback; }
+    // A click at m in the viewport vpt (window hWnd) while the pick mode
+    // runs: the callback hit-tests there and, on a hit, picks; a pick it
+    // answers nonzero for ends the mode. Answers whether it picked.
+    bool PickClick(HWND hWnd, ViewExp* vpt, IPoint2 m);
+    // A right click while the pick mode runs; ends it when the callback says
+    // so. Answers whether the mode ended.
+    bool PickRightClick(ViewExp* vpt);
     int Depth() const { return static_cast<int>(pushed.size()); }
 
 private:
@@ -38,6 +51,7 @@ private:
     class PickMode;
     void Switch(CommandMode* before);
 
+    IObjParam* ip;
     std::vector<std::unique_ptr<StandardMode>> standards;
     StandardMode* standard;
     std::unique_ptr<PickMode> pick;

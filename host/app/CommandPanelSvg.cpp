@@ -108,6 +108,8 @@ struct Painter {
                 Rect(r, "#ffffff", "#000000");
                 Text(r.left + 3, baseline, w.Text(), TextColor(w));
                 break;
+            case WindowKind::Viewport:  // never on a panel page
+                break;
             case WindowKind::ListBox: {
                 Rect(r, "#ffffff", "#000000");
                 const auto& list = static_cast<const ListBox&>(w);

@@ -1,11 +1,22 @@
 #include "host/app/IObjParam.h"
 
 #include "host/app/EventUser.h"
+#include "host/app/PickNodeCallback.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/objects/Object.h"
+#include "host/viewport/NodeHitTest.h"
+#include "host/viewport/ViewExp.h"
+#include "host/windows/WindowRegistry.h"
 
 #include <algorithm>
+
+IObjParam::IObjParam() : viewport_(new ViewExp()) {
+    viewportWindow_ = WindowRegistry::Add(
+        std::make_unique<Window>(WindowKind::Viewport, 0, L"Perspective", WS_VISIBLE, RECT{0, 0, 640, 480}), nullptr);
+}
+
+IObjParam::~IObjParam() { WindowRegistry::Destroy(viewportWindow_); }
 
 INode* IObjParam::CreateObjectNode(Object* object) {
     WStr name;
@@ -40,6 +51,31 @@ void IObjParam::ClearNodeSelection() {
     for (int i = 0; i < scene.NodeCount(); ++i) scene.GetNode(i)->SetSelected(false);
 }
 
+void IObjParam::GetModContexts(ModContextList& list, INodeTab& nodes) {
+    if (!curEditObject_) return;
+    Scene& scene = GetScene();
+    for (int i = 0; i < scene.NodeCount(); ++i) {
+        INode* node = scene.GetNode(i);
+        Object* object = node->GetObjectRef();
+        if (!object || (object != curEditObject_ && object->FindBaseObject() != curEditObject_)) continue;
+        nodes.Append(1, &node);
+        ModContext* none = nullptr;
+        list.Append(1, &none);
+    }
+}
+
+ViewExp* IObjParam::GetActiveViewExp() { return viewport_.get(); }
+HWND IObjParam::GetActiveViewportWindow() { return viewportWindow_; }
+ViewExp* IObjParam::GetViewExp(HWND hWnd) { return hWnd && hWnd == viewportWindow_ ? viewport_.get() : nullptr; }
+
+INode* IObjParam::PickNode(HWND hWnd, IPoint2& pt, PickNodeCallback* filt) {
+    ViewExp* vpt = GetViewExp(hWnd);
+    if (!vpt) return nullptr;
+    const auto accept = [filt](INode* node) { return !filt || filt->Filter(node) != 0; };
+    if (NodeHitTest::HitNodes(*vpt, GetScene(), GetTime(), pt, accept) == 0) return nullptr;
+    return vpt->GetClosestHit()->nodeRef;
+}
+
 Object* IObjParam::GetCurEditObject() { return curEditObject_; }
 
 void IObjParam::SetCurEditObject(Object* object) {
@@ -72,6 +108,17 @@ void IObjParam::PushCommandMode(CommandMode* mode) { modes.Push(mode); }
 void IObjParam::DeleteMode(CommandMode* mode) { modes.Remove(mode); }
 void IObjParam::SetPickMode(PickModeCallback* callback) { modes.SetPick(callback); }
 void IObjParam::ClearPickMode() { modes.ClearPick(); }
+
+void* IObjParam::GetInterface(ULONG id) { return id == I_TRANSFORM_SETTINGS ? &settings_ : nullptr; }
+int IObjParam::GetRefCoordSys() { return refCoordSys_; }
+void IObjParam::SetRefCoordSys(int value) { refCoordSys_ = value; }
+int IObjParam::GetPivotMode() { return pivotMode_; }
+void IObjParam::SetPivotMode(int value) { pivotMode_ = value; }
+void IObjParam::LockTransformSettings() { ++settingsLocks_; }
+void IObjParam::UnlockTransformSettings() {
+    if (settingsLocks_ > 0) --settingsLocks_;
+}
+int IObjParam::IsCentreShared() { return centreShared_ ? 1 : 0; }
 
 void IObjParam::RegisterDeleteUser(EventUser* user) {
     if (user && std::find(deleteUsers.begin(), deleteUsers.end(), user) == deleteUsers.end())

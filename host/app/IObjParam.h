@@ -8,17 +8,29 @@
 #include "host/app/CommandModeStack.h"
 #include "host/app/CommandPanel.h"
 #include "host/app/CoreInterface.h"
+#include "host/app/TransformSettings.h"
 #include "host/app/XFormModes.h"
+#include "host/foundation/Tab.h"
 
+#include <memory>
 #include <vector>
 
 class CommandMode;
 class EventUser;
+class ModContext;
 class Object;
 class PickModeCallback;
+class PickNodeCallback;
+class ViewExp;
+
+using INodeTab = Tab<INode*>;
+using ModContextList = Tab<ModContext*>;
 
 class HOST_API IObjParam : public Interface {
 public:
+    IObjParam();
+    ~IObjParam() override;
+
     // A new top-level node in the scene showing object, named by the object's
     // node name (undoable like every node creation).
     virtual INode* CreateObjectNode(Object* object);
@@ -30,6 +42,21 @@ public:
     // Selects node, after deselecting every other node when clearSel is set.
     virtual void SelectNode(INode* node, int clearSel = 1);
     virtual void ClearNodeSelection();
+    // The nodes showing the object being edited (as their object or at the
+    // bottom of their pipeline), in scene order, each with its modifier
+    // context: null, since the object is edited itself, not through a
+    // modifier. Appends to both lists.
+    virtual void GetModContexts(ModContextList& list, INodeTab& nodes);
+
+    // The application's viewport (640 x 480) and its window.
+    virtual ViewExp* GetActiveViewExp();
+    virtual HWND GetActiveViewportWindow();
+    // The viewport of window hWnd; null for a window that is none.
+    virtual ViewExp* GetViewExp(HWND hWnd);
+    // The node under pt in the viewport of hWnd that filt (when given)
+    // takes; null for none. Every such node is recorded in the viewport's
+    // hit list, closest first.
+    virtual INode* PickNode(HWND hWnd, IPoint2& pt, PickNodeCallback* filt = nullptr);
 
     // The object whose parameters the command panel has open, or null; the
     // panel sets it when it opens and closes an object.
@@ -61,6 +88,25 @@ public:
     virtual void DeleteMode(CommandMode* mode);
     virtual void SetPickMode(PickModeCallback* callback);
     virtual void ClearPickMode();
+    CommandModeStack& GetCommandModeStack() { return modes; }
+
+    // Interfaces by id: the transform settings for I_TRANSFORM_SETTINGS;
+    // null for any other id.
+    virtual void* GetInterface(ULONG id);
+    // The toolbar's current reference coordinate system and transform
+    // centre (see TransformSettings).
+    virtual int GetRefCoordSys();
+    virtual void SetRefCoordSys(int value);
+    virtual int GetPivotMode();
+    virtual void SetPivotMode(int value);
+    // While locked (pairs nest), committed tool settings do not become current.
+    virtual void LockTransformSettings();
+    virtual void UnlockTransformSettings();
+    bool AreTransformSettingsLocked() const { return settingsLocks_ > 0; }
+    // Whether one transform centre serves every kind of tool (the host's
+    // preference) rather than each kind keeping its own.
+    virtual int IsCentreShared();
+    void SetCentreShared(bool on) { centreShared_ = on; }
 
     // The Delete key: while registered, a user hears of every press. A user
     // registered twice is told once.
@@ -76,7 +122,14 @@ private:
     XFormModes xformModes_;
     int pipeSelLevelChanges_ = 0;
     CommandPanel panel;
-    CommandModeStack modes;
+    CommandModeStack modes{this};
+    std::unique_ptr<ViewExp> viewport_;
+    TransformSettings settings_{this};
+    int refCoordSys_ = COORDS_VIEW;
+    int pivotMode_ = CENTRE_EACH_PIVOT;
+    int settingsLocks_ = 0;
+    bool centreShared_ = false;
+    HWND viewportWindow_ = nullptr;
     std::vector<EventUser*> deleteUsers;
 };
 

@@ -21,6 +21,14 @@ void ScriptedUser::PressDelete() {
     if (ip) ip->PressDeleteKey();
 }
 
+bool ScriptedUser::ClickViewport(IPoint2 pixel) {
+    return ip && ip->GetCommandModeStack().PickClick(ip->GetActiveViewportWindow(), ip->GetActiveViewExp(), pixel);
+}
+
+bool ScriptedUser::RightClickViewport(IPoint2) {
+    return ip && ip->GetCommandModeStack().PickRightClick(ip->GetActiveViewExp());
+}
+
 void ScriptedUser::WillType(int control, const wchar_t* text) { DialogScript::QueueType(control, text); }
 void ScriptedUser::WillClick(int control) { DialogScript::QueueClick(control); }
 void ScriptedUser::WillPressEnter() { DialogScript::QueueEnter(); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/foundation/HostExport.h"
+#include "host/foundation/Point3.h"
 #include "host/windows/ListBox.h"
 #include "host/windows/WinTypes.h"
 
@@ -29,6 +30,11 @@ public:
     }
     bool Type(HWND page, int edit, const wchar_t* text);
     void PressDelete();
+    // A click and a right click at a pixel of the application's viewport,
+    // taken by the pick mode when it runs. Each answers whether the mode
+    // took it (picked, or ended on the right click).
+    bool ClickViewport(IPoint2 pixel);
+    bool RightClickViewport(IPoint2 pixel);
 
     // Steps for the next modal dialog.
     void WillType(int control, const wchar_t* text);

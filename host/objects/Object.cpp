@@ -29,6 +29,8 @@ RefResult Object::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, Re
 
 Object* Object::FindBaseObject() { return this; }
 BOOL Object::IsSubClassOf(Class_ID classID) { return classID == ClassID() ? 1 : 0; }
+BOOL Object::IsWorldSpaceObject() { return 0; }
+BOOL Object::IsParticleSystem() { return 0; }
 BOOL Object::IsShapeObject() { return 0; }
 const wchar_t* Object::GetObjectName() { return L"Object"; }
 void Object::InitNodeName(WStr& s) { s = GetObjectName(); }

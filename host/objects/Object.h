@@ -61,6 +61,12 @@ public:
     // class ID too, whatever ClassID() a subclass answers.
     virtual BOOL IsSubClassOf(Class_ID classID);
     virtual BOOL IsShapeObject();
+    // Two kinds of object that cannot be placed by another object's
+    // transform: one whose geometry is made in world space (bound to
+    // world-space modifiers), and a particle system, whose geometry the
+    // system makes anew at every time rather than holding it. No by default.
+    virtual BOOL IsWorldSpaceObject();
+    virtual BOOL IsParticleSystem();
     // The name shown for objects of this class, and the name given to a new node.
     virtual const wchar_t* GetObjectName();
     virtual void InitNodeName(WStr& s);

@@ -12,6 +12,9 @@ class IObjParam;
 // Bits of the Animatable flag word that the host itself uses.
 constexpr DWORD A_WORK1 = 0x00000001;
 constexpr DWORD A_WORK2 = 0x00000002;
+// Set by the host on every maker that a dependency test (REFMSG_TEST_DEPENDENCY)
+// reaches; whoever asks clears it first on the maker it asks about.
+constexpr DWORD A_DEPENDENCY_TEST = 0x04000000;
 constexpr DWORD A_LOCK_TARGET = 0x08000000;  // set while an operation must not delete the target
 
 class HOST_API Animatable : public TavloHeapOperators {

@@ -319,8 +319,42 @@ std::vector<ReferenceMaker*> ReferenceTarget::Dependents() const {
     return makers;
 }
 
+namespace {
+// The dependency test: every maker above the target (each once) is flagged
+// and told, whatever it answers, since a maker that stops a change still
+// depends on what it refers to.
+class DependencyTestProc : public DependentEnumProc {
+public:
+    DependencyTestProc(ReferenceTarget* from, const Interval& i, PartID p, RefMessage m, SClass_ID c, BOOL prop,
+                       RefTargetHandle t)
+        : start(from), changeInt(i), partID(p), message(m), sclass(c), propagate(prop), target(t) {}
+    int proc(ReferenceMaker* m) override {
+        if (m == start) return DEP_ENUM_CONTINUE;
+        if (sclass != NOTIFY_ALL && m->SuperClassID() != sclass) return DEP_ENUM_SKIP;
+        m->SetAFlag(A_DEPENDENCY_TEST);
+        PartID part = partID;
+        m->NotifyRefChanged(changeInt, target, part, message, propagate);
+        return propagate ? DEP_ENUM_CONTINUE : DEP_ENUM_SKIP;
+    }
+
+private:
+    ReferenceTarget* start;
+    Interval changeInt;
+    PartID partID;
+    RefMessage message;
+    SClass_ID sclass;
+    BOOL propagate;
+    RefTargetHandle target;
+};
+}  // namespace
+
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID partID, RefMessage message,
                                             SClass_ID sclass, BOOL propagate, RefTargetHandle hTarg) {
+    if (message == REFMSG_TEST_DEPENDENCY) {
+        DependencyTestProc test(this, changeInt, partID, message, sclass, propagate, hTarg ? hTarg : this);
+        DoEnumDependents(&test);
+        return REF_SUCCEED;
+    }
     // Each dependent with its slot, so that one that let go meanwhile is
     // recognised without touching it (it may be gone).
     std::vector<std::pair<ReferenceMaker*, std::size_t>> makers;

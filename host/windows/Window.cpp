@@ -18,6 +18,7 @@ const wchar_t* WindowKindName(WindowKind kind) {
         case WindowKind::ListBox: return L"list box";
         case WindowKind::Static: return L"static";
         case WindowKind::CustomButton: return L"custom button";
+        case WindowKind::Viewport: return L"viewport";
     }
     return L"";
 }

@@ -11,6 +11,7 @@ enum class WindowKind {
     ListBox,
     Static,
     CustomButton,  // the host's own button, reached through GetICustButton
+    Viewport,      // a viewport of the application window
 };
 
 const wchar_t* WindowKindName(WindowKind kind);

@@ -81,9 +81,12 @@ TEST_F(ComponentLevelTest, EnteringAndLeavingTheLevel) {
     composite->ActivateSubobjSel(0, modes);
     EXPECT_FALSE(SimpleComposite::insertPtAdjustActive);
     EXPECT_EQ(composite->GetSubObjectLevel(), 0);
-    ASSERT_EQ(watcher.messages.size(), 2u);
-    EXPECT_EQ(watcher.messages[0].part, kSelection);
-    EXPECT_EQ(watcher.messages[1].message, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+    // The adjust mode's end (the selection it gives back), then the level's.
+    ASSERT_EQ(watcher.messages.size(), 4u);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(watcher.messages[static_cast<std::size_t>(i)].part, kSelection);
+        EXPECT_EQ(watcher.messages[static_cast<std::size_t>(i) + 1].message, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+    }
     EXPECT_EQ(Editing()->PipeSelLevelChangeCount(), notices + 2);
 
     watcher.messages.clear();

@@ -95,7 +95,10 @@ TEST_F(EditParamsTest, CreateModeMakesNothing) {
 // Deleting the list page while the pick mode runs returns the host to its
 // standard command mode.
 TEST_F(EditParamsTest, DeletingTheListPageEndsThePickMode) {
-    PickModeCallback picker;
+    struct : PickModeCallback {
+        BOOL HitTest(IObjParam*, HWND, ViewExp*, IPoint2, int) override { return 0; }
+        BOOL Pick(IObjParam*, ViewExp*) override { return 0; }
+    } picker;
     Open(*cart);
     GetEditingInterface()->SetPickMode(&picker);
     ASSERT_EQ(GetEditingInterface()->GetCommandMode()->ID(), CID_STDPICK);

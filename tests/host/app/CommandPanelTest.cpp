@@ -88,8 +88,10 @@ struct LoggedMode : CommandMode {
 
 struct LoggedPick : PickModeCallback {
     explicit LoggedPick(std::vector<std::wstring>& l) : log(l) {}
-    void EnterMode() override { log.push_back(L"pick on"); }
-    void ExitMode() override { log.push_back(L"pick off"); }
+    BOOL HitTest(IObjParam*, HWND, ViewExp*, IPoint2, int) override { return 0; }
+    BOOL Pick(IObjParam*, ViewExp*) override { return 0; }
+    void EnterMode(IObjParam*) override { log.push_back(L"pick on"); }
+    void ExitMode(IObjParam*) override { log.push_back(L"pick off"); }
     std::vector<std::wstring>& log;
 };
 

@@ -391,6 +391,38 @@ TEST(NotifyTest, ManyDependentsLettingGo) {
     t->DeleteThis();
 }
 
+// The dependency test flags every maker above the target, each once and
+// told once, through a dependent that stops ordinary changes; what does not
+// depend on the target stays unflagged. Without propagation only the direct
+// dependents are reached.
+TEST(NotifyTest, DependencyTestFlagsEveryMakerAbove) {
+    auto* t = new TestTarget();
+    auto* stopper = new TestTarget(1);
+    stopper->reply = REF_STOP;
+    stopper->ReplaceReference(0, t);
+    TestMaker above(1), direct(1), aside(1);
+    above.ReplaceReference(0, stopper);
+    direct.ReplaceReference(0, t);
+    aside.ReplaceReference(0, new TestTarget());
+    std::vector<ReferenceMaker*> all{stopper, &above, &direct, &aside};
+    const auto flagged = [&] {
+        std::vector<bool> f;
+        for (ReferenceMaker* m : all) f.push_back(m->TestAFlag(A_DEPENDENCY_TEST));
+        for (ReferenceMaker* m : all) m->ClearAFlag(A_DEPENDENCY_TEST);
+        return f;
+    };
+
+    t->NotifyDependents(FOREVER, 0, REFMSG_TEST_DEPENDENCY, NOTIFY_ALL, 1);
+    EXPECT_EQ(flagged(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_FALSE(t->TestAFlag(A_DEPENDENCY_TEST));
+    EXPECT_EQ(above.Count(REFMSG_TEST_DEPENDENCY), 1);
+    t->NotifyDependents(FOREVER, 0, REFMSG_TEST_DEPENDENCY, NOTIFY_ALL, 0);
+    EXPECT_EQ(flagged(), (std::vector<bool>{true, false, true, false}));
+    // An ordinary change stops where it is stopped.
+    t->NotifyDependents(FOREVER, 0, REFMSG_CHANGE);
+    EXPECT_EQ(above.Count(REFMSG_CHANGE), 0);
+}
+
 // ---- DoEnumDependents ---------------------------------------------------------------
 
 class RecordingProc : public DependentEnumProc {

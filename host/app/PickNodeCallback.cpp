@@ -1,0 +1,3 @@
+#include "host/app/PickNodeCallback.h"
+
+PickNodeCallback::~PickNodeCallback() = default;

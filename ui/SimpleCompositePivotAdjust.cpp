@@ -1,0 +1,141 @@
+// SimpleComposite: "Adjust Geometry", moving the components against a pivot
+// that stays. While the mode is on every component is selected and the
+// Component-level tools work in the composite's own space about its pivot;
+// the selection, the level and the transform tools' settings of the moment
+// the mode began come back when it ends.
+#include "simplecomposite/SimpleComposite.h"
+
+#include "host/app/IObjParam.h"
+#include "host/app/TransformSettings.h"
+#include "host/windows/ICustButton.h"
+#include "host/windows/WinApi.h"
+#include "resources/resource.h"
+
+namespace {
+
+// Flags of EnableInsertPtAdjustMode.
+constexpr int kClosingUI = 1;     // the user interface closes: only the host's settings come back
+constexpr int kLeavingLevel = 2;  // the level is being left: neither it nor the tool settings come back
+
+// Which host settings these are is this library's choice: the mode works in
+// the composite's own space (COORDS_LOCAL), constrained to the XY plane
+// (AXIS_XY), about the composite's pivot (CENTRE_OBJECT_PIVOT).
+constexpr int kAdjustCoordSys = COORDS_LOCAL;
+constexpr int kAdjustAxis = AXIS_XY;
+constexpr int kAdjustCentre = CENTRE_OBJECT_PIVOT;
+
+// The id of the command mode that asks the host back to its standard mode
+// when the adjustment starts.
+constexpr int kLeaveModeId = 6;
+
+struct Saved {
+    // The composite that turned the mode on; another one turned off never
+    // took its selection or level from it.
+    const SimpleComposite* owner = nullptr;
+    int subObjLevel = 0;
+    BitArray selBits;
+    bool levelForced = false;
+    int refCoordSys[kTransformKinds] = {};
+    int axis[kTransformKinds] = {};
+    int centre[kCentreKinds] = {};
+    int currentCentre = 0;
+};
+
+Saved& SavedState() {
+    static Saved saved;
+    return saved;
+}
+
+TransformSettings* Settings(IObjParam* ip) {
+    return ip ? static_cast<TransformSettings*>(ip->GetInterface(I_TRANSFORM_SETTINGS)) : nullptr;
+}
+
+void EnableControl(HWND page, int id, bool on) {
+    if (page) EnableWindow(GetDlgItem(page, id), on);
+}
+
+}  // namespace
+
+void SimpleComposite::EnableInsertPtAdjustMode(bool on, int flags) {
+    Saved& saved = SavedState();
+    TransformSettings* settings = Settings(ip);
+    if (on) {
+        insertPtAdjustActive = true;
+        saved.owner = this;
+        saved.subObjLevel = subObjLevel;
+        saved.selBits = selBits;
+        selBits.SetAll();  // no undo record: leaving puts the selection back
+        if (ip && ip->GetCommandMode() && ip->GetCommandMode()->ID() == kLeaveModeId)
+            ip->SetStdCommandMode(CID_OBJMOVE);
+        saved.levelForced = subObjLevel != 1;
+        if (saved.levelForced && ip) ip->SetSubObjectLevel(1, 0);
+        if (settings) {
+            for (int k = 0; k < kTransformKinds; ++k) {
+                saved.refCoordSys[k] = settings->GetRefCoordSys(true, k);
+                saved.axis[k] = settings->GetAxisConstraint(true, k);
+            }
+            for (int k = 0; k < kCentreKinds; ++k) saved.centre[k] = settings->GetCentre(true, k);
+            for (int k = 0; k < kTransformKinds; ++k) {
+                settings->SetRefCoordSys(true, k, kAdjustCoordSys);
+                settings->SetAxisConstraint(true, k, kAdjustAxis);
+            }
+            for (int k = 0; k < kCentreKinds; ++k) settings->SetCentre(true, k, kAdjustCentre);
+            settings->Commit();
+        }
+        if (ip) {
+            saved.currentCentre = ip->GetPivotMode();
+            ip->SetPivotMode(kAdjustCentre);
+            ip->SetRefCoordSys(kAdjustCoordSys);
+            ip->LockTransformSettings();
+        }
+        EnableControl(hParams2, IDC_COMPONENT_LIST, false);
+        UpdateButtons(0);
+        if (hParams2) {
+            if (ICustButton* attach = GetICustButton(GetDlgItem(hParams2, IDC_ATTACH))) {
+                attach->Disable();
+                ReleaseICustButton(attach);
+            }
+            ShowWindow(GetDlgItem(hParams2, IDC_ATTACH), SW_SHOWNA);
+        }
+        SendChange(PART_SELECT);
+        SendStructureChanged();
+        return;
+    }
+
+    insertPtAdjustActive = false;
+    if (settings) {
+        for (int k = 0; k < kTransformKinds; ++k) {
+            settings->SetRefCoordSys(true, k, saved.refCoordSys[k]);
+            settings->SetAxisConstraint(true, k, saved.axis[k]);
+        }
+        for (int k = 0; k < kCentreKinds; ++k) settings->SetCentre(true, k, saved.centre[k]);
+        settings->Commit();
+    }
+    if (ip) ip->UnlockTransformSettings();
+    const bool own = saved.owner == this;
+    saved.owner = nullptr;
+    if (own) selBits = saved.selBits;
+    SendChange(PART_SELECT);
+    const bool oneCentre = ip && ip->IsCentreShared();
+    if (oneCentre) ip->SetPivotMode(saved.currentCentre);
+    if (flags & kClosingUI) return;
+    if (!(flags & kLeavingLevel) && ip && ip->GetCommandMode()) {
+        const int id = ip->GetCommandMode()->ID();
+        const bool objectTool = (id >= 1 && id <= 5) || id == 15;
+        if (!objectTool) {
+            const int kind = id == 7 ? 0 : id == 8 ? 1 : 2;
+            ip->SetRefCoordSys(saved.refCoordSys[kind]);
+            if (!oneCentre) ip->SetPivotMode(saved.centre[kind]);
+        }
+    }
+    if (own && saved.levelForced && !(flags & kLeavingLevel) && ip) ip->SetSubObjectLevel(saved.subObjLevel, 0);
+    EnableControl(hParams2, IDC_COMPONENT_LIST, true);
+    UpdateButtons(selBits.NumberSet());
+    if (hParams1) {
+        if (ICustButton* adjust = GetICustButton(GetDlgItem(hParams1, IDC_ADJUST_GEOMETRY))) {
+            adjust->SetCheck(false);
+            ReleaseICustButton(adjust);
+        }
+    }
+    SendStructureChanged();
+}
