@@ -157,7 +157,8 @@ MtlID MaterialModifier::GetMtlID(TimeValue t) {
     int value = 1;
     Interval valid = FOREVER;
     if (pblock_) pblock_->GetValue(kIDParam, t, value, valid);
-    return static_cast<MtlID>(value - 1);
+    // The block holds the ID plus 1; any int a file gives wraps like an ID.
+    return static_cast<MtlID>(static_cast<unsigned>(value) - 1u);
 }
 
 void MaterialModifier::SetMtlID(TimeValue t, MtlID id) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -83,10 +84,21 @@ int IParamBlock::GetParameterType(int i) const {
     return i >= 0 && i < NumParams() ? params_[static_cast<std::size_t>(i)].type : -1;
 }
 
+namespace {
+// A float read as an int: truncated, clamped to the int range, NaN as 0. A
+// block loaded from a file may hold any float.
+int ToInt(float f) {
+    if (!(f == f)) return 0;
+    if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(f);
+}
+}  // namespace
+
 BOOL IParamBlock::GetValue(int i, TimeValue, int& v, Interval&) {
     if (i < 0 || i >= NumParams()) return 0;
     const Param& p = params_[static_cast<std::size_t>(i)];
-    v = p.type == TYPE_INT ? p.i : static_cast<int>(p.f);
+    v = p.type == TYPE_INT ? p.i : ToInt(p.f);
     return 1;
 }
 
@@ -111,7 +123,7 @@ BOOL IParamBlock::SetValue(int i, TimeValue, float v) {
     if (i < 0 || i >= NumParams()) return 0;
     Param p = params_[static_cast<std::size_t>(i)];
     if (p.type == TYPE_INT)
-        p.i = static_cast<int>(v);
+        p.i = ToInt(v);
     else
         p.f = v;
     return Set(i, p);

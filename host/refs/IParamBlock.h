@@ -3,7 +3,7 @@
 // in (as one of its references). A change while the hold is holding puts an
 // undo record, and every change tells the dependents (REFMSG_CHANGE, all
 // parts). Reading an integer parameter as a float, or a float one as an
-// integer (truncated), converts it.
+// integer (truncated, clamped to the int range, NaN as 0), converts it.
 #pragma once
 
 #include "host/refs/Reference.h"

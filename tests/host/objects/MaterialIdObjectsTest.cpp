@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -268,6 +269,35 @@ TEST_F(ParamBlockTest, ChangesAreUndoable) {
     EXPECT_TRUE(block->SetValue(0, 0, 7.9f));
     EXPECT_TRUE(block->GetValue(0, 0, f, valid));
     EXPECT_EQ(f, 7.0f);  // an integer parameter keeps whole numbers
+}
+
+// Floats read or stored as integers never leave the int range, whatever a
+// file or a caller gives; the material modifier reads any stored ID.
+TEST(ParamBlockConversionTest, FloatsBecomeIntsInRange) {
+    ParamBlockDesc floats;
+    floats.type = TYPE_FLOAT;
+    const struct {
+        float f;
+        int i;
+    } cases[] = {{1e30f, std::numeric_limits<int>::max()}, {-1e30f, std::numeric_limits<int>::min()},
+                 {std::numeric_limits<float>::quiet_NaN(), 0}, {7.9f, 7}, {-7.9f, -7}};
+    Interval valid = FOREVER;
+    for (const auto& c : cases) {
+        Owned<IParamBlock> block(new IParamBlock(&floats, 1));
+        ASSERT_TRUE(block->SetValue(0, 0, c.f));
+        int value = 12345;
+        ASSERT_TRUE(block->GetValue(0, 0, value, valid));
+        EXPECT_EQ(value, c.i) << c.f;
+        ParamBlockDesc ints;
+        ints.type = TYPE_INT;
+        Owned<IParamBlock> intBlock(new IParamBlock(&ints, 1));
+        ASSERT_TRUE(intBlock->SetValue(0, 0, c.f));
+        ASSERT_TRUE(intBlock->GetValue(0, 0, value, valid));
+        EXPECT_EQ(value, c.i) << c.f;
+    }
+    MaterialModifier mod;
+    mod.GetParamBlock()->SetValue(0, 0, std::numeric_limits<int>::min());
+    EXPECT_EQ(mod.GetMtlID(0), MtlID(0xFFFF));
 }
 
 // A derived object made without an object takes one later.
