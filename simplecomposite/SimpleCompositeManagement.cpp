@@ -76,6 +76,15 @@ struct Checked {
     const Control* ctrl = nullptr;
 };
 Checked justChecked;
+
+// Passes a check on for one call; cleared however the call ends.
+class PassCheckOn {
+public:
+    explicit PassCheckOn(const Checked& checked) { justChecked = checked; }
+    ~PassCheckOn() { justChecked = Checked(); }
+    PassCheckOn(const PassCheckOn&) = delete;
+    PassCheckOn& operator=(const PassCheckOn&) = delete;
+};
 }  // namespace
 
 bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
@@ -153,9 +162,11 @@ bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
     theHold.Put(new UiUpdateRestore(this));
     INode* parent = node->GetParentNode();
     Matrix3 parentTM = parent ? parent->GetObjectTM(t) : idTM;
-    justChecked = Checked{this, obj, ctrl};
-    static_cast<IComponent*>(this)->Add(t, obj, name, nodeTM, tm, parentTM, ctrl);
-    justChecked = Checked();  // an object form of a derived class may not have taken it
+    {
+        // Cleared after the call too: an object form of a derived class may not take it.
+        const PassCheckOn pass(Checked{this, obj, ctrl});
+        static_cast<IComponent*>(this)->Add(t, obj, name, nodeTM, tm, parentTM, ctrl);
+    }
     objValid.SetEmpty();
     if (consume) GetCOREInterface()->DeleteNode(node, 1, 0);
     theHold.Put(new UiUpdateRestore(this));
