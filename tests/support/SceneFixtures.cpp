@@ -76,12 +76,6 @@ bool Column::operator==(const Column& o) const {
            selected == o.selected && hidden == o.hidden && tm.Equals(o.tm, 1e-4f);
 }
 
-CompositeState CompositeState::WithHoles(int count) const {
-    CompositeState s = *this;
-    for (int i = 0; i < count; ++i) s.columns.emplace_back();
-    return s;
-}
-
 CompositeState Capture(EditableComposite& composite) {
     CompositeState state;
     IRefArray& rows = composite;

@@ -115,8 +115,6 @@ struct CompositeState {
     std::vector<Column> columns;
     bool operator==(const CompositeState& o) const { return columns == o.columns; }
     bool operator!=(const CompositeState& o) const { return !(*this == o); }
-    // The same columns followed by count holes: what undone adds leave.
-    CompositeState WithHoles(int count = 1) const;
 };
 
 CompositeState Capture(EditableComposite& composite);
