@@ -210,6 +210,13 @@ ShapeHierarchy& ShapeObject::OrganizeCurves(TimeValue t, ShapeHierarchy* hier) {
 
 void ShapeObject::CopyBaseData(ShapeObject& from) { genUVs_ = from.genUVs_; }
 
+void ShapeObject::CloneShapeInto(ShapeObject& clone, RemapDir& remap) {
+    clone.CopyBaseData(*this);
+    if (GetRenderParams()) clone.ReplaceReference(0, remap.CloneRef(GetRenderParams()));
+    for (int c = 0; c < NUM_VALIDITY_CHANNELS; ++c) clone.SetChannelValidity(c, ChannelValidity(0, c));
+    BaseClone(this, &clone, remap);
+}
+
 namespace {
 constexpr USHORT kShapeBaseChunk = 0x2800;  // 4 bytes: bit 0 generates mapping coordinates
 }  // namespace

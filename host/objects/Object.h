@@ -279,6 +279,9 @@ public:
 
 protected:
     void SetReference(int i, RefTargetHandle target) override;
+    // A derived shape's Clone: gives clone this shape's settings, a copy of
+    // its rendering settings and no valid channels yet, then BaseClone.
+    void CloneShapeInto(ShapeObject& clone, RemapDir& remap);
 
 private:
     ShapeRenderParams* renderParams_ = nullptr;

@@ -77,10 +77,7 @@ Mesh* SplineShape::GetRenderMesh(TimeValue, INode*, View&, BOOL& needDelete) {
 ReferenceTarget* SplineShape::Clone(RemapDir& remap) {
     auto* clone = new SplineShape();
     clone->shape = shape;
-    clone->CopyBaseData(*this);
-    if (GetRenderParams()) clone->ReplaceReference(0, remap.CloneRef(GetRenderParams()));
-    for (int c = 0; c < NUM_VALIDITY_CHANNELS; ++c) clone->SetChannelValidity(c, ChannelValidity(0, c));
-    BaseClone(this, clone, remap);
+    CloneShapeInto(*clone, remap);
     return clone;
 }
 
