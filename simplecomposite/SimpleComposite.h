@@ -196,6 +196,13 @@ public:
     // it invalidates (and sends nothing: the host announces the change).
     using ReferenceMaker::SetReference;
     void SetReference(int row, int column, ReferenceTarget* target) override;
+    // Like Add, the row/column reference operations refuse (REF_FAIL,
+    // nothing changed) an object that would nest objects deeper than
+    // NestingDepth::kMax: the walks follow nesting by recursion.
+    using RefArrayBase::MakeRefByID;
+    using RefArrayBase::ReplaceReference;
+    RefResult MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) override;
+    RefResult ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) override;
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;

@@ -96,6 +96,20 @@ bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
     return !TooDeep(obj, 0);
 }
 
+RefResult SimpleComposite::MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) {
+    auto* obj = dynamic_cast<Object*>(target);
+    if (obj && TooDeep(obj, 0)) return REF_FAIL;
+    return RefArrayBase::MakeRefByID(interval, row, column, target);
+}
+
+RefResult SimpleComposite::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
+    // Refused before the old target is dropped; the same target again is
+    // no new nesting.
+    auto* obj = dynamic_cast<Object*>(target);
+    if (obj && GetReference(row, column) != target && TooDeep(obj, 0)) return REF_FAIL;
+    return RefArrayBase::ReplaceReference(row, column, target, deleteOld);
+}
+
 bool SimpleComposite::TooDeep(Object* obj, int shallower) {
     // The walks follow nesting by recursion: a chain of objects deeper than
     // the bound is refused where it would be made.
@@ -125,8 +139,8 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     // Put first, so that it is undone after the references and redone before them.
     if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n, name.data()));
     const ComponentLock lock(*this);
-    IRefArray& rows = *this;
-    rows.MakeRefByID(FOREVER, 0, n, obj);
+    // CanTake has measured the nesting.
+    RefArrayBase::MakeRefByID(FOREVER, 0, n, obj);
     // The name goes to entry n even when columns were added without names.
     if (componentNames.Count() <= n) {
         componentNames.SetSize(n);
@@ -143,7 +157,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
         AnimateOff();
         if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
     }
-    rows.MakeRefByID(FOREVER, 1, n, ctrl);
+    RefArrayBase::MakeRefByID(FOREVER, 1, n, ctrl);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
     Invalidate(PART_ALL);
     return true;
