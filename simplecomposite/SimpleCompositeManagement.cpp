@@ -96,17 +96,24 @@ bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
     return !TooDeep(obj, 0);
 }
 
-RefResult SimpleComposite::MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) {
+bool SimpleComposite::RowsRefuse(ReferenceTarget* target) {
     auto* obj = dynamic_cast<Object*>(target);
-    if (obj && TooDeep(obj, 0)) return REF_FAIL;
+    if (!obj) return false;
+    // A temporary leaf would be disposed of by the first walk while held.
+    Object* base = obj->FindBaseObject();
+    if (IsTemporaryLeaf(obj) || (base != obj && IsTemporaryLeaf(base))) return true;
+    return TooDeep(obj, 0);
+}
+
+RefResult SimpleComposite::MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) {
+    if (RowsRefuse(target)) return REF_FAIL;
     return RefArrayBase::MakeRefByID(interval, row, column, target);
 }
 
 RefResult SimpleComposite::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
     // Refused before the old target is dropped; the same target again is
-    // no new nesting.
-    auto* obj = dynamic_cast<Object*>(target);
-    if (obj && GetReference(row, column) != target && TooDeep(obj, 0)) return REF_FAIL;
+    // nothing new.
+    if (GetReference(row, column) != target && RowsRefuse(target)) return REF_FAIL;
     return RefArrayBase::ReplaceReference(row, column, target, deleteOld);
 }
 
