@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 #include <string>
 
@@ -291,10 +292,11 @@ TEST_F(ReplaceByRowColumnTest, RefusedReplacementKeepsTheOldTarget) {
     holder->DeleteThis();
 }
 
-// A row outside the table is an error on every row/column operation: the
-// accessors throw the host's range error, the reference operations answer
-// REF_FAIL, and neither reaches another row's entry or the base's own
-// reference (which a negative column would map onto).
+// A row outside the table, a negative column or one past what flat indices
+// can number is an error on every row/column operation: the accessors throw
+// the host's range error, the reference operations answer REF_FAIL, and
+// neither reaches another row's entry or the base's own reference (which a
+// negative column would map onto).
 TEST_F(ReplaceByRowColumnTest, BadRowOrNegativeColumnReachesNoOtherReference) {
     ShapeRenderParams* params = composite->MakeRenderParams();
     ASSERT_NE(params, nullptr);
@@ -303,7 +305,9 @@ TEST_F(ReplaceByRowColumnTest, BadRowOrNegativeColumnReachesNoOtherReference) {
     struct Place {
         int row, column;
     };
-    const Place places[] = {{2, 0}, {-1, 0}, {2, 1}, {-1, 1}, {1, -1}, {0, -1}, {5, -3}};
+    // The last two columns have no flat index an int can hold.
+    const Place places[] = {{2, 0},  {-1, 0}, {2, 1}, {-1, 1}, {1, -1}, {0, -1}, {5, -3}, {0, INT_MAX},
+                            {1, 1 << 30}};
     for (const Place& k : places) {
         SCOPED_TRACE(testing::Message() << "row " << k.row << ", column " << k.column);
         EXPECT_EQ(RangeErrorMessage([&] { Rows().GetReference(k.row, k.column); }), kTabMessage);
