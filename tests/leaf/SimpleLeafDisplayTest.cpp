@@ -254,3 +254,52 @@ TEST_F(SimpleLeafDisplayTest, ACloneStartsWithoutACachedBox) {
     clone->DeleteThis();
     leaf->DeleteThis();
 }
+
+// A temporary leaf that the host's own references put into a composite
+// serves only until the first walk disposes of it: every walk copes with it
+// going mid-walk, leaving a hole, and the other components stay.
+TEST_F(SimpleLeafDisplayTest, ATemporaryLeafInACompositeGoesAtTheFirstWalk) {
+    using Walk = void (*)(DisplayTestComposite&, INode&, ViewExp&);
+    struct Case {
+        const char* what;
+        Walk walk;
+    } cases[] = {
+        {"display", [](DisplayTestComposite& c, INode& n, ViewExp& v) { c.Display(0, &n, &v, 0); }},
+        {"object hit test",
+         [](DisplayTestComposite& c, INode& n, ViewExp& v) {
+             IPoint2 p{100, 100};
+             c.HitTest(0, &n, POINT_RGN, 1, 0, &p, &v);
+         }},
+        {"component hit test",
+         [](DisplayTestComposite& c, INode& n, ViewExp& v) {
+             IPoint2 p{100, 100};
+             ModContext context;
+             c.HitTest(0, &n, POINT_RGN, 1, 0, &p, &v, &context);
+         }},
+        {"deformation box",
+         [](DisplayTestComposite& c, INode&, ViewExp&) {
+             Box3 b;
+             c.GetDeformBBox(0, b, nullptr, 0);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto* c = new DisplayTestComposite();
+        c->AddComponent(CreateBoxObject(2, 2, 2));
+        Tally tally;
+        Object* leaf = SimpleLeaf::CreateLeaf(new TestObject(&tally), false, true);
+        ASSERT_EQ(c->ReplaceReference(3, leaf), REF_SUCCEED);
+        ASSERT_EQ(c->ReplaceReference(4, new FixedMatrix3Control()), REF_SUCCEED);
+        c->AddComponent(CreateBoxObject(2, 2, 2));
+        INode holder;
+        holder.SetObjectRef(c);
+        k.walk(*c, holder, leafView);
+        EXPECT_EQ(tally.destroyed, 1);  // the leaf went, and its object with it
+        EXPECT_EQ(WalkOrder(*c), (std::vector<int>{0, 2}));
+        EXPECT_EQ(c->NumRefCols(), 3);
+        Box3 b;
+        c->GetLocalBoundBox(0, &holder, &leafView, b);
+        EXPECT_EQ(b, Box3(Point3(-1, -1, 0), Point3(1, 1, 2)));
+        holder.SetObjectRef(nullptr);
+    }
+}
