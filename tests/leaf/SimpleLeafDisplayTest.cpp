@@ -303,3 +303,43 @@ TEST_F(SimpleLeafDisplayTest, ATemporaryLeafInACompositeGoesAtTheFirstWalk) {
         holder.SetObjectRef(nullptr);
     }
 }
+
+// When the wrapped object is deleted (through DeleteMe or outright) the
+// leaf is empty, and what encloses it hears of the change: a composite
+// holding the leaf does not serve the object from its caches.
+TEST_F(SimpleLeafDisplayTest, AWrappedObjectDeletedLeavesAnEmptyLeafAndTellsItsDependents) {
+    for (bool outright : {false, true}) {
+        SCOPED_TRACE(outright ? "DeleteThis" : "DeleteMe");
+        auto* c = new DisplayTestComposite();
+        TriObject* wrapped = CreateBoxObject(4, 2, 3);
+        auto* leaf = new SimpleLeaf(wrapped, false);
+        c->AddComponent(leaf, TransMatrix(Point3(10, 0, 0)));
+        c->AddComponent(CreateBoxObject(4, 2, 3));
+        Mesh mesh;
+        c->CombineComponentMeshes(0, mesh);
+        EXPECT_EQ(mesh.getNumFaces(), 24);
+        Box3 before, own;
+        c->GetLocalBoundBox(0, &node, &leafView, before);
+        leaf->GetLocalBoundBox(0, &node, &leafView, own);
+        Box3 both = kBox;
+        both += kBox * TransMatrix(Point3(10, 0, 0));
+        EXPECT_EQ(before, both);
+
+        if (outright)
+            wrapped->DeleteThis();
+        else
+            wrapped->DeleteMe();
+        EXPECT_EQ(leaf->GetLeafObject(), nullptr);
+        EXPECT_EQ(leaf->NumSubs(), 1);
+        Box3 leafBox;
+        leaf->GetLocalBoundBox(0, &node, &leafView, leafBox);
+        EXPECT_TRUE(leafBox.IsEmpty());
+        Mesh after;
+        c->CombineComponentMeshes(0, after);
+        EXPECT_EQ(after.getNumFaces(), 12);
+        Box3 box;
+        c->GetLocalBoundBox(0, &node, &leafView, box);
+        EXPECT_EQ(box, kBox);
+        c->DeleteThis();
+    }
+}
