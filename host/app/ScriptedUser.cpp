@@ -25,7 +25,7 @@ bool ScriptedUser::ClickViewport(IPoint2 pixel, int flags) {
     if (!ip) return false;
     ViewportMouse& mouse = ip->GetViewportMouse();
     const int pressed = mouse.Press(pixel, flags);
-    if (mouse.InSequence()) return mouse.Release(pixel, flags) != 0;
+    if (mouse.InSequence()) mouse.Release(pixel, flags);
     return pressed != 0;
 }
 
