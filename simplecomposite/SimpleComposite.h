@@ -398,8 +398,16 @@ private:
     void SendChange(PartID part);
     void SendStructureChanged();
     void CopyComponentState(SimpleComposite& dest) const;
+    // Forgets a clone of this composite still waiting for its acceptance, so
+    // that no later composite takes the clone for its own.
+    void ForgetPendingClone();
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();
+    // Forgets the display items when what they point into may be gone: a
+    // component object changed (its pipeline may have freed the evaluated
+    // object) or left. Not while PrepareDisplay builds them.
+    void DropDisplayItems();
+    bool preparingDisplay = false;
     // Registered for the end of a file operation by the first Load of it;
     // clears loadInProgress.
     static void EndOfLoad(void* param, NotifyInfo* info);

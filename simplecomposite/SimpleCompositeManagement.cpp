@@ -148,6 +148,10 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     const ComponentLock lock(*this);
     // CanTake has measured the nesting.
     RefArrayBase::MakeRefByID(FOREVER, 0, n, obj);
+    // A new component starts unselected and visible, whatever a file, or a
+    // column taken off again by an undo, left in its bits.
+    selBits.Clear(n);
+    hiddenBits.Clear(n);
     // The name goes to entry n even when columns were added without names.
     if (componentNames.Count() <= n) {
         componentNames.SetSize(n);
@@ -255,11 +259,30 @@ void SimpleComposite::Remove(ComponentIterator& it) {
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
 }
 
+namespace {
+// Keeps a composite alive to the end of a call that may delete the node
+// showing it: without an undo entry to keep the node, the composite would
+// go with it half-way through the call. Released last; the composite then
+// goes if nothing refers to it any more.
+class KeepAlive {
+public:
+    explicit KeepAlive(ReferenceTarget* target) : target_(target) { HoldPin(target_); }
+    ~KeepAlive() { HoldUnpin(target_); }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+private:
+    ReferenceTarget* target_;
+};
+}  // namespace
+
 void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted,
                                       bool hideInsteadOfRemove) {
     // The new nodes are made through the editing interface.
     IObjParam* editing = ip;
     if (!editing) return;
+    // Declared first, so released after everything below that uses this.
+    const KeepAlive keep(this);
     Interface* core = GetCOREInterface();
     std::unique_ptr<INameMaker> names(core->NewNameMaker(1));
     theHold.Begin();

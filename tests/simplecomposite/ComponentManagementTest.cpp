@@ -747,4 +747,23 @@ TEST_F(ExtractionTest, ClosesItsHoldWhenNotHolding) {
     EXPECT_TRUE(theHold.Undo());
 }
 
+// Without a holding hold nothing keeps the composite's node once it is
+// deleted, and the composite goes with it: the extraction still finishes
+// (its new nodes made, its notices sent) before the composite is let go.
+TEST_F(ExtractionTest, ExtractingEverythingWithoutAHoldLetsTheCompositeGoLast) {
+    int destroyed = 0;
+    auto* last = new Solid(L"solid", &destroyed);
+    AddPart(*composite, last, L"Last");  // Spare (3) stays hidden
+    for (int i : {0, 1, 2, 4}) composite->SelectOp(i, 1);
+    const int nodes = TheScene().NodeCount();
+    theHold.Suspend();
+    composite->ExtractOperands(0, blockNode, true, false);
+    theHold.Resume();
+    EXPECT_FALSE(TheScene().Contains(blockNode));
+    EXPECT_EQ(TheScene().NodeCount(), nodes - 1 + 4);
+    ASSERT_NE(NodeFor(last), nullptr);
+    EXPECT_EQ(destroyed, 0);  // the extracted object lives on in its node
+    EXPECT_EQ(theHold.NumUndoEntries(), 0);
+}
+
 }  // namespace
