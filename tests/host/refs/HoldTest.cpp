@@ -212,10 +212,11 @@ TEST_F(HoldTest, RestoreToKeepsTheFirstRecords) {
         int left;
     } cases[] = {{1, {"undo c", "undo b"}, 1}, {3, {}, 3}, {7, {}, 3}, {0, {"undo c", "undo b", "undo a"}, 0},
                  {-2, {"undo c", "undo b", "undo a"}, 0}};
+    int deleted = 0;  // outlives the entries, which the next Reset deletes
     for (const Case& c : cases) {
         theHold.Reset();
         log.clear();
-        int deleted = 0;
+        deleted = 0;
         theHold.Begin();
         for (const char* name : {"a", "b", "c"}) theHold.Put(new LogRecord(log, name, &deleted));
         theHold.RestoreTo(c.count);
