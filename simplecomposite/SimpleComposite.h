@@ -196,6 +196,14 @@ public:
     // host announces the change), except while a load restores the slots.
     using ReferenceMaker::SetReference;
     void SetReference(int row, int column, ReferenceTarget* target) override;
+    // Like Add, the row/column reference operations refuse (REF_FAIL,
+    // nothing changed) a temporary leaf and an object that would nest
+    // objects deeper than NestingDepth::kMax (the walks follow nesting by
+    // recursion).
+    using RefArrayBase::MakeRefByID;
+    using RefArrayBase::ReplaceReference;
+    RefResult MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) override;
+    RefResult ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) override;
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;
@@ -413,6 +421,9 @@ private:
     // True when taking obj, or its components (shallower 1), would nest
     // objects deeper than NestingDepth::kMax.
     bool TooDeep(Object* obj, int shallower);
+    // True for an object the reference rows do not take: a temporary leaf
+    // (directly or as a pipeline's base) or one nesting too deep.
+    bool RowsRefuse(ReferenceTarget* target);
     void MakeComponentNameUnique(WStr& name);
 
     // Proposes unique component names; kept so that a run of clashing names

@@ -208,6 +208,29 @@ TEST_F(ComponentManagementTest, TemporaryLeavesAreRefused) {
     EXPECT_EQ(CaptureScene(), scene);
 }
 
+// The reference rows refuse a temporary leaf too (REF_FAIL, nothing
+// changed): the first walk would dispose of it while the composite held it.
+TEST_F(ComponentManagementTest, TheReferenceRowsRefuseTemporaryLeaves) {
+    EditableComposite* composite = MakeComposite();
+    AddPart(*composite, new Solid(), L"Kept");
+    auto* kept = composite->GetReference(0, 0);
+    const CompositeState before = Capture(*composite);
+    auto* leaf = static_cast<SimpleLeaf*>(SimpleLeaf::CreateLeaf(new Solid(), false, true));
+    auto* around = new Pipeline(leaf);
+    IRefArray& rows = *composite;
+    for (Object* refused : {static_cast<Object*>(leaf), static_cast<Object*>(around)}) {
+        EXPECT_EQ(rows.MakeRefByID(FOREVER, 0, 1, refused), REF_FAIL);
+        for (int deleteOld : {0, 1}) EXPECT_EQ(rows.ReplaceReference(0, 0, refused, deleteOld), REF_FAIL);
+    }
+    EXPECT_EQ(Capture(*composite), before);
+    EXPECT_EQ(composite->GetReference(0, 0), kept);
+    // The walks still find the kept component, and the leaf is alive.
+    Box3 box;
+    composite->GetLocalBoundBox(0, nullptr, nullptr, box);
+    EXPECT_EQ(leaf->GetLeafObject()->NumRefs(), 0);
+    around->DeleteThis();
+}
+
 // A name goes to its component's column even when columns were added through
 // the references alone, without names.
 TEST_F(ComponentManagementTest, NamesFollowTheirColumns) {
