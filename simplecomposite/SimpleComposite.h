@@ -191,9 +191,9 @@ public:
 
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
-    // Every slot change comes through here. When the host undoes or redoes
-    // a reference change, what was built from the components is stale, so
-    // it invalidates (and sends nothing: the host announces the change).
+    // Every slot change comes through here. What was built from the
+    // components is stale then, so it invalidates (and sends nothing: the
+    // host announces the change), except while a load restores the slots.
     using ReferenceMaker::SetReference;
     void SetReference(int row, int column, ReferenceTarget* target) override;
     // The host's flat store does not take a target of the wrong kind for its

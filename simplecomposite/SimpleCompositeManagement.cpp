@@ -24,6 +24,7 @@
 #include "resources/GetString.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace {
 
@@ -223,6 +224,9 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
     theHold.Put(new UiUpdateRestore(this));
     ComponentIterator* it = comp->MakeIterator();
     RemapDir* remap = NewRemapDir(false);
+    // Components sharing a controller share it here too, re-parented once:
+    // a second re-parenting would read the value the first one left.
+    std::unordered_map<Control*, Matrix3> placed;
     for (it->First(); !it->IsDone(); it->Next()) {
         if (it->Hidden()) continue;
         Object* cobj = it->GetComponentObject();
@@ -232,13 +236,20 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
             // Another instance of the attached object keeps the controllers it has.
             if (shared) cctrl = remap->CloneRef(cctrl);
             Interval valid = FOREVER;
-            if (cctrl) cctrl->GetValue(t, &m, valid, CTRL_RELATIVE);
+            if (cctrl && !placed.count(cctrl)) cctrl->GetValue(t, &m, valid, CTRL_RELATIVE);
         }
         WStr cname = NameOf(*it);
         if (componentNames.FindName(cname) >= 0) MakeComponentNameUnique(cname);
+        auto earlier = cctrl ? placed.find(cctrl) : placed.end();
+        if (earlier != placed.end()) {
+            // Already in this composite's space: re-parented from it to it.
+            static_cast<IComponent*>(this)->Add(t, cobj, cname, earlier->second, tm, tm, cctrl);
+            continue;
+        }
         // The component's world transform: its place in the attached
         // composite, then that composite's node.
         Matrix3 world = m * nodeTM;
+        if (cctrl) placed.emplace(cctrl, world);
         static_cast<IComponent*>(this)->Add(t, cobj, cname, world, tm, nodeTM, cctrl);
     }
     remap->Backpatch();

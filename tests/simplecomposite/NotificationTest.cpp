@@ -5,6 +5,7 @@
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 #include "host/objects/Primitives.h"
+#include "host/scene/Control.h"
 #include "support/GeometryFixtures.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,48 @@ TEST_F(NotificationTest, AChangeEmptiesTheCachesAndTheBoxByItsPartMask) {
         EXPECT_TRUE(c->ObjValid().Empty());
         EXPECT_EQ(c->OperandFlags(), 0u);
         EXPECT_EQ(c->BBoxCache().IsEmpty(), k.boxEmptied) << std::hex << k.part;
+        c->DeleteThis();
+    }
+}
+
+// A plug-in deriving from the composite may fill or change its rows through
+// the reference system alone, which sends the composite no message; what
+// was built from the old slots must not be served after that.
+TEST_F(NotificationTest, ASlotChangedThroughTheReferencesEmptiesTheCaches) {
+    struct Case {
+        const char* what;
+        void (*change)(GeometryTestComposite&);
+        int faces;       // of the combined mesh afterwards
+        float right;     // the box's right edge afterwards
+        BOOL shape;      // IsShapeObject afterwards
+    };
+    const Case cases[] = {
+        {"a column added", [](GeometryTestComposite& c) { c.AddComponent(CreateBoxObject(1, 1, 1), TransMatrix(Point3(10, 0, 0))); },
+         48, 10.5f, 0},
+        {"a controller replaced",
+         [](GeometryTestComposite& c) { c.ReplaceReference(2, new FixedMatrix3Control(TransMatrix(Point3(20, 0, 0)))); },
+         36, 20.5f, 0},
+        {"every object replaced by a shape",
+         [](GeometryTestComposite& c) {
+             for (int i = 0; i < 3; ++i) c.ReplaceReference(1 + 2 * i, CreateCircleShape(1.0f));
+         },
+         78, 5.0f, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GeometryTestComposite* c = Filled();
+        c->BBoxCache().Init();
+        Box3 box;
+        c->GetLocalBoundBox(0, nullptr, nullptr, box);
+        ASSERT_FLOAT_EQ(box.pmax.x, 4.5f);
+        k.change(*c);
+        Mesh mesh;
+        c->CombineComponentMeshes(0, mesh);
+        EXPECT_EQ(mesh.getNumFaces(), k.faces);
+        box.Init();
+        c->GetLocalBoundBox(0, nullptr, nullptr, box);
+        EXPECT_FLOAT_EQ(box.pmax.x, k.right);
+        EXPECT_EQ(c->IsShapeObject(), k.shape);
         c->DeleteThis();
     }
 }
