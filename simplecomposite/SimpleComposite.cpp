@@ -2,6 +2,7 @@
 
 #include "simplecomposite/SimpleCompositeIterator.h"
 #include "simplecomposite/SimpleCompositeReverseIterator.h"
+#include "host/app/IObjParam.h"
 #include "host/scene/Control.h"
 #include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
@@ -30,11 +31,14 @@ void GrowFlags(BitArray& bits, int columns) {
 SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {
-    // Deleted while its parameters are open: the pages must not go on
-    // pointing at it (the Delete key's user unregisters itself).
+    // Deleted while its parameters are open (its node deleted, its creation
+    // undone): nothing may go on pointing at it. The host lets go of it as
+    // the object being edited, and the editing ends as a close that keeps
+    // the pages: its tools leave the host (a drag in progress is cancelled),
+    // the pick mode and Adjust Geometry end, the pages point at no object.
     if (editObj == this) {
-        SetWindowLongPtr(hParams1, GWLP_USERDATA, 0);
-        SetWindowLongPtr(hParams2, GWLP_USERDATA, 0);
+        if (ip && ip->GetCurEditObject() == this) ip->SetCurEditObject(nullptr);
+        SimpleComposite::EndEditParams(ip, 0);
         editObj = nullptr;
     }
     ForgetPendingClone();

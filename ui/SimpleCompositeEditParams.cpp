@@ -100,6 +100,8 @@ void SimpleComposite::EndEditParams(IObjParam* editing, ULONG flags, Animatable*
     // A kept page keeps no pick mode alive: its picks would go to a
     // composite that is no longer edited.
     if (host->GetCommandModeStack().PickCallback() == &pickMember) host->SetStdCommandMode(CID_OBJMOVE);
+    // Only a running pick uses it, and this composite may be going.
+    if (pickMember.attachTo == this) pickMember.attachTo = nullptr;
     host->SetEndResultShown(1);
     deleteKeyUser.Unregister();
     const bool remove = (flags & END_EDIT_REMOVEUI) != 0;

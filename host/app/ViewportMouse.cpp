@@ -12,8 +12,19 @@ void ViewportMouse::EndSequence() {
     mode_ = nullptr;
 }
 
+bool ViewportMouse::SequenceStillCurrent() {
+    if (!proc_) return false;
+    if (ip_->GetCommandMode() == mode_) return true;
+    // Another mode took over in the middle of the sequence (a tool picked,
+    // the level left, a pick started): the sequence is cancelled, as the
+    // person can no longer see the mode that it belongs to.
+    AbortSequenceOf(mode_);
+    return false;
+}
+
 int ViewportMouse::Press(IPoint2 m, int flags) {
-    if (proc_ || !ip_) return 0;
+    if (!ip_) return 0;
+    if (SequenceStillCurrent()) return 0;
     CommandMode* mode = ip_->GetCommandMode();
     int numPoints = 1;
     MouseCallBack* proc = mode ? mode->MouseProc(&numPoints) : nullptr;
@@ -29,7 +40,7 @@ int ViewportMouse::Press(IPoint2 m, int flags) {
 
 int ViewportMouse::Move(IPoint2 m, int flags) {
     if (!ip_) return 0;
-    if (!proc_) {
+    if (!SequenceStillCurrent()) {
         CommandMode* mode = ip_->GetCommandMode();
         int numPoints = 1;
         MouseCallBack* proc = mode ? mode->MouseProc(&numPoints) : nullptr;
@@ -42,7 +53,7 @@ int ViewportMouse::Move(IPoint2 m, int flags) {
 }
 
 int ViewportMouse::Release(IPoint2 m, int flags) {
-    if (!proc_) return 0;
+    if (!ip_ || !SequenceStillCurrent()) return 0;
     MouseCallBack* proc = proc_;
     EndSequence();
     return Send(proc, MOUSE_POINT, 1, flags, m);
@@ -50,7 +61,7 @@ int ViewportMouse::Release(IPoint2 m, int flags) {
 
 int ViewportMouse::RightClick(IPoint2 m, int flags) {
     if (!ip_) return 0;
-    if (proc_) {
+    if (SequenceStillCurrent()) {
         MouseCallBack* proc = proc_;
         EndSequence();
         Send(proc, MOUSE_ABORT, 1, flags | MOUSE_RBUTTON, m);

@@ -4,7 +4,8 @@
 // or more points the moves while the button is held are drag steps and the
 // release is point 1; a right click during a sequence cancels it. Outside a
 // sequence a move is a free move and a right click a MOUSE_PROPCLICK. A
-// procedure that answers 0 ends its sequence.
+// procedure that answers 0 ends its sequence; so does a change of the
+// current mode, which cancels it (MOUSE_ABORT) at the next event.
 #pragma once
 
 #include "host/foundation/HostExport.h"
@@ -31,6 +32,9 @@ public:
 
 private:
     int Send(MouseCallBack* proc, int msg, int point, int flags, IPoint2 m);
+    // Whether a sequence runs in the current mode; one whose mode is no
+    // longer current is cancelled here.
+    bool SequenceStillCurrent();
     void EndSequence();
 
     IObjParam* ip_;

@@ -127,6 +127,24 @@ TEST_F(AttachPickTest, EndingThePickWithoutAttaching) {
     }
 }
 
+// The cart deleted while the pick runs (its node deleted outside any hold)
+// ends the pick: the host is back at its standard mode, the pick member
+// names no composite, and a click on the crate attaches it nowhere.
+TEST_F(AttachPickTest, CompositeDeletedWhileThePickRuns) {
+    ASSERT_TRUE(user.Click(ListPage(), IDC_ATTACH));
+    ASSERT_EQ(Mode(), CID_STDPICK);
+    ASSERT_TRUE(TheScene().DeleteNode(cartNode));
+    cart = nullptr;
+    EXPECT_EQ(Mode(), CID_OBJMOVE);
+    EXPECT_EQ(pickMember.attachTo, nullptr);
+    EXPECT_FALSE(AttachPressed());
+    EXPECT_FALSE(user.ClickViewport(BoxEdge(10, 5)));
+    EXPECT_TRUE(TheScene().Contains(crate));
+    // The kept page's button starts no pick for the deleted cart.
+    user.Click(ListPage(), IDC_ATTACH);
+    EXPECT_EQ(Mode(), CID_OBJMOVE);
+}
+
 // Objects the filter takes, and those it refuses: besides not converting to
 // a mesh or a spline, world-space objects and particle systems.
 class Bound : public GeomObject {

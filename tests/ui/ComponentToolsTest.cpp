@@ -10,6 +10,7 @@
 #include "host/foundation/Quat.h"
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
+#include "host/scene/Scene.h"
 #include "host/viewport/MouseCallBack.h"
 #include "host/viewport/ViewExp.h"
 #include "host/windows/DialogScript.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace uitest {
@@ -390,6 +392,103 @@ TEST_F(ComponentToolsTest, RightClickCancelsADrag) {
         for (int i = 5; i < cart->NumRefCols(); ++i) EXPECT_EQ(cart->GetReference(0, i), nullptr) << i;
         EXPECT_EQ(Selected(*cart), (Indices{0, 3}));
         EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Wheel", L"Axle", L"Body"}));
+    }
+}
+
+// Whatever takes the move tool away in the middle of a drag cancels the
+// drag: the components stay where they were and nothing is left to undo.
+TEST_F(ComponentToolsTest, TakingTheToolAwayInADragCancelsIt) {
+    const struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"parameters closed", [&] { Close(*cart, 1); }},
+        {"parameters closed, pages kept", [&] { Close(*cart, 0); }},
+        {"level left", [&] { ip->SetSubObjectLevel(0); }},
+        {"another tool picked", [&] { ip->UseTool(Tool::Rotate); }},
+        {"the pick started", [&] { ASSERT_TRUE(user.Click(ListPage(), IDC_ATTACH)); }},
+    };
+    for (const Case& c : cases) {
+        if (!SimpleComposite::ip) Open(*cart);
+        ip->SetSubObjectLevel(1);
+        SelectWheelAndBody();
+        ip->UseTool(Tool::Move);
+        const std::vector<Matrix3> before = Parts();
+        const int entries = theHold.NumUndoEntries();
+        ASSERT_TRUE(user.PressViewport(WheelEdge()));
+        user.DragTo(Offset(WheelEdge(), 20, 0));
+        c.change();
+        user.DragTo(Offset(WheelEdge(), 40, 0));
+        user.ReleaseViewport(Offset(WheelEdge(), 40, 0));
+        EXPECT_FALSE(ip->GetViewportMouse().InSequence()) << c.what;
+        EXPECT_EQ(Parts(), before) << c.what;
+        EXPECT_EQ(theHold.NumUndoEntries(), entries) << c.what;
+        EXPECT_EQ(theHold.NumOpenRecords(), 0) << c.what;
+        ip->SetStdCommandMode(CID_OBJMOVE);
+    }
+}
+
+// The cart deleted while its parameters are open (its node deleted without
+// undo and the undo history cleared, so nothing keeps it), with a tool current, in the middle of a
+// drag or with "Adjust Geometry" pressed, ends its editing with it: its
+// tools leave the host, which is back at its standard mode with its tool
+// settings unlocked, and nothing a person does afterwards (the rest of the
+// drag, another drag, Delete, a click in the kept list) reaches it.
+TEST_F(ComponentToolsTest, CompositeDeletedWhileEdited) {
+    const struct Case {
+        const char* what;
+        Tool tool;
+        bool dragging, adjust;
+    } cases[] = {
+        {"move tool", Tool::Move, false, false},
+        {"move drag", Tool::Move, true, false},
+        {"select drag", Tool::Select, true, false},
+        {"adjust geometry drag", Tool::Move, true, true},
+    };
+    for (const Case& c : cases) {
+        if (!cart) {
+            cart = MakeCart(&cartNode);
+            ip->SetCurEditObject(cart);
+            Open(*cart);
+            ip->SetSubObjectLevel(1);
+        }
+        if (c.adjust) {
+            ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+        } else {
+            SelectWheelAndBody();
+        }
+        ip->UseTool(c.tool);
+        if (c.dragging) {
+            ASSERT_TRUE(user.PressViewport(WheelEdge()));
+            user.DragTo(Offset(WheelEdge(), 20, 0));
+        }
+        HWND list = ListPage();
+        // The undo history goes too: nothing keeps the cart any longer.
+        theHold.Suspend();
+        ASSERT_TRUE(TheScene().DeleteNode(cartNode));
+        theHold.Resume();
+        theHold.Reset();
+        cart = nullptr;
+        EXPECT_EQ(SimpleComposite::ip, nullptr) << c.what;
+        using SC = SimpleComposite;
+        for (CommandMode* mode :
+             {SC::moveMode, SC::rotateMode, SC::uscaleMode, SC::nuscaleMode, SC::squashMode, SC::selectMode})
+            EXPECT_EQ(mode, nullptr) << c.what;
+        EXPECT_EQ(ip->GetCommandMode()->ID(), CID_OBJMOVE) << c.what;
+        EXPECT_FALSE(ip->GetViewportMouse().InSequence()) << c.what;
+        EXPECT_EQ(ip->GetCurEditObject(), nullptr) << c.what;
+        EXPECT_FALSE(SimpleComposite::insertPtAdjustActive) << c.what;
+        EXPECT_FALSE(ip->AreTransformSettingsLocked()) << c.what;
+        user.DragTo(Offset(WheelEdge(), 40, 0));
+        user.ReleaseViewport(Offset(WheelEdge(), 40, 0));
+        ip->SetSubObjectLevel(1);
+        ip->UseTool(Tool::Rotate);
+        user.DragViewport(BodyEdge(), Offset(BodyEdge(), 0, 20));
+        user.PressDelete();
+        user.ClickName(list, IDC_COMPONENT_LIST, L"Wheel");
+        EXPECT_EQ(theHold.NumUndoEntries(), 0) << c.what;
+        ip->SetSubObjectLevel(0);
+        ip->UseTool(Tool::Move);
     }
 }
 

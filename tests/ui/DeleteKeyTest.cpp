@@ -97,7 +97,7 @@ TEST_F(DeleteKeyTest, DeletedWhileOpen) {
     user.PressDelete();
     user.ClickName(page, IDC_COMPONENT_LIST, L"Wheel");
     EXPECT_EQ(theHold.NumUndoEntries(), entries);
-    SimpleComposite::ip = nullptr;
+    EXPECT_EQ(SimpleComposite::ip, nullptr);  // its editing ended with it
 }
 
 }  // namespace

@@ -130,6 +130,38 @@ TEST_F(ViewportMouseTest, SequencesEnd) {
     EXPECT_EQ(log.size(), 4u);
 }
 
+// A sequence whose mode stops being current while the button is held
+// (another mode pushed, the standard mode set) is cancelled at the next
+// event, which then goes to the mode now current; the old mode's release
+// reaches no one.
+TEST_F(ViewportMouseTest, AModeChangeCancelsTheSequence) {
+    struct Case {
+        const char* what;
+        std::function<void(IObjParam*, CommandMode* other)> change;
+        Log events;
+    } cases[] = {
+        {"another mode pushed", [](IObjParam* editing, CommandMode* other) { editing->PushCommandMode(other); },
+         {"point0 0", "move1 4", "exit m", "enter o", "abort1 4", "free0 6"}},
+        {"the standard mode set", [](IObjParam* editing, CommandMode*) { editing->SetStdCommandMode(CID_OBJROTATE); },
+         {"point0 0", "move1 4", "exit m", "abort1 4"}},
+    };
+    for (const Case& c : cases) {
+        LoggedMode mode("m", log), other("o", log);
+        ip->PushCommandMode(&mode);
+        log.clear();
+        user.PressViewport(At(0));
+        user.DragTo(At(4));
+        c.change(ip, &other);
+        user.DragTo(At(6));
+        user.ReleaseViewport(At(6));
+        EXPECT_EQ(log, c.events) << c.what;
+        EXPECT_FALSE(ip->GetViewportMouse().InSequence()) << c.what;
+        ip->DeleteMode(&other);
+        ip->DeleteMode(&mode);
+        ip->SetStdCommandMode(CID_OBJMOVE);
+    }
+}
+
 // Push, set, pop and remove: each change of the current mode ends the old
 // one, starts the new one and changes the foreground when it asks to, at
 // the current time.
