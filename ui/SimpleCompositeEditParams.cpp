@@ -9,6 +9,7 @@
 #include "host/app/SquashModBoxCMode.h"
 #include "host/app/UScaleModBoxCMode.h"
 #include "host/foundation/Interval.h"
+#include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
 #include "resources/GetString.h"
 #include "resources/resource.h"
@@ -53,6 +54,14 @@ void DeleteModes(IObjParam* ip) {
     }
 }
 
+void ShowAdjustReleased() {
+    EnableWindow(GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST), 1);
+    if (ICustButton* adjust = GetICustButton(GetDlgItem(SimpleComposite::hParams1, IDC_ADJUST_GEOMETRY))) {
+        adjust->SetCheck(false);
+        ReleaseICustButton(adjust);
+    }
+}
+
 void ClosePage(IObjParam* ip, HWND& page, bool remove) {
     if (!page) return;
     if (remove) {
@@ -80,6 +89,9 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
     OpenPage(ip, hParams1, IDD_RELATIVE_PIVOT, &RelativePivotRollup::Proc, IDS_BLOCK_PARAMETERS, this);
     // A kept list still shows the composite it showed last.
     if (OpenPage(ip, hParams2, IDD_COMPONENT_LIST, &ComponentListRollup::Proc, IDS_COMPONENTS, this)) SetupUI2();
+    // Kept pages may still look as Adjust Geometry left them at the close;
+    // the mode is off now.
+    ShowAdjustReleased();
     DeleteModes(ip);
     moveMode = new MoveModBoxCMode(this, ip);
     rotateMode = new RotateModBoxCMode(this, ip);

@@ -54,12 +54,26 @@ void EnableControl(HWND page, int id, bool on) {
     if (page) EnableWindow(GetDlgItem(page, id), on);
 }
 
+// The pages out of the mode: the list takes clicks, the buttons follow
+// the selection, "Adjust Geometry" is released.
+void ShowOutOfMode(SimpleComposite& composite, int selected) {
+    EnableControl(SimpleComposite::hParams2, IDC_COMPONENT_LIST, true);
+    composite.UpdateButtons(selected);
+    if (!SimpleComposite::hParams1) return;
+    if (ICustButton* adjust = GetICustButton(GetDlgItem(SimpleComposite::hParams1, IDC_ADJUST_GEOMETRY))) {
+        adjust->SetCheck(false);
+        ReleaseICustButton(adjust);
+    }
+}
+
 }  // namespace
 
 void SimpleComposite::EnableInsertPtAdjustMode(bool on, int flags) {
     Saved& saved = SavedState();
     TransformSettings* settings = Settings(ip);
     if (on) {
+        // Already on: what its start saved stays, and the lock is taken once.
+        if (insertPtAdjustActive) return;
         insertPtAdjustActive = true;
         saved.owner = this;
         saved.subObjLevel = subObjLevel;
@@ -102,6 +116,12 @@ void SimpleComposite::EnableInsertPtAdjustMode(bool on, int flags) {
         return;
     }
 
+    // Not on (a kept page still pressed, a plug-in's call): nothing was saved
+    // or locked to give back; only the pages are shown out of the mode.
+    if (!insertPtAdjustActive) {
+        if (!(flags & kClosingUI)) ShowOutOfMode(*this, selBits.NumberSet());
+        return;
+    }
     insertPtAdjustActive = false;
     if (settings) {
         for (int k = 0; k < kTransformKinds; ++k) {
@@ -129,13 +149,6 @@ void SimpleComposite::EnableInsertPtAdjustMode(bool on, int flags) {
         }
     }
     if (own && saved.levelForced && !(flags & kLeavingLevel) && ip) ip->SetSubObjectLevel(saved.subObjLevel, 0);
-    EnableControl(hParams2, IDC_COMPONENT_LIST, true);
-    UpdateButtons(selBits.NumberSet());
-    if (hParams1) {
-        if (ICustButton* adjust = GetICustButton(GetDlgItem(hParams1, IDC_ADJUST_GEOMETRY))) {
-            adjust->SetCheck(false);
-            ReleaseICustButton(adjust);
-        }
-    }
+    ShowOutOfMode(*this, selBits.NumberSet());
     SendStructureChanged();
 }

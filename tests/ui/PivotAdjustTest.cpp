@@ -195,6 +195,46 @@ TEST_F(PivotAdjustTest, LeavingByTheLevelOrByClosing) {
     }
 }
 
+// Turning the mode off while it is not on, or on while it already is (a
+// plug-in's calls), leaves the tool settings, the lock and the selection as
+// the one real start and end of the mode leave them.
+TEST_F(PivotAdjustTest, OffWhenNotOnAndOnWhenOn) {
+    const std::vector<int> before = Remembered();
+    cart->EnableInsertPtAdjustMode(false, 0);
+    EXPECT_EQ(Remembered(), before);
+    EXPECT_EQ(ip->GetRefCoordSys(), 5);
+    EXPECT_EQ(ip->GetPivotMode(), 6);
+    EXPECT_EQ(Selected(*cart), (std::vector<int>{0}));
+    EXPECT_TRUE(Enabled(IDC_COMPONENT_LIST));
+
+    cart->EnableInsertPtAdjustMode(true, 0);
+    cart->EnableInsertPtAdjustMode(true, 0);
+    cart->EnableInsertPtAdjustMode(false, 0);
+    EXPECT_FALSE(SimpleComposite::insertPtAdjustActive);
+    EXPECT_EQ(Remembered(), before);
+    EXPECT_FALSE(ip->AreTransformSettingsLocked());
+    EXPECT_EQ(Selected(*cart), (std::vector<int>{0}));
+    EXPECT_EQ(cart->subObjLevel, 0);
+}
+
+// Pages kept by a close in the mode show the next composite opened on
+// them with its list enabled and "Adjust Geometry" released.
+TEST_F(PivotAdjustTest, KeptPagesComeBackOutOfTheMode) {
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    ASSERT_TRUE(AdjustPressed());
+    Close(*cart, 0);
+    Open(*cart);
+    EXPECT_FALSE(SimpleComposite::insertPtAdjustActive);
+    EXPECT_FALSE(AdjustPressed());
+    EXPECT_TRUE(Enabled(IDC_COMPONENT_LIST));
+    EXPECT_TRUE(Enabled(IDC_ATTACH));
+    // The next press starts the mode, rather than ending one that is not on.
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    EXPECT_TRUE(SimpleComposite::insertPtAdjustActive);
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    EXPECT_FALSE(ip->AreTransformSettingsLocked());
+}
+
 // A composite without components selects nothing and gets its empty
 // selection back.
 TEST_F(PivotAdjustTest, EmptyComposite) {
