@@ -271,8 +271,8 @@ public:
     // the part mask has geometry or topology (0x1002). Does nothing while
     // classifying. Sends nothing.
     virtual void Invalidate(const PartID& partID);
-    // Sets component i's hidden flag and empties the caches; no record, no
-    // notification.
+    // Sets component i's hidden flag and forgets what the composite built
+    // from its visible components; no record, no notification.
     virtual void HideOp(int i, int hide);
     // False for an index outside the flag arrays.
     virtual bool IsSubObjSelected(int i);

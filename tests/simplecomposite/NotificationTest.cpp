@@ -136,25 +136,33 @@ TEST_F(NotificationTest, OtherMessagesAreAnsweredWithSuccessAndChangeNothing) {
     c->DeleteThis();
 }
 
+// Deleted through DeleteMe, or outright with DeleteThis (the composite then
+// hears of it while the object is being destroyed, no longer an object).
 TEST_F(NotificationTest, ADeletedObjectLeavesAHoleAndDropsItsController) {
-    GeometryTestComposite* c = Filled();
-    auto* object = static_cast<Object*>(c->GetReference(0, 1));
-    auto* control = c->GetReference(1, 1);
-    ChangeWatcher controlWatcher(control);  // keeps the controller to look at
-    object->DeleteMe();
-    EXPECT_EQ(WalkOrder(*c), (std::vector<int>{0, 2}));
-    EXPECT_EQ(c->NumRefCols(), 3);
-    EXPECT_EQ(c->GetReference(0, 1), nullptr);
-    EXPECT_EQ(c->GetReference(1, 1), nullptr);
-    EXPECT_EQ(c->LinkCount(control), 0);
-    EXPECT_EQ(c->GetOpName(1), WStr(L"part"));
-    // What was built with the object is not served any more.
-    EXPECT_TRUE(c->MeshValid().Empty());
-    Mesh mesh;
-    c->CombineComponentMeshes(0, mesh);
-    EXPECT_EQ(mesh.getNumFaces(), 24);
-    c->DeleteThis();
-    control->DeleteMe();
+    for (bool outright : {false, true}) {
+        SCOPED_TRACE(outright ? "DeleteThis" : "DeleteMe");
+        GeometryTestComposite* c = Filled();
+        auto* object = static_cast<Object*>(c->GetReference(0, 1));
+        auto* control = c->GetReference(1, 1);
+        ChangeWatcher controlWatcher(control);  // keeps the controller to look at
+        if (outright)
+            object->DeleteThis();
+        else
+            object->DeleteMe();
+        EXPECT_EQ(WalkOrder(*c), (std::vector<int>{0, 2}));
+        EXPECT_EQ(c->NumRefCols(), 3);
+        EXPECT_EQ(c->GetReference(0, 1), nullptr);
+        EXPECT_EQ(c->GetReference(1, 1), nullptr);
+        EXPECT_EQ(c->LinkCount(control), 0);
+        EXPECT_EQ(c->GetOpName(1), WStr(L"part"));
+        // What was built with the object is not served any more.
+        EXPECT_TRUE(c->MeshValid().Empty());
+        Mesh mesh;
+        c->CombineComponentMeshes(0, mesh);
+        EXPECT_EQ(mesh.getNumFaces(), 24);
+        c->DeleteThis();
+        control->DeleteMe();
+    }
 }
 
 TEST_F(NotificationTest, ADeletedControllerLeavesAHoleAndKeepsTheObject) {
