@@ -109,6 +109,12 @@ void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target)
     if (!pendingFixUp || theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
 }
 
+void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
+    int row = 0, column = 0;
+    if (target && !pendingFixUp && RowColumnIndex(i, row, column) && !OfRowKind(row, target)) return;
+    RefArrayBase::SetReference(i, target);
+}
+
 void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {
     dest.componentNames = componentNames;
     dest.selBits.SetSize(selBits.GetSize());

@@ -97,7 +97,13 @@ bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
     return !TooDeep(obj, 0);
 }
 
-bool SimpleComposite::RowsRefuse(ReferenceTarget* target) {
+bool SimpleComposite::OfRowKind(int row, ReferenceTarget* target) {
+    return row == 1 ? dynamic_cast<Control*>(target) != nullptr : dynamic_cast<Object*>(target) != nullptr;
+}
+
+bool SimpleComposite::RowsRefuse(int row, ReferenceTarget* target) {
+    if (!target) return false;
+    if (!OfRowKind(row, target)) return true;
     auto* obj = dynamic_cast<Object*>(target);
     if (!obj) return false;
     // A temporary leaf would be disposed of by the first walk while held.
@@ -107,14 +113,14 @@ bool SimpleComposite::RowsRefuse(ReferenceTarget* target) {
 }
 
 RefResult SimpleComposite::MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) {
-    if (RowsRefuse(target)) return REF_FAIL;
+    if (RowsRefuse(row, target)) return REF_FAIL;
     return RefArrayBase::MakeRefByID(interval, row, column, target);
 }
 
 RefResult SimpleComposite::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
     // Refused before the old target is dropped; the same target again is
     // nothing new.
-    if (GetReference(row, column) != target && RowsRefuse(target)) return REF_FAIL;
+    if (GetReference(row, column) != target && RowsRefuse(row, target)) return REF_FAIL;
     return RefArrayBase::ReplaceReference(row, column, target, deleteOld);
 }
 
