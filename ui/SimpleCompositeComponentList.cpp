@@ -115,15 +115,15 @@ void SimpleComposite::DoSubObjSelectionFromList() {
 
 void SimpleComposite::UpdateButtons(int selectedCount) {
     if (!hParams2) return;
+    // Adjust Geometry selects every component for itself and takes the
+    // buttons for its whole run, whatever refills the list meanwhile.
+    const bool adjusting = insertPtAdjustActive;
     HWND rename = GetDlgItem(hParams2, IDC_RENAME);
-    EnableWindow(rename, selectedCount == 1 && IsButtonEnabled(kRenameButton));
+    EnableWindow(rename, !adjusting && selectedCount == 1 && IsButtonEnabled(kRenameButton));
     ShowWindow(rename, IsButtonVisible(kRenameButton) ? SW_SHOWNA : SW_HIDE);
+    const bool extract = !adjusting && selectedCount > 0 && IsButtonEnabled(kExtractButton);
+    const bool attach = !adjusting && IsButtonEnabled(kAttachButton);
     SetButtonState(hParams2, IDC_EXTRACT,
-                   !IsButtonVisible(kExtractButton)                             ? kHidden
-                   : selectedCount == 0 || !IsButtonEnabled(kExtractButton) ? kDisabled
-                                                                                : kEnabled);
-    SetButtonState(hParams2, IDC_ATTACH,
-                   !IsButtonVisible(kAttachButton)   ? kHidden
-                   : !IsButtonEnabled(kAttachButton) ? kDisabled
-                                                     : kEnabled);
+                   !IsButtonVisible(kExtractButton) ? kHidden : extract ? kEnabled : kDisabled);
+    SetButtonState(hParams2, IDC_ATTACH, !IsButtonVisible(kAttachButton) ? kHidden : attach ? kEnabled : kDisabled);
 }

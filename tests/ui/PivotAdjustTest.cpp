@@ -115,6 +115,23 @@ TEST_F(PivotAdjustTest, PressingAndReleasingAdjustGeometry) {
     EXPECT_FALSE(AdjustPressed());
 }
 
+// A refill of the list while adjusting (after an undo, a click in the
+// viewport) keeps the buttons disabled, so "Extract" cannot take the
+// components that the mode selected.
+TEST_F(PivotAdjustTest, RefillsWhileAdjustingKeepTheButtonsDisabled) {
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    cart->SetupUI2();
+    for (int control : {IDC_RENAME, IDC_EXTRACT, IDC_ATTACH}) {
+        EXPECT_FALSE(Enabled(control)) << control;
+        EXPECT_TRUE(Visible(control)) << control;
+    }
+    EXPECT_FALSE(user.Click(ListPage(), IDC_EXTRACT));
+    EXPECT_EQ(cart->NumRefCols(), 5);
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    EXPECT_TRUE(Enabled(IDC_EXTRACT));
+    EXPECT_TRUE(Enabled(IDC_ATTACH));
+}
+
 // While adjusting, a move of the Component-level tool moves every component
 // by the same offset, and the composite's node stays where it is.
 TEST_F(PivotAdjustTest, AdjustGeometryMovesAllComponentsAgainstAStillNode) {
