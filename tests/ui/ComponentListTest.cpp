@@ -1,5 +1,6 @@
 #include "ui/PanelFixture.h"
 
+#include "host/app/CommandMode.h"
 #include "host/app/IObjParam.h"
 #include "host/graphics/DisplayFlags.h"
 #include "host/graphics/GraphicsWindow.h"
@@ -154,6 +155,30 @@ TEST_F(ComponentListTest, ExtractButtonExtractsTheSelection) {
     EXPECT_FALSE(Enabled(IDC_EXTRACT));
     ASSERT_TRUE(theHold.Undo());
     EXPECT_EQ(Names(), (Strings{L"Wheel", L"Axle", L"Body"}));
+}
+
+// "Extract" of every component without undo deletes the cart's node, and
+// so the cart, inside the click: its editing ends with it, the pages stay
+// and point at nothing, and their next clicks reach no one.
+TEST_F(ComponentListTest, ExtractingEverythingWithoutUndoDeletesTheCart) {
+    cart->HideOp(4, 0);
+    for (int i = 0; i < 5; ++i) cart->SelectOp(i, 1);
+    cart->SetupUI2();
+    theHold.Reset();  // nothing in the history keeps the cart
+    theHold.Suspend();
+    const int nodes = TheScene().NodeCount();
+    const bool clicked = user.Click(ListPage(), IDC_EXTRACT);
+    theHold.Resume();
+    ASSERT_TRUE(clicked);
+    cart = nullptr;
+    EXPECT_FALSE(TheScene().Contains(cartNode));
+    EXPECT_EQ(TheScene().NodeCount(), nodes - 1 + 5);
+    EXPECT_EQ(SimpleComposite::ip, nullptr);
+    ASSERT_NE(ListPage(), nullptr);
+    EXPECT_EQ(GetWindowLongPtr(ListPage(), GWLP_USERDATA), 0);
+    user.ClickName(ListPage(), IDC_COMPONENT_LIST, L"Axle");
+    user.Click(ListPage(), IDC_ATTACH);
+    EXPECT_EQ(GetEditingInterface()->GetCommandMode()->ID(), CID_OBJMOVE);
 }
 
 // The attach and adjust buttons are check buttons in the highlight colour.
