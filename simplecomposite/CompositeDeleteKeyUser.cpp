@@ -28,6 +28,8 @@ void CompositeDeleteKeyUser::Unregister() {
 
 void CompositeDeleteKeyUser::Notify() {
     if (!owner) return;
+    // Adjust Geometry selected every component for itself, not the person.
+    if (SimpleComposite::insertPtAdjustActive) return;
     SimpleComposite* composite = owner;
     const bool began = !theHold.Holding();
     if (began) theHold.Begin();

@@ -428,6 +428,24 @@ TEST_F(ComponentToolsTest, TakingTheToolAwayInADragCancelsIt) {
     }
 }
 
+// Delete pressed in the middle of a drag removes nothing for good: the
+// drag's next step takes back what its hold got meanwhile, and the drag
+// ends as its one "Move" entry.
+TEST_F(ComponentToolsTest, DeleteInADragRemovesNothing) {
+    SelectWheelAndBody();
+    ip->UseTool(Tool::Move);
+    const int entries = theHold.NumUndoEntries();
+    ASSERT_TRUE(user.PressViewport(WheelEdge()));
+    user.DragTo(Offset(WheelEdge(), 20, 0));
+    user.PressDelete();
+    user.DragTo(Offset(WheelEdge(), 30, 0));
+    user.ReleaseViewport(Offset(WheelEdge(), 30, 0));
+    for (int i = 0; i < 5; ++i) EXPECT_NE(cart->GetReference(0, i), nullptr) << i;
+    EXPECT_EQ(Selected(*cart), (Indices{0, 3}));
+    EXPECT_EQ(theHold.NumUndoEntries(), entries + 1);
+    EXPECT_EQ(theHold.UndoName(0), L"Move");
+}
+
 // The cart deleted while its parameters are open (its node deleted without
 // undo and the undo history cleared, so nothing keeps it), with a tool current, in the middle of a
 // drag or with "Adjust Geometry" pressed, ends its editing with it: its

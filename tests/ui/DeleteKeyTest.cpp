@@ -64,6 +64,22 @@ TEST_F(DeleteKeyTest, NothingSelectedRemovesNothing) {
     EXPECT_EQ(Present(), (Ints{0, 1, 2, 3, 4}));
 }
 
+// While "Adjust Geometry" is on every component is selected for the mode,
+// not by the person: the key removes nothing then.
+TEST_F(DeleteKeyTest, NothingWhileAdjustingGeometry) {
+    cart->SelectOp(1, 1);
+    GetEditingInterface()->SetCurEditObject(cart);
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    const int entries = theHold.NumUndoEntries();
+    user.PressDelete();
+    EXPECT_EQ(Present(), (Ints{0, 1, 2, 3, 4}));
+    EXPECT_EQ(theHold.NumUndoEntries(), entries);
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    user.PressDelete();  // the person's own selection again
+    EXPECT_EQ(Present(), (Ints{0, 2, 3, 4}));
+    GetEditingInterface()->SetCurEditObject(nullptr);
+}
+
 // The key reaches a composite only while its parameters are open.
 TEST_F(DeleteKeyTest, OnlyWhileTheParametersAreOpen) {
     EXPECT_EQ(GetEditingInterface()->DeleteUserCount(), 1);
