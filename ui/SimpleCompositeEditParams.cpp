@@ -78,6 +78,9 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
     // One composite at a time: one opened over another (which the host does
     // not do) takes the Delete key from it.
     if (editObj && editObj != this) editObj->deleteKeyUser.Unregister();
+    // Nor does it open over a running Adjust Geometry; ended as a close
+    // would end it, its settings, lock and selection come back.
+    if (insertPtAdjustActive && editObj) editObj->EnableInsertPtAdjustMode(false, 1);
     ip = editing;
     editObj = this;
     insertPtAdjustActive = false;

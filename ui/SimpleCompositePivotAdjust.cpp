@@ -10,6 +10,7 @@
 #include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
 #include "resources/resource.h"
+#include "ui/PickMember.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ void SimpleComposite::EnableInsertPtAdjustMode(bool on, int flags) {
         selBits.SetAll();  // no undo record: leaving puts the selection back
         if (ip && ip->GetCommandMode() && ip->GetCommandMode()->ID() == kLeaveModeId)
             ip->SetStdCommandMode(CID_OBJMOVE);
+        // The mode takes the "Attach" button for its run: a running pick
+        // would attach a component that the mode does not hold selected.
+        if (ip && ip->GetCommandModeStack().PickCallback() == &pickMember) ip->ClearPickMode();
         saved.levelForced = subObjLevel != 1;
         if (saved.levelForced && ip) ip->SetSubObjectLevel(1, 0);
         if (settings) {

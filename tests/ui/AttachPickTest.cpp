@@ -127,6 +127,20 @@ TEST_F(AttachPickTest, EndingThePickWithoutAttaching) {
     }
 }
 
+// "Adjust Geometry" takes the "Attach" button for its run, so pressing it
+// while the pick runs ends the pick: no node gets attached in the mode.
+TEST_F(AttachPickTest, AdjustGeometryEndsThePick) {
+    ASSERT_TRUE(user.Click(ListPage(), IDC_ATTACH));
+    ASSERT_EQ(Mode(), CID_STDPICK);
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    EXPECT_NE(Mode(), CID_STDPICK);
+    EXPECT_FALSE(AttachPressed());
+    EXPECT_FALSE(user.ClickViewport(BoxEdge(10, 5)));
+    EXPECT_EQ(cart->NumRefCols(), 5);
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    ip->SetSubObjectLevel(0);
+}
+
 // The cart deleted while the pick runs (its node deleted outside any hold)
 // ends the pick: the host is back at its standard mode, the pick member
 // names no composite, and a click on the crate attaches it nowhere.

@@ -252,6 +252,27 @@ TEST_F(PivotAdjustTest, KeptPagesComeBackOutOfTheMode) {
     EXPECT_FALSE(ip->AreTransformSettingsLocked());
 }
 
+// Parameters opened again without a close in between (which the host does
+// not do) end a running mode first: the settings, the lock and the
+// selection come back; so do they when another composite opens over it.
+TEST_F(PivotAdjustTest, OpeningOverARunningModeEndsIt) {
+    const std::vector<int> before = Remembered();
+    auto* other = new PanelComposite();
+    MakeNode(other, L"Other");
+    for (SimpleComposite* next : {static_cast<SimpleComposite*>(cart), static_cast<SimpleComposite*>(other)}) {
+        ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+        ASSERT_TRUE(ip->AreTransformSettingsLocked());
+        Open(*next);
+        EXPECT_FALSE(SimpleComposite::insertPtAdjustActive);
+        EXPECT_FALSE(ip->AreTransformSettingsLocked());
+        EXPECT_EQ(Remembered(), before);
+        EXPECT_EQ(Selected(*cart), (std::vector<int>{0}));
+        EXPECT_FALSE(AdjustPressed());
+        if (next != cart) Open(*cart);
+    }
+    Close(*cart, 1);
+}
+
 // A composite without components selects nothing and gets its empty
 // selection back.
 TEST_F(PivotAdjustTest, EmptyComposite) {
