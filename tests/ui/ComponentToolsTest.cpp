@@ -424,6 +424,10 @@ TEST_F(ComponentToolsTest, TakingTheToolAwayInADragCancelsIt) {
         EXPECT_EQ(Parts(), before) << c.what;
         EXPECT_EQ(theHold.NumUndoEntries(), entries) << c.what;
         EXPECT_EQ(theHold.NumOpenRecords(), 0) << c.what;
+        // The hold is closed: undo and redo work at once.
+        EXPECT_TRUE(theHold.Undo()) << c.what;
+        EXPECT_TRUE(theHold.Redo()) << c.what;
+        EXPECT_EQ(Parts(), before) << c.what;
         ip->SetStdCommandMode(CID_OBJMOVE);
     }
 }
