@@ -1,7 +1,10 @@
 #include "ui/ComponentListRollup.h"
 
+#include "enumerators/NodeEnum.h"
 #include "host/app/CommandMode.h"
 #include "host/app/IObjParam.h"
+#include "host/objects/Object.h"
+#include "host/scene/INode.h"
 #include "host/windows/WinApi.h"
 #include "resources/resource.h"
 #include "simplecomposite/SimpleComposite.h"
@@ -12,6 +15,21 @@
 namespace {
 void ReturnFromPickMode(IObjParam* ip) {
     if (ip && ip->GetCommandMode() && ip->GetCommandMode()->ID() == CID_STDPICK) ip->SetStdCommandMode(CID_OBJMOVE);
+}
+
+// The node being edited, which places the extracted components in the
+// world: the first selected node that shows the composite. The first
+// selected node may be another one, which would place them as if the
+// composite stood at the origin; then the composite's own node.
+INode* EditedNode(IObjParam* ip, SimpleComposite* composite) {
+    for (int i = 0; i < ip->GetSelNodeCount(); ++i) {
+        INode* node = ip->GetSelNode(i);
+        Object* object = node ? node->GetObjectRef() : nullptr;
+        if (object && (object == composite || object->FindBaseObject() == composite)) return node;
+    }
+    NodeEnum holder(composite);
+    composite->DoEnumDependents(&holder);
+    return holder.NodeIsValid() ? holder.Node() : ip->GetSelNode(0);
 }
 }  // namespace
 
@@ -42,7 +60,7 @@ INT_PTR ComponentListRollup::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
                     }
                     return 1;
                 case IDC_EXTRACT:
-                    if (ip) composite->ExtractOperands(ip->GetTime(), ip->GetSelNode(0), true, false);
+                    if (ip) composite->ExtractOperands(ip->GetTime(), EditedNode(ip, composite), true, false);
                     return 1;
                 case IDC_COMPONENT_LIST:
                     if (HIWORD(wParam) == LBN_SELCHANGE) composite->DoSubObjSelectionFromList();

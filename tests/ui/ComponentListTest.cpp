@@ -9,6 +9,8 @@
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
+#include "host/objects/Primitives.h"
+#include "host/scene/SetXFormPacket.h"
 #include "host/viewport/ViewExp.h"
 #include "host/windows/ColorManager.h"
 #include "host/windows/CustomButton.h"
@@ -155,6 +157,25 @@ TEST_F(ComponentListTest, ExtractButtonExtractsTheSelection) {
     EXPECT_FALSE(Enabled(IDC_EXTRACT));
     ASSERT_TRUE(theHold.Undo());
     EXPECT_EQ(Names(), (Strings{L"Wheel", L"Axle", L"Body"}));
+}
+
+// "Extract" places the new node where the component stood in the world,
+// through the cart's own node even when the node selected is another one.
+TEST_F(ComponentListTest, ExtractPlacesThroughTheCartsNode) {
+    SetXFormPacket move(idTM, TransMatrix(Point3(0, -10, 0)));
+    cartNode->GetTMController()->SetValue(0, &move);
+    INode* crate = MakeNode(CreateBoxObject(1, 1, 1), L"Crate");
+    for (INode* first : {cartNode, crate}) {
+        GetEditingInterface()->SelectNode(first);
+        ASSERT_EQ(GetEditingInterface()->GetSelNode(0), first);
+        user.ClickName(ListPage(), IDC_COMPONENT_LIST, L"Wheel");
+        ASSERT_TRUE(user.Click(ListPage(), IDC_EXTRACT));
+        INode* wheel = TheScene().FindNode(L"Wheel");
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_TRUE(scenetest::SameTM(wheel->GetNodeTM(0), TransMatrix(Point3(-2, -10, 0))))
+            << (first == crate ? "crate selected" : "cart selected");
+        ASSERT_TRUE(theHold.Undo());
+    }
 }
 
 // "Extract" of every component without undo deletes the cart's node, and
