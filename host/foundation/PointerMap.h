@@ -79,6 +79,15 @@ public:
         entries_[i] = Entry();
     }
 
+    // Room for keys entries in all, so that inserting up to that many does
+    // not grow the array (for a caller that knows how many are coming). May
+    // throw std::bad_alloc, leaving the map as it was.
+    void Reserve(std::size_t keys) {
+        std::size_t capacity = entries_ ? mask_ + 1 : 4;
+        while (2 * keys > capacity) capacity *= 2;
+        if (!entries_ || capacity > mask_ + 1) Grow(capacity);
+    }
+
     void Clear() {
         entries_.reset();
         mask_ = 0;
@@ -110,9 +119,10 @@ private:
         return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
     }
 
-    // Doubles the array (the first holds four); the entries move over.
-    void Grow() {
-        const std::size_t capacity = entries_ ? 2 * (mask_ + 1) : 4;
+    // Doubles the array (the first holds four), or makes it capacity (a
+    // power of two) when given; the entries move over.
+    void Grow(std::size_t capacity = 0) {
+        if (capacity == 0) capacity = entries_ ? 2 * (mask_ + 1) : 4;
         std::unique_ptr<Entry[]> old(new Entry[capacity]);
         old.swap(entries_);
         const std::size_t oldCapacity = old ? mask_ + 1 : 0;

@@ -91,6 +91,10 @@ public:
     // The number of reference links from this maker to target (a maker may
     // refer to the same target from several slots).
     int LinkCount(const ReferenceTarget* target) const;
+    // Room for links to this many more distinct targets, for a loader that
+    // knows how many are coming, so that making them does not regrow the
+    // bookkeeping. May throw std::bad_alloc, changing nothing.
+    void ReserveLinks(std::size_t targets) { links_.Reserve(links_.Size() + targets); }
 
 protected:
     // Stores target in slot i. Only the host's reference operations call it;
