@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -22,6 +23,18 @@ void ISave::BeginChunk(USHORT id) {
     const unsigned char header[kHeaderSize] = {static_cast<unsigned char>(id & 0xFF),
                                                static_cast<unsigned char>(id >> 8), 0, 0, 0, 0};
     bytes_.insert(bytes_.end(), header, header + kHeaderSize);
+}
+
+void ISave::Reserve(std::size_t bytes) {
+    // Never past the limit: a full volume is refused at the write anyway.
+    if (bytes_.size() >= limit_) return;
+    const std::size_t room = limit_ - bytes_.size() < bytes ? limit_ - bytes_.size() : bytes;
+    if (bytes_.capacity() - bytes_.size() >= room) return;
+    try {
+        bytes_.reserve(bytes_.size() + room);
+    } catch (const std::exception&) {
+        // Only a hint: the stream grows as it is written instead.
+    }
 }
 
 IOResult ISave::WriteChunk(USHORT id, const void* buf, unsigned long nbytes) {

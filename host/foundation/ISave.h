@@ -39,6 +39,10 @@ public:
         return WriteChunk(id, &value, static_cast<unsigned long>(sizeof value));
     }
 
+    // Room for bytes more without growing, for a writer that knows about
+    // how much is coming (a guess: more is still taken).
+    void Reserve(std::size_t bytes);
+
     // Makes every write that would take the stream past limit bytes fail.
     void SetLimit(std::size_t limit) { limit_ = limit; }
     int OpenChunks() const { return static_cast<int>(open_.size()); }

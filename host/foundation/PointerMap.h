@@ -88,6 +88,17 @@ public:
         if (!entries_ || capacity > mask_ + 1) Grow(capacity);
     }
 
+    // Asks for the place of key ahead of a look up that will follow soon,
+    // so that a run of look ups at scattered places overlaps their waits for
+    // memory. Only a hint: it changes nothing.
+    void Prefetch(const Key* key) const {
+#if defined(__GNUC__) || defined(__clang__)
+        if (entries_) __builtin_prefetch(&entries_[Home(key)]);
+#else
+        (void)key;
+#endif
+    }
+
     void Clear() {
         entries_.reset();
         mask_ = 0;

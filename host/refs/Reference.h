@@ -95,6 +95,9 @@ public:
     // knows how many are coming, so that making them does not regrow the
     // bookkeeping. May throw std::bad_alloc, changing nothing.
     void ReserveLinks(std::size_t targets) { links_.Reserve(links_.Size() + targets); }
+    // A hint for a caller about to link many targets in turn: target's entry
+    // in the bookkeeping is fetched ahead.
+    void PrefetchLink(const ReferenceTarget* target) const { links_.Prefetch(target); }
 
 protected:
     // Stores target in slot i. Only the host's reference operations call it;
