@@ -17,9 +17,8 @@ public:
         ReferenceMaker::Links& link = maker->links_.Insert(target, ReferenceMaker::Links{0, -1}, first);
         if (first) {
             try {
-                // Room for two from the start: a node and whatever holds its
-                // object (a composite, a modifier) are the common pair.
-                if (target->dependents_.capacity() == 0) target->dependents_.reserve(2);
+                // The list holds two without allocating: a node and whatever
+                // holds its object (a composite, a modifier) are the common pair.
                 target->dependents_.push_back(maker);
             } catch (...) {
                 maker->links_.Erase(target);
@@ -61,7 +60,7 @@ public:
             if (ReferenceMaker::Links* link = m->links_.Find(target)) link->slot = static_cast<int>(to);
             deps[to++] = m;
         }
-        deps.resize(to);
+        deps.shrink_to(to);
         ++target->compactions_;
     }
 

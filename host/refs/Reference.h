@@ -31,6 +31,7 @@
 #pragma once
 
 #include "host/refs/Animatable.h"
+#include "host/refs/DependentList.h"
 #include "host/foundation/IOResult.h"
 #include "host/foundation/Interval.h"
 #include "host/foundation/PointerMap.h"
@@ -180,7 +181,7 @@ private:
     // Each dependent once, in the order of its first link; a null entry is a
     // dependent that let go, squeezed out once such entries outnumber the
     // dependents (which moves the others: compactions_ counts the moves).
-    std::vector<ReferenceMaker*> dependents_;
+    DependentList dependents_;
     int liveDependents_ = 0;
     int dependentLinks_ = 0;
     unsigned long long dependentsVersion_ = 0;
