@@ -96,7 +96,9 @@ void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
         return;
     }
     const int at = i - 1;
-    static_cast<IRefArray*>(this)->SetReference(at & 1, at >> 1, target);
+    const int row = at & 1;
+    if (target && !pendingFixUp && !OfRowKind(row, target)) return;
+    static_cast<IRefArray*>(this)->SetReference(row, at >> 1, target);
 }
 
 const Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) const {
@@ -122,9 +124,11 @@ void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target)
     // The object a display item points into may be on its way out.
     if (row != 1) DropDisplayItems();
     RefArrayBase::SetReference(row, column, target);
-    // The composite's own changes invalidate where they make them; a load
-    // keeps the classification it read.
-    if (theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
+    // What was built from the components is stale, whoever changed a slot:
+    // the composite itself, an undo or redo, or a plug-in filling the rows
+    // through the reference system. Only the load's own restoring keeps the
+    // classification the file gave.
+    if (!pendingFixUp || theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
 }
 
 void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {

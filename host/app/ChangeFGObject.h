@@ -1,6 +1,6 @@
 // ChangeFGObject: the change-foreground callback of the sub-object tools.
 // Its callback tells the object's dependents that the object's display
-// changed at that time (part 1, message 0x70), so that what shows the object
+// changed at that time (part mask 1, message 0x70), so that what shows the object
 // is drawn afresh when a tool starts.
 #pragma once
 

@@ -41,16 +41,16 @@ class CommandModeStack::PickMouse : public MouseCallBack {
 public:
     explicit PickMouse(CommandModeStack& s) : stack(s) {}
     int proc(HWND hWnd, int msg, int, int, IPoint2 m) override {
-        IObjParam* params = stack.ip;
-        ViewExp* vpt = params ? params->GetViewExp(hWnd) : nullptr;
+        IObjParam* editing = stack.ip;
+        ViewExp* vpt = editing ? editing->GetViewExp(hWnd) : nullptr;
         switch (msg) {
             case MOUSE_POINT: return stack.PickClick(hWnd, vpt, m) ? 1 : 0;
             case MOUSE_PROPCLICK: return stack.PickRightClick(vpt) ? 1 : 0;
             case MOUSE_FREEMOVE: {
                 PickModeCallback* callback = stack.pickCallback;
                 if (!callback || !vpt) return 1;
-                HCURSOR cursor = callback->HitTest(params, hWnd, vpt, m, 0) ? callback->GetHitCursor(params)
-                                                                            : callback->GetDefCursor(params);
+                HCURSOR cursor = callback->HitTest(editing, hWnd, vpt, m, 0) ? callback->GetHitCursor(editing)
+                                                                             : callback->GetDefCursor(editing);
                 SetCursor(cursor ? cursor : LoadArrowCursor());
                 return 1;
             }

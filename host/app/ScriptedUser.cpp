@@ -43,7 +43,9 @@ void ScriptedUser::DragViewport(IPoint2 from, IPoint2 to, int flags, int steps) 
     ReleaseViewport(to, flags);
 }
 
-bool ScriptedUser::PressViewport(IPoint2 pixel, int flags) { return ip && ip->GetViewportMouse().Press(pixel, flags) != 0; }
+bool ScriptedUser::PressViewport(IPoint2 pixel, int flags) {
+    return ip && ip->GetViewportMouse().Press(pixel, flags) != 0;
+}
 
 void ScriptedUser::DragTo(IPoint2 pixel, int flags) {
     if (ip) ip->GetViewportMouse().Move(pixel, flags);

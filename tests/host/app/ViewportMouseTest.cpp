@@ -3,6 +3,7 @@
 #include "host/app/ChangeForegroundCallback.h"
 #include "host/app/CommandMode.h"
 #include "host/app/IObjParam.h"
+#include "host/app/RotateTransformer.h"
 #include "host/app/ScaleTransformer.h"
 #include "host/app/ScriptedUser.h"
 #include "host/app/TransformSettings.h"
@@ -46,7 +47,9 @@ public:
     BOOL IsValid() override { return 1; }
     void Invalidate() override {}
     void Validate() override {}
-    void callback(TimeValue t) override { log_.push_back(std::string("foreground ") + name_ + " " + std::to_string(t)); }
+    void callback(TimeValue t) override {
+        log_.push_back(std::string("foreground ") + name_ + " " + std::to_string(t));
+    }
 
     bool changesForeground = false;
     std::function<int(int msg)> answer;
@@ -171,6 +174,19 @@ TEST(ScaleTransformerTest, FactorsByToolAndConstraint) {
     EXPECT_FLOAT_EQ(ScaleTransformer::Factor(-50), 1.5f);
     EXPECT_FLOAT_EQ(ScaleTransformer::Factor(50), 0.5f);
     EXPECT_GT(ScaleTransformer::Factor(1000), 0.0f);
+}
+
+// Half a degree per pixel, counterclockwise upwards; with the snap in
+// whole steps of five degrees.
+TEST(RotateTransformerTest, AnglesWithAndWithoutSnap) {
+    const float degree = 3.14159265f / 180.0f;
+    struct Case {
+        bool snap;
+        int dy;
+        float degrees;
+    } cases[] = {{false, -60, 30}, {false, 13, -6.5f}, {true, 13, -5}, {true, -17, 10}, {true, 4, 0}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(RotateTransformer(nullptr, c.snap).Angle(c.dy), c.degrees * degree, 1e-5f) << c.snap << " " << c.dy;
 }
 
 }  // namespace

@@ -212,10 +212,12 @@ TEST_F(HoldTest, RestoreToKeepsTheFirstRecords) {
         int left;
     } cases[] = {{1, {"undo c", "undo b"}, 1}, {3, {}, 3}, {7, {}, 3}, {0, {"undo c", "undo b", "undo a"}, 0},
                  {-2, {"undo c", "undo b", "undo a"}, 0}};
+    // The count outlives the loop: a case's records stay in the history until the next Reset.
+    int deleted = 0;
     for (const Case& c : cases) {
         theHold.Reset();
         log.clear();
-        int deleted = 0;
+        deleted = 0;
         theHold.Begin();
         for (const char* name : {"a", "b", "c"}) theHold.Put(new LogRecord(log, name, &deleted));
         theHold.RestoreTo(c.count);
@@ -227,6 +229,7 @@ TEST_F(HoldTest, RestoreToKeepsTheFirstRecords) {
         theHold.Accept(L"drag");
         EXPECT_EQ(theHold.UndoRecordCount(0), c.left + 1) << c.count;
     }
+    theHold.Reset();
 }
 
 // ---- Undo of reference changes ---------------------------------------------------------
