@@ -128,10 +128,60 @@ void NameTab::FreeAll() {
     units_ = 0;
 }
 
+namespace {
+std::uint32_t HashOf(std::wstring_view name) {
+    return static_cast<std::uint32_t>(std::hash<std::wstring_view>()(name));
+}
+
+// The text of an entry as a view; its length is in its head.
+std::wstring_view ViewOf(const wchar_t* text) { return std::wstring_view(text, LengthsOf(text).chars); }
+}  // namespace
+
+std::size_t NameTab::FindBucket(std::wstring_view name, std::uint32_t hash) const {
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Bucket& b = buckets_[at];
+        if (b.head < 0) return at;
+        if (b.hash == hash && ViewOf(names_[b.head]) == name) return at;
+    }
+}
+
+void NameTab::GrowIndex(std::size_t atLeast) const {
+    std::size_t size = 16;
+    while (size < 2 * atLeast) size *= 2;
+    if (size <= buckets_.size()) return;
+    std::vector<Bucket> grown(size, Bucket{0, -1, -1});
+    const std::size_t mask = size - 1;
+    for (const Bucket& b : buckets_) {
+        if (b.head < 0) continue;
+        std::size_t at = b.hash & mask;
+        while (grown[at].head >= 0) at = (at + 1) & mask;
+        grown[at] = b;
+    }
+    buckets_.swap(grown);
+}
+
+void NameTab::EraseBucket(std::size_t at) const {
+    // Backward shift: the buckets after the freed place that may move into
+    // it do, so that no look up stops early at it.
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t j = (at + 1) & mask; buckets_[j].head >= 0; j = (j + 1) & mask) {
+        const std::size_t home = buckets_[j].hash & mask;
+        const bool stays = at <= j ? (at < home && home <= j) : (at < home || home <= j);
+        if (stays) continue;
+        buckets_[at] = buckets_[j];
+        at = j;
+    }
+    buckets_[at] = Bucket{0, -1, -1};
+    --bucketsUsed_;
+}
+
 void NameTab::BuildIndex() const {
     try {
         links_.assign(static_cast<std::size_t>(Count()), Link());
-        index_.reserve(static_cast<std::size_t>(Count()));
+        buckets_.clear();
+        bucketsUsed_ = 0;
+        GrowIndex(static_cast<std::size_t>(Count()));
         for (int i = 0; i < Count(); ++i) Join(i);
     } catch (...) {
         DropIndex();
@@ -140,25 +190,24 @@ void NameTab::BuildIndex() const {
     indexed_ = true;
 }
 
-void NameTab::Join(int i, Index::node_type spare) const {
+void NameTab::Join(int i) const {
     const wchar_t* name = names_[i];
     if (!name) return;
-    const std::wstring_view key(name);
+    const std::wstring_view key = ViewOf(name);
+    const std::uint32_t hash = HashOf(key);
     links_[static_cast<std::size_t>(i)] = Link();
-    Index::iterator at;
-    bool opened = false;
-    if (spare) {
-        spare.key() = key;
-        spare.mapped() = Bucket{i, i};
-        auto placed = index_.insert(std::move(spare));
-        at = placed.position;
-        opened = placed.inserted;
-    } else {
-        std::tie(at, opened) = index_.try_emplace(key, Bucket{i, i});
+    std::size_t at = FindBucket(key, hash);
+    if (buckets_[at].head < 0) {
+        if (2 * (bucketsUsed_ + 1) > buckets_.size()) {
+            GrowIndex(bucketsUsed_ + 1);
+            at = FindBucket(key, hash);
+        }
+        buckets_[at] = Bucket{hash, i, i};
+        ++bucketsUsed_;
+        return;
     }
-    if (opened) return;
-    // In after the head, so that the key goes on viewing the head's name.
-    Bucket& bucket = at->second;
+    // In after the head.
+    Bucket& bucket = buckets_[at];
     Link& link = links_[static_cast<std::size_t>(i)];
     link.prev = bucket.head;
     link.next = links_[static_cast<std::size_t>(bucket.head)].next;
@@ -167,30 +216,30 @@ void NameTab::Join(int i, Index::node_type spare) const {
     if (bucket.first >= 0 && i < bucket.first) bucket.first = i;
 }
 
-NameTab::Index::node_type NameTab::Leave(int i) const {
+void NameTab::Leave(int i) const {
     const wchar_t* name = names_[i];
-    if (!name) return {};
-    auto found = index_.find(std::wstring_view(name));
-    if (found == index_.end()) return {};
+    if (!name || buckets_.empty()) return;
+    const std::wstring_view key = ViewOf(name);
+    const std::size_t at = FindBucket(key, HashOf(key));
+    if (buckets_[at].head < 0) return;
     Link link = links_[static_cast<std::size_t>(i)];
     links_[static_cast<std::size_t>(i)] = Link();
-    Bucket& bucket = found->second;
-    if (bucket.head == i && link.next < 0) return index_.extract(found);
+    Bucket& bucket = buckets_[at];
+    if (bucket.head == i && link.next < 0) {
+        EraseBucket(at);
+        return;
+    }
     if (link.prev >= 0) links_[static_cast<std::size_t>(link.prev)].next = link.next;
     if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = link.prev;
     if (bucket.first == i) bucket.first = -1;  // found again at the next look up
-    if (bucket.head != i) return {};
-    // The key views the leaving entry's copy, which is about to go: it moves
-    // to the new head's (an equal text, so the bucket stays where it is).
-    auto node = index_.extract(found);
-    node.mapped().head = link.next;
-    node.key() = std::wstring_view(names_[link.next]);
-    index_.insert(std::move(node));
-    return {};
+    // The bucket is found by its head's text, which is about to go: the
+    // next entry, of an equal text, heads it from now on.
+    if (bucket.head == i) bucket.head = link.next;
 }
 
 void NameTab::DropIndex() const {
-    index_.clear();
+    buckets_.clear();
+    bucketsUsed_ = 0;
     links_.clear();
     indexed_ = false;
 }
@@ -242,11 +291,11 @@ bool NameTab::SetName(int i, const wchar_t* name) {
     if (i < 0 || i >= Count()) return false;
     wchar_t* copy = Copy(name);
     try {
-        Index::node_type spare = indexed_ ? Leave(i) : Index::node_type();
+        if (indexed_) Leave(i);
         Release(names_[i]);
         names_[i] = copy;
         if (copy) units_ += LengthsOf(copy).units;
-        if (indexed_) Join(i, std::move(spare));
+        if (indexed_) Join(i);
     } catch (...) {
         // Only joining the index can fail (for want of memory): the entry
         // is set and the index is dropped, to be rebuilt at the next look up.
@@ -260,9 +309,10 @@ bool NameTab::SetName(int i, const wchar_t* name) {
 int NameTab::FindName(const wchar_t* name) const {
     if (!name) return -1;
     if (!indexed_) BuildIndex();
-    auto found = index_.find(std::wstring_view(name));
-    if (found == index_.end()) return -1;
-    Bucket& bucket = found->second;
+    const std::wstring_view key(name);
+    const std::size_t at = FindBucket(key, HashOf(key));
+    Bucket& bucket = buckets_[at];
+    if (bucket.head < 0) return -1;
     if (bucket.first < 0) {
         int lowest = bucket.head;
         for (int e = links_[static_cast<std::size_t>(bucket.head)].next; e >= 0;

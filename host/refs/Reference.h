@@ -33,9 +33,9 @@
 #include "host/refs/Animatable.h"
 #include "host/foundation/IOResult.h"
 #include "host/foundation/Interval.h"
+#include "host/foundation/PointerMap.h"
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 class ILoad;
@@ -107,7 +107,7 @@ private:
         int count;
         int slot;
     };
-    std::unordered_map<ReferenceTarget*, Links> links_;
+    PointerMap<ReferenceTarget, Links> links_;
     int undoRecords_ = 0;  // undo records naming this maker, when it is not a target
 };
 
