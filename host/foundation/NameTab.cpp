@@ -60,11 +60,25 @@ wchar_t* Place(wchar_t* at, const wchar_t* name, std::size_t chars, std::uint32_
     return text;
 }
 
-// The pool's pieces are powers of two from 8 wchar_t up to a quarter of a
+// The pool's pieces come in steps of 4 wchar_t from 8 to 64 (a name of a
+// few dozen characters wastes at most 12 bytes, so that a table renamed
+// name by name touches little new memory), then in powers of two up to a
 // chunk; a longer name gets an allocation of its own.
 constexpr std::size_t kChunk = 16384;
-constexpr std::uint32_t kFirstClass = 3;
-constexpr std::uint32_t kClasses = 12;  // 8 .. 2^14 wchar_t
+constexpr std::uint32_t kSteps = 15;      // 8, 12, .. 64 wchar_t
+constexpr std::uint32_t kClasses = kSteps + 8;  // then 128 .. 2^14 wchar_t
+
+std::size_t PieceSize(std::uint32_t sizeClass) {
+    return sizeClass < kSteps ? 8 + 4 * std::size_t(sizeClass) : std::size_t(128) << (sizeClass - kSteps);
+}
+
+// The smallest class holding need wchar_t; kClasses when none does.
+std::uint32_t ClassFor(std::size_t need) {
+    if (need <= 64) return need <= 8 ? 0 : static_cast<std::uint32_t>((need - 8 + 3) / 4);
+    std::uint32_t c = kSteps;
+    while (c < kClasses && PieceSize(c) < need) ++c;
+    return c;
+}
 }  // namespace
 
 // Storage for names set one by one: pieces cut from large chunks, in the
@@ -85,17 +99,16 @@ wchar_t* NameTab::Copy(const wchar_t* name) {
     if (!name) return nullptr;
     const std::size_t n = std::wcslen(name);
     const std::size_t need = kHead + n + 1;
-    std::uint32_t slot = kFirstClass;
-    while (slot < kFirstClass + kClasses && (std::size_t(1) << slot) < need) ++slot;
-    if (slot == kFirstClass + kClasses) return Place(new wchar_t[need], name, n, kOwn);
+    const std::uint32_t slot = ClassFor(need);
+    if (slot == kClasses) return Place(new wchar_t[need], name, n, kOwn);
     if (!pool_) pool_ = std::make_unique<Pool>();
-    std::vector<wchar_t*>& spare = pool_->spare[slot - kFirstClass];
+    std::vector<wchar_t*>& spare = pool_->spare[slot];
     wchar_t* at;
     if (!spare.empty()) {
         at = spare.back();
         spare.pop_back();
     } else {
-        const std::size_t size = std::size_t(1) << slot;
+        const std::size_t size = PieceSize(slot);
         if (pool_->used + size > kChunk) {
             pool_->chunks.emplace_back(new wchar_t[kChunk]);
             pool_->used = 0;
@@ -115,7 +128,7 @@ void NameTab::Release(wchar_t* name) {
         delete[] (name - kHead);
         return;
     }
-    pool_->spare[l.slot - kFirstClass].push_back(name - kHead);
+    pool_->spare[l.slot].push_back(name - kHead);
 }
 
 void NameTab::FreeAll() {
@@ -191,10 +204,11 @@ void NameTab::BuildIndex() const {
 }
 
 void NameTab::Join(int i) const {
-    const wchar_t* name = names_[i];
-    if (!name) return;
-    const std::wstring_view key = ViewOf(name);
-    const std::uint32_t hash = HashOf(key);
+    if (const wchar_t* name = names_[i]) Join(i, HashOf(ViewOf(name)));
+}
+
+void NameTab::Join(int i, std::uint32_t hash) const {
+    const std::wstring_view key = ViewOf(names_[i]);
     links_[static_cast<std::size_t>(i)] = Link();
     std::size_t at = FindBucket(key, hash);
     if (buckets_[at].head < 0) {
@@ -291,11 +305,16 @@ bool NameTab::SetName(int i, const wchar_t* name) {
     if (i < 0 || i >= Count()) return false;
     wchar_t* copy = Copy(name);
     try {
+        // The new name's place in the index is asked for ahead, so that
+        // reading it overlaps with leaving the old name's.
+        const bool joins = indexed_ && copy;
+        const std::uint32_t hash = joins ? HashOf(ViewOf(copy)) : 0;
+        if (joins) __builtin_prefetch(&buckets_[hash & (buckets_.size() - 1)]);
         if (indexed_) Leave(i);
         Release(names_[i]);
         names_[i] = copy;
         if (copy) units_ += LengthsOf(copy).units;
-        if (indexed_) Join(i);
+        if (joins) Join(i, hash);
     } catch (...) {
         // Only joining the index can fail (for want of memory): the entry
         // is set and the index is dropped, to be rebuilt at the next look up.

@@ -81,6 +81,8 @@ private:
     // bucket's place and the head's text, not a chain of map nodes.
     void BuildIndex() const;
     void Join(int i) const;
+    // Joins non-null entry i, whose text hashes to hash.
+    void Join(int i, std::uint32_t hash) const;
     void Leave(int i) const;
     void DropIndex() const;
     // The place of the bucket of name (with hash hash), or of the free place
