@@ -231,10 +231,12 @@ void NameTab::Join(int i, std::uint32_t hash) const {
 }
 
 void NameTab::Leave(int i) const {
-    const wchar_t* name = names_[i];
-    if (!name || buckets_.empty()) return;
-    const std::wstring_view key = ViewOf(name);
-    const std::size_t at = FindBucket(key, HashOf(key));
+    if (const wchar_t* name = names_[i]) Leave(i, HashOf(ViewOf(name)));
+}
+
+void NameTab::Leave(int i, std::uint32_t hash) const {
+    if (buckets_.empty()) return;
+    const std::size_t at = FindBucket(ViewOf(names_[i]), hash);
     if (buckets_[at].head < 0) return;
     Link link = links_[static_cast<std::size_t>(i)];
     links_[static_cast<std::size_t>(i)] = Link();
@@ -303,14 +305,17 @@ int NameTab::AddName(const wchar_t* name) {
 
 bool NameTab::SetName(int i, const wchar_t* name) {
     if (i < 0 || i >= Count()) return false;
+    // Both places in the index are asked for before the copy is made, so
+    // that reading them overlaps with the copying and with each other.
+    const bool leaves = indexed_ && names_[i];
+    const bool joins = indexed_ && name;
+    const std::uint32_t oldHash = leaves ? HashOf(ViewOf(names_[i])) : 0;
+    const std::uint32_t hash = joins ? HashOf(std::wstring_view(name)) : 0;
+    if (leaves) __builtin_prefetch(&buckets_[oldHash & (buckets_.size() - 1)]);
+    if (joins) __builtin_prefetch(&buckets_[hash & (buckets_.size() - 1)]);
     wchar_t* copy = Copy(name);
     try {
-        // The new name's place in the index is asked for ahead, so that
-        // reading it overlaps with leaving the old name's.
-        const bool joins = indexed_ && copy;
-        const std::uint32_t hash = joins ? HashOf(ViewOf(copy)) : 0;
-        if (joins) __builtin_prefetch(&buckets_[hash & (buckets_.size() - 1)]);
-        if (indexed_) Leave(i);
+        if (leaves) Leave(i, oldHash);
         Release(names_[i]);
         names_[i] = copy;
         if (copy) units_ += LengthsOf(copy).units;

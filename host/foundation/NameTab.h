@@ -84,6 +84,8 @@ private:
     // Joins non-null entry i, whose text hashes to hash.
     void Join(int i, std::uint32_t hash) const;
     void Leave(int i) const;
+    // Takes non-null entry i, whose text hashes to hash, out of the index.
+    void Leave(int i, std::uint32_t hash) const;
     void DropIndex() const;
     // The place of the bucket of name (with hash hash), or of the free place
     // where it would go.
