@@ -406,6 +406,9 @@ private:
     // objects deeper than NestingDepth::kMax.
     bool TooDeep(Object* obj, int shallower);
     void MakeComponentNameUnique(WStr& name);
+    // Clears the selection inside component index's object when that is a
+    // container: deselecting a component deselects what it holds.
+    void ClearInnerSelection(int index);
 
     // Proposes unique component names; kept so that a run of clashing names
     // does not start counting again at every request.
