@@ -60,21 +60,21 @@ wchar_t* Place(wchar_t* at, const wchar_t* name, std::size_t chars, std::uint32_
     return text;
 }
 
-// The pool's pieces come in steps of 4 wchar_t from 8 to 64 (a name of a
-// few dozen characters wastes at most 12 bytes, so that a table renamed
-// name by name touches little new memory), then in powers of two up to a
-// chunk; a longer name gets an allocation of its own.
+// The pool's pieces come in steps of 2 wchar_t from 8 to 64 (a name of a
+// few dozen characters wastes at most 4 bytes, so that a table renamed name
+// by name touches little new memory), then in powers of two up to a chunk;
+// a longer name gets an allocation of its own.
 constexpr std::size_t kChunk = 16384;
-constexpr std::uint32_t kSteps = 15;      // 8, 12, .. 64 wchar_t
+constexpr std::uint32_t kSteps = 29;            // 8, 10, .. 64 wchar_t
 constexpr std::uint32_t kClasses = kSteps + 8;  // then 128 .. 2^14 wchar_t
 
 std::size_t PieceSize(std::uint32_t sizeClass) {
-    return sizeClass < kSteps ? 8 + 4 * std::size_t(sizeClass) : std::size_t(128) << (sizeClass - kSteps);
+    return sizeClass < kSteps ? 8 + 2 * std::size_t(sizeClass) : std::size_t(128) << (sizeClass - kSteps);
 }
 
 // The smallest class holding need wchar_t; kClasses when none does.
 std::uint32_t ClassFor(std::size_t need) {
-    if (need <= 64) return need <= 8 ? 0 : static_cast<std::uint32_t>((need - 8 + 3) / 4);
+    if (need <= 64) return need <= 8 ? 0 : static_cast<std::uint32_t>((need - 8 + 1) / 2);
     std::uint32_t c = kSteps;
     while (c < kClasses && PieceSize(c) < need) ++c;
     return c;
@@ -88,7 +88,9 @@ std::uint32_t ClassFor(std::size_t need) {
 struct NameTab::Pool {
     std::vector<std::unique_ptr<wchar_t[]>> chunks;
     std::size_t used = kChunk;  // of the last chunk
-    std::vector<wchar_t*> spare[kClasses];
+    // The pieces let go of, by class, each holding the next one's address
+    // where its text was: a free piece costs no memory of its own.
+    wchar_t* spare[kClasses] = {};
 };
 
 NameTab::NameTab() = default;
@@ -102,11 +104,11 @@ wchar_t* NameTab::Copy(const wchar_t* name) {
     const std::uint32_t slot = ClassFor(need);
     if (slot == kClasses) return Place(new wchar_t[need], name, n, kOwn);
     if (!pool_) pool_ = std::make_unique<Pool>();
-    std::vector<wchar_t*>& spare = pool_->spare[slot];
+    wchar_t*& spare = pool_->spare[slot];
     wchar_t* at;
-    if (!spare.empty()) {
-        at = spare.back();
-        spare.pop_back();
+    if (spare) {
+        at = spare;
+        std::memcpy(&spare, at, sizeof spare);
     } else {
         const std::size_t size = PieceSize(slot);
         if (pool_->used + size > kChunk) {
@@ -128,7 +130,9 @@ void NameTab::Release(wchar_t* name) {
         delete[] (name - kHead);
         return;
     }
-    pool_->spare[l.slot].push_back(name - kHead);
+    wchar_t* piece = name - kHead;
+    std::memcpy(piece, &pool_->spare[l.slot], sizeof piece);
+    pool_->spare[l.slot] = piece;
 }
 
 void NameTab::FreeAll() {
