@@ -96,8 +96,9 @@ public:
     // The local box placed by the node's object transform; an empty local
     // box leaves box as it was.
     void GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
-    // The evaluated object's box, cached whatever t until a change empties
-    // it; without a wrapped object box is left as it was.
+    // The evaluated object's box, cached over the wrapped object's validity
+    // until a change empties it; without a wrapped object box is left as it
+    // was.
     void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
     void GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm = nullptr, BOOL useSel = 0) override;
     // Null (needDelete cleared) without a wrapped object.
@@ -183,4 +184,5 @@ protected:
     bool isTemporary = false;
     MtlID assignedMtlID = 0xFFFF;  // none
     Box3 bboxCache;                // empty: not computed
+    Interval bboxValid;            // the times bboxCache holds for
 };

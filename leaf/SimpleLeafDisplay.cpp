@@ -1,6 +1,6 @@
 // SimpleLeaf in the viewport: drawing, hit testing and the boxes go to the
-// wrapped object's evaluated form; the local box is cached until the
-// wrapped object's geometry or display changes.
+// wrapped object's evaluated form; the local box is cached over the time the
+// wrapped object holds still, until its geometry or display changes.
 #include "leaf/SimpleLeaf.h"
 
 #include "compositebase/WorldBoundBox.h"
@@ -43,15 +43,23 @@ void SimpleLeaf::GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3&
 }
 
 void SimpleLeaf::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
-    if (!bboxCache.IsEmpty()) {
+    // The box is kept over the time the wrapped object holds still: one that
+    // changes with time is measured again at a time outside that.
+    if (!bboxCache.IsEmpty() && bboxValid.InInterval(t)) {
         box = bboxCache;
         return;
     }
     if (!leafObject) return;
     const ObjectState os = leafObject->Eval(t);
     if (!os.obj) return;
-    os.obj->GetLocalBoundBox(t, inode, vpt, box);
-    bboxCache = box;
+    // Measured into a box of its own: an object that adds to the box it is
+    // given (a composite does) must not bring the caller's box into the cache.
+    Box3 measured;
+    os.obj->GetLocalBoundBox(t, inode, vpt, measured);
+    box = measured;
+    bboxCache = measured;
+    bboxValid = leafObject->ObjectValidity(t);
+    bboxValid &= os.obj->ObjectValidity(t);
 }
 
 void SimpleLeaf::GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) {

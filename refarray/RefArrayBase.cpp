@@ -1,8 +1,10 @@
 #include "refarray/RefArrayBase.h"
 
+#include "host/foundation/Exceptions.h"
 #include "host/refs/RemapDir.h"
 
 #include <cassert>
+#include <limits>
 
 RefArrayBase::RefArrayBase() = default;
 RefArrayBase::~RefArrayBase() = default;
@@ -37,19 +39,44 @@ bool RefArrayBase::RowColumnIndex(int i, int& row, int& column) {
     return true;
 }
 
-ReferenceTarget* RefArrayBase::GetReference(int row, int column) { return RefRow(row)[column]; }
+bool RefArrayBase::FlatIndex(int row, int column, int& flat) const {
+    // A bad row would otherwise land on another row's entry, and a negative
+    // column on the base's own references.
+    const int rows = NumRefRows();
+    if (row < 0 || row >= rows || column < 0) return false;
+    const long long index = ArrayOffset() + static_cast<long long>(column) * rows + row;
+    // The whole column must stay numbered: NumRefs() is an int.
+    if (index + rows - row > std::numeric_limits<int>::max()) return false;
+    flat = static_cast<int>(index);
+    return true;
+}
+
+Tab<ReferenceTarget*>& RefArrayBase::CheckedRow(int row) {
+    if (row < 0 || row >= NumRefRows()) throw TabOutOfRangeException();
+    return RefRow(row);
+}
+
+ReferenceTarget* RefArrayBase::GetReference(int row, int column) { return CheckedRow(row)[column]; }
 
 void RefArrayBase::SetReference(int row, int column, ReferenceTarget* target) {
+    // Checked before anything grows: a bad place fails without side effects.
+    int flat = 0;
+    if (!FlatIndex(row, column, flat)) throw TabOutOfRangeException();
     EnlargeAndInitializeArrays(column + 1);
     RefRow(row)[column] = target;
 }
 
 RefResult RefArrayBase::MakeRefByID(Interval, int row, int column, ReferenceTarget* target) {
-    return ReferenceMaker::ReplaceReference(ArrayOffset() + column * NumRefRows() + row, target, 1);
+    int flat = 0;
+    if (!FlatIndex(row, column, flat)) return REF_FAIL;
+    return ReferenceMaker::ReplaceReference(flat, target, 1);
 }
 
 RefResult RefArrayBase::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
     if (GetReference(row, column) == target) return REF_SUCCEED;
+    // A target the host will refuse (it would close a loop) is refused
+    // before the old one is dropped, so that a failure loses nothing.
+    if (target && target->DependsOn(this)) return REF_FAIL;
     if (deleteOld) {
         // The lock bit keeps target alive should dropping the old reference
         // take its last link away.
@@ -65,11 +92,15 @@ RefResult RefArrayBase::ReplaceReference(int row, int column, ReferenceTarget* t
     if (deleteOld) return MakeRefByID(FOREVER, row, column, target);
     // MakeRefByID replaces with delete intent; without deleteOld the old
     // target is handed back to the caller instead.
-    return ReferenceMaker::ReplaceReference(ArrayOffset() + column * NumRefRows() + row, target, 0);
+    int flat = 0;
+    FlatIndex(row, column, flat);  // in the table: GetReference has checked the place
+    return ReferenceMaker::ReplaceReference(flat, target, 0);
 }
 
 RefResult RefArrayBase::DeleteReference(int row, int column) {
-    return ReferenceMaker::DeleteReference(ArrayOffset() + column * NumRefRows() + row);
+    int flat = 0;
+    if (!FlatIndex(row, column, flat)) return REF_FAIL;
+    return ReferenceMaker::DeleteReference(flat);
 }
 
 int RefArrayBase::CanTransferReference(int, int) { return 1; }

@@ -79,5 +79,11 @@ protected:
     bool RowColumnIndex(int i, int& row, int& column);
 
 private:
+    // The flat index of (row, column); false for a row outside the table, a
+    // negative column or a column past what flat indices can number.
+    bool FlatIndex(int row, int column, int& flat) const;
+    // RefRow(row), or the host's Tab range error for a row outside the table.
+    Tab<ReferenceTarget*>& CheckedRow(int row);
+
     void SetReference(int i, ReferenceTarget* target) override;
 };

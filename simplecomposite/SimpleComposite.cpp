@@ -37,6 +37,7 @@ SimpleComposite::~SimpleComposite() {
         SetWindowLongPtr(hParams2, GWLP_USERDATA, 0);
         editObj = nullptr;
     }
+    ForgetPendingClone();
     ClearDisplayItems();
     if (pendingFixUp) pendingFixUp->Forget(this);
     DeleteAllRefsFromMe();
@@ -98,6 +99,8 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
 }
 
 void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {
+    // The object a display item points into may be on its way out.
+    if (row != 1) DropDisplayItems();
     RefArrayBase::SetReference(row, column, target);
     // The composite's own changes invalidate where they make them; a load
     // keeps the classification it read.

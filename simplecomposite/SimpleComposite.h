@@ -196,6 +196,14 @@ public:
     // it invalidates (and sends nothing: the host announces the change).
     using ReferenceMaker::SetReference;
     void SetReference(int row, int column, ReferenceTarget* target) override;
+    // Like Add, the row/column reference operations refuse (REF_FAIL,
+    // nothing changed) a temporary leaf and an object that would nest
+    // objects deeper than NestingDepth::kMax (the walks follow nesting by
+    // recursion).
+    using RefArrayBase::MakeRefByID;
+    using RefArrayBase::ReplaceReference;
+    RefResult MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) override;
+    RefResult ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) override;
     void EnlargeAndInitializeArrays(int columns) override;
     const Tab<ReferenceTarget*>& RefRow(int row) const override;
     Tab<ReferenceTarget*>& RefRow(int row) override;
@@ -390,8 +398,16 @@ private:
     void SendChange(PartID part);
     void SendStructureChanged();
     void CopyComponentState(SimpleComposite& dest) const;
+    // Forgets a clone of this composite still waiting for its acceptance, so
+    // that no later composite takes the clone for its own.
+    void ForgetPendingClone();
     // Frees the display items; the array keeps its storage.
     void ClearDisplayItems();
+    // Forgets the display items when what they point into may be gone: a
+    // component object changed (its pipeline may have freed the evaluated
+    // object) or left. Not while PrepareDisplay builds them.
+    void DropDisplayItems();
+    bool preparingDisplay = false;
     // Registered for the end of a file operation by the first Load of it;
     // clears loadInProgress.
     static void EndOfLoad(void* param, NotifyInfo* info);
@@ -405,6 +421,9 @@ private:
     // True when taking obj, or its components (shallower 1), would nest
     // objects deeper than NestingDepth::kMax.
     bool TooDeep(Object* obj, int shallower);
+    // True for an object the reference rows do not take: a temporary leaf
+    // (directly or as a pipeline's base) or one nesting too deep.
+    bool RowsRefuse(ReferenceTarget* target);
     void MakeComponentNameUnique(WStr& name);
     // Clears the selection inside component index's object when that is a
     // container: deselecting a component deselects what it holds.

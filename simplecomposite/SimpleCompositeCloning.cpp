@@ -90,6 +90,12 @@ void SimpleComposite::CloneSelSubComponents(TimeValue t) {
     SetupUI2();
 }
 
+void SimpleComposite::ForgetPendingClone() {
+    if (clonedFor != this) return;
+    clonedComponents.ClearAll();
+    clonedFor = nullptr;
+}
+
 void SimpleComposite::AcceptCloneSelSubComponents(TimeValue) {
     if (insertPtAdjustActive) return;
     if (clonedFor == this && CloneOptionsDialog::Run(hParams2) == CloneOptionsDialog::kCopy) {

@@ -89,6 +89,11 @@ BaseInterface* SimpleComposite::GetInterfaceByID(Interface_ID id) {
 bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayContext) {
     const TimeValue t = prepareDisplayContext.GetDisplayTime();
     ClearDisplayItems();
+    struct Preparing {
+        bool& on;
+        explicit Preparing(bool& flag) : on(flag) { on = true; }
+        ~Preparing() { on = false; }
+    } preparing(preparingDisplay);
     for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         if (walk.Hidden()) continue;
         const ObjectState state = EvalPipeObj(t, walk.GetObject());
@@ -157,6 +162,10 @@ int SimpleComposite::HitTest(TimeValue t, INode* inode, int type, int crossing, 
 int SimpleComposite::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
     flags = editObj == this ? flags | DISP_EDITED_OBJECT : flags & ~DISP_EDITED_OBJECT;
     return CompositeBase::Display(t, inode, vpt, flags);
+}
+
+void SimpleComposite::DropDisplayItems() {
+    if (!preparingDisplay) ClearDisplayItems();
 }
 
 void SimpleComposite::ClearDisplayItems() {

@@ -1,13 +1,23 @@
 #include "simplecomposite/SimpleCompositeIterator.h"
 
+#include "host/foundation/Exceptions.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <new>
 
+namespace {
+// The rows of an iterator made over no composite: it walks as over an
+// empty one, and its accessors fail as past the end of a walk.
+const Tab<ReferenceTarget*>& NoRow() {
+    static const Tab<ReferenceTarget*> none;
+    return none;
+}
+}  // namespace
+
 SimpleCompositeIterator::SimpleCompositeIterator(SimpleComposite* c)
-    : composite(c), objects(c ? &c->componentObjects : nullptr), controls(c ? &c->componentControls : nullptr) {}
+    : composite(c), objects(c ? &c->componentObjects : &NoRow()), controls(c ? &c->componentControls : &NoRow()) {}
 
 SimpleCompositeIterator::~SimpleCompositeIterator() = default;
 
@@ -58,18 +68,22 @@ Object* SimpleCompositeIterator::GetComponentObject() const { return static_cast
 
 Control* SimpleCompositeIterator::GetComponentControl() const { return static_cast<Control*>((*controls)[index]); }
 
-WStr SimpleCompositeIterator::GetComponentName() { return composite->GetOpName(index); }
+WStr SimpleCompositeIterator::GetComponentName() {
+    if (!composite) throw TabOutOfRangeException();
+    return composite->GetOpName(index);
+}
 
-bool SimpleCompositeIterator::Selected() const { return composite->IsSubObjSelected(index); }
+bool SimpleCompositeIterator::Selected() const { return composite && composite->IsSubObjSelected(index); }
 
-bool SimpleCompositeIterator::Hidden() const { return composite->IsSubObjHidden(index); }
+bool SimpleCompositeIterator::Hidden() const { return composite && composite->IsSubObjHidden(index); }
 
 bool SimpleCompositeIterator::ValidIndex(int) const {
     // Always asked about the iterator's own position.
-    return composite->componentObjects[index] != nullptr && composite->componentControls[index] != nullptr;
+    return (*objects)[index] != nullptr && (*controls)[index] != nullptr;
 }
 
 INode* SimpleCompositeIterator::GetComponentINode(TimeValue t, INode* node) const {
+    if (!composite) throw TabOutOfRangeException();
     Matrix3 tm;
     composite->GetOpTM(t, index, tm, nullptr);
     return CreateINodeTransformed(node, tm, 0);

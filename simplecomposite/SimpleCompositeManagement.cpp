@@ -96,6 +96,27 @@ bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
     return !TooDeep(obj, 0);
 }
 
+bool SimpleComposite::RowsRefuse(ReferenceTarget* target) {
+    auto* obj = dynamic_cast<Object*>(target);
+    if (!obj) return false;
+    // A temporary leaf would be disposed of by the first walk while held.
+    Object* base = obj->FindBaseObject();
+    if (IsTemporaryLeaf(obj) || (base != obj && IsTemporaryLeaf(base))) return true;
+    return TooDeep(obj, 0);
+}
+
+RefResult SimpleComposite::MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) {
+    if (RowsRefuse(target)) return REF_FAIL;
+    return RefArrayBase::MakeRefByID(interval, row, column, target);
+}
+
+RefResult SimpleComposite::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
+    // Refused before the old target is dropped; the same target again is
+    // nothing new.
+    if (GetReference(row, column) != target && RowsRefuse(target)) return REF_FAIL;
+    return RefArrayBase::ReplaceReference(row, column, target, deleteOld);
+}
+
 bool SimpleComposite::TooDeep(Object* obj, int shallower) {
     // The walks follow nesting by recursion: a chain of objects deeper than
     // the bound is refused where it would be made.
@@ -125,8 +146,12 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     // Put first, so that it is undone after the references and redone before them.
     if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n, name.data()));
     const ComponentLock lock(*this);
-    IRefArray& rows = *this;
-    rows.MakeRefByID(FOREVER, 0, n, obj);
+    // CanTake has measured the nesting.
+    RefArrayBase::MakeRefByID(FOREVER, 0, n, obj);
+    // A new component starts unselected and visible, whatever a file, or a
+    // column taken off again by an undo, left in its bits.
+    selBits.Clear(n);
+    hiddenBits.Clear(n);
     // The name goes to entry n even when columns were added without names.
     if (componentNames.Count() <= n) {
         componentNames.SetSize(n);
@@ -143,7 +168,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
         AnimateOff();
         if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
     }
-    rows.MakeRefByID(FOREVER, 1, n, ctrl);
+    RefArrayBase::MakeRefByID(FOREVER, 1, n, ctrl);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
     Invalidate(PART_ALL);
     return true;
@@ -234,11 +259,30 @@ void SimpleComposite::Remove(ComponentIterator& it) {
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
 }
 
+namespace {
+// Keeps a composite alive to the end of a call that may delete the node
+// showing it: without an undo entry to keep the node, the composite would
+// go with it half-way through the call. Released last; the composite then
+// goes if nothing refers to it any more.
+class KeepAlive {
+public:
+    explicit KeepAlive(ReferenceTarget* target) : target_(target) { HoldPin(target_); }
+    ~KeepAlive() { HoldUnpin(target_); }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+private:
+    ReferenceTarget* target_;
+};
+}  // namespace
+
 void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted,
                                       bool hideInsteadOfRemove) {
     // The new nodes are made through the editing interface.
     IObjParam* editing = ip;
     if (!editing) return;
+    // Declared first, so released after everything below that uses this.
+    const KeepAlive keep(this);
     Interface* core = GetCOREInterface();
     std::unique_ptr<INameMaker> names(core->NewNameMaker(1));
     theHold.Begin();

@@ -5,6 +5,7 @@
 #include "component/ComponentCursor.h"
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 
 namespace {
@@ -27,6 +28,9 @@ RefResult SimpleComposite::NotifyRefChanged(const Interval&, RefTargetHandle hTa
     if (message == REFMSG_TARGET_DELETED) {
         ForgetTarget(hTarget);
     } else if (message == REFMSG_CHANGE) {
+        // A moving controller changes the items' offsets at the next
+        // prepare; a changing object may have freed what they point into.
+        if (!dynamic_cast<Control*>(hTarget)) DropDisplayItems();
         Invalidate(partID);
     } else if (message == REFMSG_REMOVE_COMPONENT) {
         return RemoveComponentOf(hTarget) ? REF_STOP : REF_SUCCEED;
@@ -49,6 +53,8 @@ bool SimpleComposite::RemoveComponentOf(ReferenceTarget* target) {
 }
 
 void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
+    // The items may point into the object that is going.
+    DropDisplayItems();
     bool forgot = false;
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
         const int i = walk->SubObjIndex();

@@ -17,6 +17,8 @@ constexpr ULONG I_COUNTED = 4240;
 }  // namespace
 
 void SimpleComposite::SelectOp(int index, int select) {
+    // A bit past the columns would be the selection a later component starts with.
+    if (select && (index < 0 || index >= NumRefCols())) return;
     if (theHold.Holding()) theHold.Put(new OpSelectionRestore(this, index));
     selBits.Set(index, select != 0);
     if (!select) ClearInnerSelection(index);
@@ -40,10 +42,13 @@ void SimpleComposite::ClearSelection() {
 }
 
 int SimpleComposite::GetSubSelectionCount() {
-    int count = selBits.NumberSet();
+    // Only components count, hidden ones too: a hole left by a deleted object
+    // keeps its flag for the undo, and bits past the columns mean nothing.
+    int count = 0;
     ComponentIterator* it = MakeIterator();
     if (!it) return count;
     for (it->First(); !it->IsDone(); it->Next()) {
+        if (it->Selected()) ++count;
         if (it->Hidden()) continue;
         if (IComponent* inner = it->GetComponent(nullptr, I_COUNTED)) {
             count += inner->GetSubSelectionCount();
@@ -54,7 +59,11 @@ int SimpleComposite::GetSubSelectionCount() {
     return count;
 }
 
-void SimpleComposite::HideOp(int i, int hide) { hiddenBits.Set(i, hide != 0); }
+void SimpleComposite::HideOp(int i, int hide) {
+    // As for the selection: a flag past the columns would hide a later component.
+    if (i < 0 || i >= NumRefCols()) return;
+    hiddenBits.Set(i, hide != 0);
+}
 
 void SimpleComposite::ClearSelection(int) {
     static_cast<IComponent*>(this)->ClearSelection();

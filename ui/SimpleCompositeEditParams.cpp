@@ -2,6 +2,12 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "host/app/IObjParam.h"
+#include "host/app/MoveModBoxCMode.h"
+#include "host/app/NUScaleModBoxCMode.h"
+#include "host/app/RotateModBoxCMode.h"
+#include "host/app/SelectModBoxCMode.h"
+#include "host/app/SquashModBoxCMode.h"
+#include "host/app/UScaleModBoxCMode.h"
 #include "host/foundation/Interval.h"
 #include "host/windows/WinApi.h"
 #include "resources/GetString.h"
@@ -31,6 +37,22 @@ bool OpenPage(IObjParam* ip, HWND& page, int templateId, DLGPROC proc, int title
     return false;
 }
 
+// The six Component-level tools, in the order they are made and removed.
+CommandMode** const kModes[] = {&SimpleComposite::moveMode,   &SimpleComposite::rotateMode,
+                                &SimpleComposite::uscaleMode, &SimpleComposite::nuscaleMode,
+                                &SimpleComposite::squashMode, &SimpleComposite::selectMode};
+
+// Modes of a composite opened before without being closed (which the host
+// does not do) go first.
+void DeleteModes(IObjParam* ip) {
+    for (CommandMode** mode : kModes) {
+        if (!*mode) continue;
+        ip->DeleteMode(*mode);
+        delete *mode;
+        *mode = nullptr;
+    }
+}
+
 void ClosePage(IObjParam* ip, HWND& page, bool remove) {
     if (!page) return;
     if (remove) {
@@ -58,7 +80,13 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
     OpenPage(ip, hParams1, IDD_RELATIVE_PIVOT, &RelativePivotRollup::Proc, IDS_BLOCK_PARAMETERS, this);
     // A kept list still shows the composite it showed last.
     if (OpenPage(ip, hParams2, IDD_COMPONENT_LIST, &ComponentListRollup::Proc, IDS_COMPONENTS, this)) SetupUI2();
-    // The six Component-level command modes come with the sub-object modes.
+    DeleteModes(ip);
+    moveMode = new MoveModBoxCMode(this, ip);
+    rotateMode = new RotateModBoxCMode(this, ip);
+    uscaleMode = new UScaleModBoxCMode(this, ip);
+    nuscaleMode = new NUScaleModBoxCMode(this, ip);
+    squashMode = new SquashModBoxCMode(this, ip);
+    selectMode = new SelectModBoxCMode(this, ip);
     subObjLevel = 0;
     ip->SetEndResultShown(0);
     deleteKeyUser.Register(ip, this);
@@ -77,7 +105,10 @@ void SimpleComposite::EndEditParams(IObjParam* editing, ULONG flags, Animatable*
     const bool remove = (flags & END_EDIT_REMOVEUI) != 0;
     ClosePage(host, hParams2, remove);
     ClosePage(host, hParams1, remove);
-    if (!inCreateMode) NotifyDependents(FOREVER, PART_ALL, REFMSG_END_EDIT, NOTIFY_ALL, 1, nullptr);
+    if (!inCreateMode) {
+        DeleteModes(host);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_END_EDIT, NOTIFY_ALL, 1, nullptr);
+    }
     ip = nullptr;
     editObj = nullptr;
 }

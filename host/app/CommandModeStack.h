@@ -1,6 +1,9 @@
 // CommandModeStack: the host's command modes. The bottom is always one of
 // the host's standard modes; plug-ins push their own modes above it, and a
 // pick mode goes on top while it runs. The stack does not own pushed modes.
+// Every change of the current mode runs the old mode's ExitMode, the new
+// one's EnterMode and, when the new mode asks for it (ChangeFG), its
+// change-foreground callback at the current time.
 #pragma once
 
 #include "host/app/CommandMode.h"
@@ -30,8 +33,13 @@ public:
     void SetStandard(int cid);
     // Makes mode current; a mode already on the stack moves to the top.
     void Push(CommandMode* mode);
+    // Takes the top pushed mode off; the standard mode stays.
+    void Pop();
+    // Replaces the top pushed mode by mode (pushes it when none is pushed).
+    void Set(CommandMode* mode);
     // Takes mode off the stack wherever it is; the mode below becomes current.
     void Remove(CommandMode* mode);
+    bool Contains(CommandMode* mode) const;
     // Starts the pick mode for callback on top of the stack (ending a pick
     // mode that ran for another callback); ClearPick ends it.
     void SetPick(PickModeCallback* callback);
@@ -39,7 +47,8 @@ public:
     PickModeCallback* PickCallback() const { return pickCallback; }
     // A click at m in the viewport vpt (window hWnd) while the pick mode
     // runs: the callback hit-tests there and, on a hit, picks; a pick it
-    // answers nonzero for ends the mode. Answers whether it picked.
+    // answers nonzero for ends the mode. Answers whether it picked. The pick
+    // mode's mouse procedure comes here.
     bool PickClick(HWND hWnd, ViewExp* vpt, IPoint2 m);
     // A right click while the pick mode runs; ends it when the callback says
     // so. Answers whether the mode ended.
@@ -49,6 +58,7 @@ public:
 private:
     class StandardMode;
     class PickMode;
+    class PickMouse;
     void Switch(CommandMode* before);
 
     IObjParam* ip;

@@ -79,6 +79,8 @@ INode* IObjParam::PickNode(HWND hWnd, IPoint2& pt, PickNodeCallback* filt) {
 Object* IObjParam::GetCurEditObject() { return curEditObject_; }
 
 void IObjParam::SetCurEditObject(Object* object) {
+    // The tools of the object let go stop with it.
+    if (CommandMode* running = HandedMode(tool_)) modes.Remove(running);
     curEditObject_ = object;
     subObjectLevel_ = 0;
     xformModes_ = XFormModes();
@@ -86,9 +88,51 @@ void IObjParam::SetCurEditObject(Object* object) {
 
 void IObjParam::SetSubObjectLevel(int level, BOOL) {
     subObjectLevel_ = level < 0 ? 0 : level;
+    CommandMode* running = HandedMode(tool_);
     XFormModes handed;
     if (curEditObject_) curEditObject_->ActivateSubobjSel(level, handed);
     xformModes_ = handed;
+    if (running && running != HandedMode(tool_)) modes.Remove(running);
+}
+
+CommandMode* IObjParam::HandedMode(Tool tool) const {
+    switch (tool) {
+        case Tool::Move: return xformModes_.move;
+        case Tool::Rotate: return xformModes_.rotate;
+        case Tool::NUScale: return xformModes_.scale;
+        case Tool::UScale: return xformModes_.uscale;
+        case Tool::Squash: return xformModes_.squash;
+        case Tool::Select: return xformModes_.select;
+    }
+    return nullptr;
+}
+
+void IObjParam::UseTool(Tool tool) {
+    CommandMode* before = HandedMode(tool_);
+    tool_ = tool;
+    CommandMode* mode = subObjectLevel_ > 0 ? HandedMode(tool) : nullptr;
+    if (before && before != mode) modes.Remove(before);
+    if (mode) {
+        modes.Push(mode);
+        return;
+    }
+    switch (tool) {
+        case Tool::Rotate: modes.SetStandard(CID_OBJROTATE); break;
+        case Tool::NUScale:
+        case Tool::UScale:
+        case Tool::Squash: modes.SetStandard(CID_OBJSCALE); break;
+        case Tool::Select: modes.SetStandard(CID_OBJSELECT); break;
+        case Tool::Move: modes.SetStandard(CID_OBJMOVE); break;
+    }
+}
+
+void IObjParam::SetToolButtonState(int button, BOOL pressed) {
+    pressedButtons_.erase(std::remove(pressedButtons_.begin(), pressedButtons_.end(), button), pressedButtons_.end());
+    if (pressed) pressedButtons_.push_back(button);
+}
+
+bool IObjParam::IsToolButtonPressed(int button) const {
+    return std::find(pressedButtons_.begin(), pressedButtons_.end(), button) != pressedButtons_.end();
 }
 
 int IObjParam::GetSubObjectLevel() { return subObjectLevel_; }
@@ -105,7 +149,14 @@ void IObjParam::DeleteRollupPage(HWND hRollup) { panel.DeletePage(hRollup); }
 CommandMode* IObjParam::GetCommandMode() { return modes.Current(); }
 void IObjParam::SetStdCommandMode(int cid) { modes.SetStandard(cid); }
 void IObjParam::PushCommandMode(CommandMode* mode) { modes.Push(mode); }
-void IObjParam::DeleteMode(CommandMode* mode) { modes.Remove(mode); }
+void IObjParam::DeleteMode(CommandMode* mode) {
+    if (!mode) return;
+    mouse_.AbortSequenceOf(mode);
+    modes.Remove(mode);
+    for (CommandMode** handed : {&xformModes_.move, &xformModes_.rotate, &xformModes_.scale, &xformModes_.uscale,
+                                 &xformModes_.squash, &xformModes_.select})
+        if (*handed == mode) *handed = nullptr;
+}
 void IObjParam::SetPickMode(PickModeCallback* callback) { modes.SetPick(callback); }
 void IObjParam::ClearPickMode() { modes.ClearPick(); }
 

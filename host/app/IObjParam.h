@@ -9,6 +9,7 @@
 #include "host/app/CommandPanel.h"
 #include "host/app/CoreInterface.h"
 #include "host/app/TransformSettings.h"
+#include "host/app/ViewportMouse.h"
 #include "host/app/XFormModes.h"
 #include "host/foundation/Tab.h"
 
@@ -25,6 +26,14 @@ class ViewExp;
 
 using INodeTab = Tab<INode*>;
 using ModContextList = Tab<ModContext*>;
+
+// The toolbar buttons of the transform tools.
+constexpr int MOVE_BUTTON = 1;
+constexpr int ROTATE_BUTTON = 2;
+constexpr int NUSCALE_BUTTON = 3;
+constexpr int USCALE_BUTTON = 4;
+constexpr int SQUASH_BUTTON = 5;
+constexpr int SELECT_BUTTON = 6;
 
 class HOST_API IObjParam : public Interface {
 public:
@@ -65,7 +74,10 @@ public:
     // Enters sub-object level (0: the object itself) of the object being
     // edited: the object is asked to activate the level and fills in the
     // transform modes the toolbar then runs. Without an object being edited
-    // only the level is kept.
+    // only the level is kept. The modes are offered, not started: the
+    // toolbar's tool changes only when the person picks one (UseTool), so
+    // entering a level leaves the current command mode as it was, except
+    // that a sub-object tool the object no longer hands over stops.
     virtual void SetSubObjectLevel(int level, BOOL force = 0);
     virtual int GetSubObjectLevel();
     const XFormModes& GetXFormModes() const { return xformModes_; }
@@ -81,10 +93,28 @@ public:
     virtual void DeleteRollupPage(HWND hRollup);
     CommandPanel& GetCommandPanel() { return panel; }
 
+    // The toolbar's transform tools. At a sub-object level whose object
+    // handed a mode for the tool, picking it makes that mode current (in
+    // place of the sub-object tool picked before); otherwise the host's
+    // standard mode for the kind of tool becomes current (the scale kinds
+    // share one).
+    enum class Tool { Move, Rotate, NUScale, UScale, Squash, Select };
+    virtual void UseTool(Tool tool);
+    Tool CurrentTool() const { return tool_; }
+    // The toolbar buttons, numbered as the tool-button states take them
+    // (MOVE_BUTTON ... SELECT_BUTTON): shown pressed or released. A command
+    // mode presses its button when it starts and releases it when it ends.
+    virtual void SetToolButtonState(int button, BOOL pressed);
+    bool IsToolButtonPressed(int button) const;
+    // The mouse in the application's viewport.
+    ViewportMouse& GetViewportMouse() { return mouse_; }
+
     // Command modes (see CommandModeStack).
     virtual CommandMode* GetCommandMode();
     virtual void SetStdCommandMode(int cid);
     virtual void PushCommandMode(CommandMode* mode);
+    // Takes mode off the stack (cancelling its mouse sequence first) and
+    // forgets it as a handed sub-object mode: the mode may go after this.
     virtual void DeleteMode(CommandMode* mode);
     virtual void SetPickMode(PickModeCallback* callback);
     virtual void ClearPickMode();
@@ -117,7 +147,12 @@ public:
     void PressDeleteKey();
 
 private:
+    CommandMode* HandedMode(Tool tool) const;
+
     Object* curEditObject_ = nullptr;
+    Tool tool_ = Tool::Move;
+    std::vector<int> pressedButtons_;
+    ViewportMouse mouse_{this};
     int subObjectLevel_ = 0;
     XFormModes xformModes_;
     int pipeSelLevelChanges_ = 0;

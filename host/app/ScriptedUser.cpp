@@ -21,12 +21,38 @@ void ScriptedUser::PressDelete() {
     if (ip) ip->PressDeleteKey();
 }
 
-bool ScriptedUser::ClickViewport(IPoint2 pixel) {
-    return ip && ip->GetCommandModeStack().PickClick(ip->GetActiveViewportWindow(), ip->GetActiveViewExp(), pixel);
+bool ScriptedUser::ClickViewport(IPoint2 pixel, int flags) {
+    if (!ip) return false;
+    ViewportMouse& mouse = ip->GetViewportMouse();
+    const int pressed = mouse.Press(pixel, flags);
+    if (mouse.InSequence()) mouse.Release(pixel, flags);
+    return pressed != 0;
 }
 
-bool ScriptedUser::RightClickViewport(IPoint2) {
-    return ip && ip->GetCommandModeStack().PickRightClick(ip->GetActiveViewExp());
+bool ScriptedUser::RightClickViewport(IPoint2 pixel) { return ip && ip->GetViewportMouse().RightClick(pixel) != 0; }
+
+void ScriptedUser::MoveMouse(IPoint2 pixel) {
+    if (ip) ip->GetViewportMouse().Move(pixel);
+}
+
+void ScriptedUser::DragViewport(IPoint2 from, IPoint2 to, int flags, int steps) {
+    if (!PressViewport(from, flags)) return;
+    steps = steps < 1 ? 1 : steps;
+    for (int i = 1; i <= steps; ++i)
+        DragTo(IPoint2{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}, flags);
+    ReleaseViewport(to, flags);
+}
+
+bool ScriptedUser::PressViewport(IPoint2 pixel, int flags) {
+    return ip && ip->GetViewportMouse().Press(pixel, flags) != 0;
+}
+
+void ScriptedUser::DragTo(IPoint2 pixel, int flags) {
+    if (ip) ip->GetViewportMouse().Move(pixel, flags);
+}
+
+void ScriptedUser::ReleaseViewport(IPoint2 pixel, int flags) {
+    if (ip) ip->GetViewportMouse().Release(pixel, flags);
 }
 
 void ScriptedUser::WillType(int control, const wchar_t* text) { DialogScript::QueueType(control, text); }

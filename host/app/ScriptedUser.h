@@ -30,11 +30,21 @@ public:
     }
     bool Type(HWND page, int edit, const wchar_t* text);
     void PressDelete();
-    // A click and a right click at a pixel of the application's viewport,
-    // taken by the pick mode when it runs. Each answers whether the mode
-    // took it (picked, or ended on the right click).
-    bool ClickViewport(IPoint2 pixel);
+    // The mouse in the application's viewport, through the current command
+    // mode's mouse procedure (ViewportMouse); flags hold MOUSE_SHIFT,
+    // MOUSE_CTRL and MOUSE_ALT. A click is a press and a release at one
+    // pixel; each answers whether the mode took it (the pick mode: picked,
+    // or ended on the right click). A right click during a drag cancels it.
+    bool ClickViewport(IPoint2 pixel, int flags = 0);
     bool RightClickViewport(IPoint2 pixel);
+    void MoveMouse(IPoint2 pixel);
+    // A drag from one pixel to another in steps moves (at least one), the
+    // button held from the first to the last: press, the moves, release.
+    void DragViewport(IPoint2 from, IPoint2 to, int flags = 0, int steps = 4);
+    // A drag in parts, for what happens in the middle of one.
+    bool PressViewport(IPoint2 pixel, int flags = 0);
+    void DragTo(IPoint2 pixel, int flags = 0);
+    void ReleaseViewport(IPoint2 pixel, int flags = 0);
 
     // Steps for the next modal dialog.
     void WillType(int control, const wchar_t* text);

@@ -28,15 +28,15 @@ void TransformSettings::SetCentre(bool sub, int kind, int value) {
 int TransformSettings::KindOfMode(int id) {
     switch (id) {
         case CID_OBJMOVE:
-        case 7:  // an object's sub-object move
+        case CID_SUBOBJMOVE:
             return 0;
         case CID_OBJROTATE:
-        case 8:
+        case CID_SUBOBJROTATE:
             return 1;
         case CID_OBJSCALE:
-        case 9:
-        case 10:
-        case 11:
+        case CID_SUBOBJSCALE:
+        case CID_SUBOBJUSCALE:
+        case CID_SUBOBJSQUASH:
             return 2;
         default:
             return -1;

@@ -45,6 +45,28 @@ Point3 GraphicsWindow::ToPixels(const Point3& v) const {
     return Point3(cx + v.x * scale, cy - v.y * scale, depth);
 }
 
+Ray GraphicsWindow::pixelRay(float x, float y) const {
+    const Matrix3 viewToWorld = Inverse(view_);
+    const float cx = 0.5f * static_cast<float>(width_), cy = 0.5f * static_cast<float>(height_);
+    Ray ray;
+    if (perspective_) {
+        // At depth 1 a pixel spans tan(fov / 2) / cx view units.
+        const float k = std::tan(0.5f * fov_) / cx;
+        ray.p = viewToWorld.GetTrans();
+        ray.dir = Normalize(viewToWorld.VectorTransform(Point3((x - cx) * k, -(y - cy) * k, -1.0f)));
+    } else {
+        ray.p = Point3((x - cx) / pixelsPerUnit_, -(y - cy) / pixelsPerUnit_, 0.0f) * viewToWorld;
+        ray.dir = Normalize(viewToWorld.VectorTransform(Point3(0, 0, -1)));
+    }
+    return ray;
+}
+
+float GraphicsWindow::worldPerPixel(const Point3& p) const {
+    if (!perspective_) return 1.0f / pixelsPerUnit_;
+    const float depth = std::max(-(p * view_).z, kNearPlane);
+    return depth * std::tan(0.5f * fov_) / (0.5f * static_cast<float>(width_));
+}
+
 bool GraphicsWindow::transPoint(const Point3& in, Point3& out) const {
     const Point3 v = in * objectToView_;
     if (perspective_ && -v.z < kNearPlane) return false;

@@ -17,6 +17,7 @@
 #include "host/foundation/HostExport.h"
 #include "host/graphics/Material.h"
 #include "host/foundation/Matrix3.h"
+#include "host/foundation/Ray.h"
 #include "host/foundation/Types.h"
 
 #include <vector>
@@ -57,6 +58,13 @@ public:
     // An object-space point through the current transform and the camera to
     // pixels (z: depth). False for a point behind the camera.
     bool transPoint(const Point3& in, Point3& out) const;
+    // The world ray through the pixel (x, y), along the line of sight: from
+    // the camera in a perspective view, from the view plane in an
+    // orthographic one; dir has unit length.
+    Ray pixelRay(float x, float y) const;
+    // World units per pixel at the depth of the world point p (at least the
+    // near plane's); fixed in an orthographic view.
+    float worldPerPixel(const Point3& p) const;
 
     // Object to world for what is drawn next.
     void setTransform(const Matrix3& m) {

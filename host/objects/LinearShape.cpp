@@ -71,7 +71,12 @@ Object* LinearShape::ConvertToType(TimeValue t, Class_ID obtype) {
 
 Mesh* LinearShape::GetRenderMesh(TimeValue, INode*, View&, BOOL& needDelete) {
     auto* mesh = new Mesh();
-    BuildCapMesh(shape, *mesh);
+    if (IsRenderable()) {
+        const ShapeRenderParams* params = GetRenderParams();
+        BuildTubeMesh(shape, params->thickness, params->sides, *mesh);
+    } else {
+        BuildCapMesh(shape, *mesh);
+    }
     needDelete = 1;
     return mesh;
 }

@@ -25,7 +25,8 @@ public:
     // Itself, a spline shape or a triangle mesh (both new).
     int CanConvertToType(Class_ID obtype) override;
     Object* ConvertToType(TimeValue t, Class_ID obtype) override;
-    // A new mesh of the caps (needDelete set).
+    // A new mesh (needDelete set): the tubes of the lines when the rendering
+    // settings make the shape renderable, else the caps.
     Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
     // The shape base data, then chunk 0x0620: int32 lines; a line int32

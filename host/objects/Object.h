@@ -189,6 +189,10 @@ private:
     Interval chanValid_[NUM_VALIDITY_CHANNELS] = {FOREVER, FOREVER, FOREVER};
 };
 
+// The part of an object the host's editing tools talk to (sub-object hit
+// tests, selection and transforms); here the object itself.
+using BaseObject = Object;
+
 class HOST_API GeomObject : public Object {
 public:
     SClass_ID SuperClassID() override;

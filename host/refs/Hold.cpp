@@ -97,6 +97,18 @@ void Hold::Restore() {
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) (*it)->Restore(1);
 }
 
+void Hold::RestoreTo(int count) {
+    const std::size_t keep = count < 0 ? 0 : static_cast<std::size_t>(count);
+    if (keep >= open_.size()) return;
+    {
+        RestoringScope restoring(restoring_);
+        for (std::size_t i = open_.size(); i-- > keep;) open_[i]->Restore(1);
+    }
+    Records undone(open_.begin() + static_cast<std::ptrdiff_t>(keep), open_.end());
+    open_.resize(keep);
+    DeleteRecords(undone);
+}
+
 void Hold::Cancel() {
     if (level_ == 0) return;
     if (--level_ > 0) return;

@@ -53,6 +53,11 @@ public:
     void Cancel();
     // Undoes the open records (last first) and keeps the hold open.
     void Restore();
+    // Undoes the open records put after the first count of them (last
+    // first) and discards them; the hold stays open with the first count.
+    // A drag goes back to where its own changes began this way at each
+    // step, without losing what came before them in the same hold.
+    void RestoreTo(int count);
     void Suspend();
     void Resume();
     bool IsSuspended() const { return suspended_ > 0; }

@@ -321,6 +321,13 @@ HWND GetFocus() { return WindowRegistry::Focus(); }
 
 HCURSOR LoadArrowCursor() { return &arrowCursor; }
 
+HCURSOR LoadCursor(HINSTANCE module, int id) {
+    static std::map<std::pair<HINSTANCE, int>, std::unique_ptr<HCURSOR__>> cursors;
+    std::unique_ptr<HCURSOR__>& cursor = cursors[{module, id}];
+    if (!cursor) cursor = std::make_unique<HCURSOR__>();
+    return cursor.get();
+}
+
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = currentCursor;
     currentCursor = cursor;

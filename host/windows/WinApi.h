@@ -73,8 +73,11 @@ HOST_API BOOL CenterWindow(HWND hwnd, HWND parent);
 HOST_API HWND SetFocus(HWND hwnd);
 HOST_API HWND GetFocus();
 
-// Cursors: the arrow is the only one the model has.
+// Cursors are only names here: the arrow, and the cursor resources of a
+// module (null: the host's own), one handle per module and id for the life
+// of the process.
 HOST_API HCURSOR LoadArrowCursor();
+HOST_API HCURSOR LoadCursor(HINSTANCE module, int id);
 HOST_API HCURSOR SetCursor(HCURSOR cursor);
 HOST_API HCURSOR GetCursor();
 

@@ -1,6 +1,8 @@
 #include "enumerators/AmbientTmEnumerator.h"
+#include "enumerators/AnyInstancesEnum.h"
 #include "enumerators/NodeEnum.h"
 #include "host/scene/KeyedMatrix3Control.h"
+#include "leaf/SimpleLeaf.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
@@ -198,3 +200,70 @@ TEST_F(NodeWalkersTest, NodeEnumFindsOnlyDirectNodes) {
 }
 
 }  // namespace
+
+namespace {
+// Counts the makers the walk shows it.
+class CountingInstances : public AnyInstancesEnum {
+public:
+    int proc(ReferenceMaker* rmaker) override {
+        ++visits;
+        return AnyInstancesEnum::proc(rmaker);
+    }
+    int visits = 0;
+};
+
+class AnyInstancesTest : public scenetest::SceneTest {};
+}  // namespace
+
+// An object is instanced when a second node shows it, directly or through
+// a pipeline, a composite (selected or not) or a leaf; the walk ends at that
+// second node.
+TEST_F(AnyInstancesTest, ASecondNodeShowingTheObjectInAnyWayIsAnInstance) {
+    enum Second { kNone, kDirect, kPipeline, kComposite, kLeaf };
+    struct Case {
+        const char* what;
+        Second second;
+        bool instanced;
+    } cases[] = {{"one node", kNone, false},
+                 {"two nodes", kDirect, true},
+                 {"a pipeline's node", kPipeline, true},
+                 {"a composite's node", kComposite, true},
+                 {"a leaf's node", kLeaf, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto* object = new Solid();
+        INode* first = MakeNode(object, L"First");
+        INode* second = nullptr;
+        switch (k.second) {
+            case kNone: break;
+            case kDirect: second = MakeNode(object, L"Second"); break;
+            case kPipeline: second = MakeNode(new Pipeline(object), L"Second"); break;
+            case kComposite: {
+                INode* node = nullptr;
+                EditableComposite* composite = MakeComposite(&node, L"Second");
+                AddPart(*composite, object, L"Shared");
+                second = node;
+                break;
+            }
+            case kLeaf: second = MakeNode(new SimpleLeaf(object, false), L"Second"); break;
+        }
+        CountingInstances walk;
+        object->DoEnumDependents(&walk);
+        EXPECT_EQ(walk.anyInstances, k.instanced);
+        EXPECT_TRUE(walk.firstNode == first || walk.firstNode == second);
+
+        // A third node is never reached once two are found.
+        INode* third = MakeNode(object, L"Third");
+        CountingInstances again;
+        object->DoEnumDependents(&again);
+        EXPECT_TRUE(again.anyInstances);
+        // The object, the first node, what stands between and the second node.
+        EXPECT_EQ(again.visits, k.second == kNone || k.second == kDirect ? 3 : 4);
+        CountingInstances fresh;
+        third->DoEnumDependents(&fresh);  // a node: its own first node, nothing above
+        EXPECT_FALSE(fresh.anyInstances);
+        EXPECT_EQ(fresh.firstNode, third);
+        for (INode* n : {third, second, first})
+            if (n) TheScene().DeleteNode(n);
+    }
+}

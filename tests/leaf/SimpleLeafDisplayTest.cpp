@@ -7,10 +7,12 @@
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
 #include "host/scene/INode.h"
+#include "host/scene/SetXFormPacket.h"
 #include "host/objects/ModContext.h"
 #include "host/objects/Primitives.h"
 #include "host/refs/RemapDir.h"
 #include "leaf/SimpleLeaf.h"
+#include "support/CompositeFixtures.h"
 #include "support/DisplayFixtures.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,60 @@ TEST_F(SimpleLeafDisplayTest, LocalBoxIsKeptUntilAGeometryOrDisplayChange) {
     Box3 b;
     leaf->GetLocalBoundBox(0, &node, &leafView, b);
     EXPECT_EQ(b, Box3(Point3(-1, -1, 0), Point3(1, 1, 2)));
+    leaf->DeleteThis();
+}
+
+// A wrapped object that changes with time is bounded at the time asked
+// for: the cache holds only over the wrapped object's validity.
+TEST_F(SimpleLeafDisplayTest, LocalBoxFollowsAWrappedObjectThatChangesWithTime) {
+    // A composite whose box component moves by (t, 0, 0), valid only at t.
+    auto* moving = new DisplayTestComposite();
+    moving->AddComponent(CreateBoxObject(4, 2, 3));
+    moving->ReplaceReference(2, new RampControl());
+    auto* leaf = new SimpleLeaf(moving, false);
+    for (TimeValue t : {0, 10, 10, 0, 25}) {
+        SCOPED_TRACE(t);
+        Box3 b;
+        leaf->GetLocalBoundBox(t, &node, &leafView, b);
+        const float x = static_cast<float>(t);
+        EXPECT_EQ(b, Box3(Point3(x - 1, -2, 0), Point3(x + 1, 2, 3)));
+    }
+    leaf->DeleteThis();
+
+    // A still composite keeps its box at any time until it is edited: then
+    // the change reaches the leaf through the composite.
+    auto* still = new DisplayTestComposite();
+    still->AddComponent(CreateBoxObject(4, 2, 3));
+    auto* control = static_cast<Control*>(still->GetReference(2));
+    leaf = new SimpleLeaf(still, false);
+    Box3 b;
+    leaf->GetLocalBoundBox(0, &node, &leafView, b);
+    EXPECT_EQ(b, kBox);
+    SetXFormPacket lift(Matrix3(), TransMatrix(Point3(0, 0, 5)));
+    control->SetValue(0, &lift);
+    leaf->GetLocalBoundBox(300, &node, &leafView, b);
+    EXPECT_EQ(b, kBox * TransMatrix(Point3(0, 0, 5)));
+    leaf->DeleteThis();
+}
+
+// The leaf's box is the wrapped object's own, whatever box the caller
+// passes: a wrapped composite adds its components to the box it is given,
+// and that must not reach the cache.
+TEST_F(SimpleLeafDisplayTest, LocalBoxIsTheWrappedObjectsWhateverTheCallerPasses) {
+    auto* inner = new DisplayTestComposite();
+    inner->AddComponent(CreateBoxObject(4, 2, 3));
+    auto* leaf = new SimpleLeaf(inner, false);
+    const Box3 far(Point3(50, 50, 50), Point3(60, 60, 60));
+    for (bool emptyFirst : {false, true}) {
+        SCOPED_TRACE(emptyFirst);
+        Box3 given = emptyFirst ? Box3() : far;
+        leaf->GetLocalBoundBox(0, &node, &leafView, given);
+        EXPECT_EQ(given, kBox);
+        Box3 again = far;
+        leaf->GetLocalBoundBox(0, &node, &leafView, again);
+        EXPECT_EQ(again, kBox);
+        inner->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    }
     leaf->DeleteThis();
 }
 

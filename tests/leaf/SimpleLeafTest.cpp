@@ -404,6 +404,28 @@ TEST_F(SimpleLeafTest, WithoutAnIDOfItsOwnTheLeafAnswersWithTheObjectsIDs) {
     EXPECT_EQ(leaf.GetMaxMtlID(nullptr), 2);
 }
 
+// The leaf keeps its ID for plug-ins that ask it directly; a composite
+// does not find it as a nested composite (the leaf does not answer the
+// composite material interface), so an ID set through the composite
+// reaches the leaf's geometry, as it would any other component's.
+TEST_F(SimpleLeafTest, ACompositeGivesALeafComponentItsIDThroughTheGeometry) {
+    samples::SampleComposite composite;
+    auto* leaf = new SimpleLeaf(CreateBoxObject(2, 2, 2), false);
+    EXPECT_EQ(leaf->GetInterface(I_COMPOSITE_SUBMTL), nullptr);
+    samples::AppendComponent(composite, leaf, 0, L"Leaf");
+    auto* api = static_cast<ICompositeSubMtlAPI*>(composite.GetInterface(I_COMPOSITE_SUBMTL));
+    ASSERT_NE(api, nullptr);
+    EXPECT_TRUE(api->SetMtlID(nullptr, 3));
+    Mesh mesh;
+    composite.CombineComponentMeshes(0, mesh);
+    ASSERT_GT(mesh.getNumFaces(), 0);
+    for (int f = 0; f < mesh.getNumFaces(); ++f) EXPECT_EQ(mesh.getFaceMtlIndex(f), 3) << f;
+    std::set<unsigned short> ids;
+    bool incomplete = false;
+    api->GetMtlIDSet(nullptr, 0, ids, incomplete);
+    EXPECT_EQ(ids, (std::set<unsigned short>{3}));
+}
+
 // A composite's MakeLeaf makes a lasting leaf; with replace it takes over
 // the references to the object.
 TEST_F(SimpleLeafTest, ACompositeMakesLeaves) {

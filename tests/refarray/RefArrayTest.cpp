@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 #include <string>
 
@@ -268,6 +269,65 @@ TEST_F(ReplaceByRowColumnTest, WithoutDeleteOldTheOldTargetIsHandedBack) {
     EXPECT_FALSE(old->HasDependents());
     old->DeleteThis();
     EXPECT_EQ(oldTally.destroyed, 1);
+}
+
+// A refused replacement changes nothing: the old target stays in place,
+// alive and linked, whether or not the old one was to be deleted.
+TEST_F(ReplaceByRowColumnTest, RefusedReplacementKeepsTheOldTarget) {
+    // Holding the composite: the composite taking it would close a loop.
+    auto* holder = new TestObject(&tally);
+    holder->Refer(composite);
+    for (int deleteOld : {0, 1}) {
+        SCOPED_TRACE(deleteOld);
+        theHold.Begin();
+        EXPECT_EQ(Rows().ReplaceReference(0, 0, holder, deleteOld), REF_FAIL);
+        EXPECT_EQ(theHold.NumOpenRecords(), 0);
+        theHold.Reset();
+        EXPECT_EQ(oldTally.destroyed, 0);
+        EXPECT_EQ(Rows().GetReference(0, 0), old);
+        EXPECT_EQ(composite->LinkCount(old), 1);
+        EXPECT_FALSE(holder->TestAFlag(A_LOCK_TARGET));
+    }
+    holder->ReplaceReference(0, nullptr, 0);  // the composite stays the fixture's
+    holder->DeleteThis();
+}
+
+// A row outside the table, a negative column or one past what flat indices
+// can number is an error on every row/column operation: the accessors throw
+// the host's range error, the reference operations answer REF_FAIL, and
+// neither reaches another row's entry or the base's own reference (which a
+// negative column would map onto).
+TEST_F(ReplaceByRowColumnTest, BadRowOrNegativeColumnReachesNoOtherReference) {
+    ShapeRenderParams* params = composite->MakeRenderParams();
+    ASSERT_NE(params, nullptr);
+    auto* control = Rows().GetReference(1, 0);
+    auto* x = new TestObject(&tally);
+    struct Place {
+        int row, column;
+    };
+    // The last two columns have no flat index an int can hold.
+    const Place places[] = {{2, 0},  {-1, 0}, {2, 1}, {-1, 1}, {1, -1}, {0, -1}, {5, -3}, {0, INT_MAX},
+                            {1, 1 << 30}};
+    for (const Place& k : places) {
+        SCOPED_TRACE(testing::Message() << "row " << k.row << ", column " << k.column);
+        EXPECT_EQ(RangeErrorMessage([&] { Rows().GetReference(k.row, k.column); }), kTabMessage);
+        EXPECT_EQ(RangeErrorMessage([&] { Rows().SetReference(k.row, k.column, x); }), kTabMessage);
+        EXPECT_EQ(RangeErrorMessage([&] { Rows().ReplaceReference(k.row, k.column, x, 1); }), kTabMessage);
+        EXPECT_EQ(Rows().MakeRefByID(FOREVER, k.row, k.column, x), REF_FAIL);
+        EXPECT_EQ(Rows().DeleteReference(k.row, k.column), REF_FAIL);
+
+        EXPECT_EQ(composite->GetReference(0), params);
+        EXPECT_EQ(Rows().GetReference(0, 0), old);
+        EXPECT_EQ(Rows().GetReference(1, 0), control);
+        EXPECT_LE(composite->NumRefCols(), 2);
+        for (int c = 1; c < composite->NumRefCols(); ++c) {
+            EXPECT_EQ(Rows().GetReference(0, c), nullptr);
+            EXPECT_EQ(Rows().GetReference(1, c), nullptr);
+        }
+        EXPECT_FALSE(x->HasDependents());
+    }
+    EXPECT_EQ(oldTally.destroyed, 0);
+    x->DeleteThis();
 }
 
 // MakeRefByID makes a real reference whatever interval it is given.

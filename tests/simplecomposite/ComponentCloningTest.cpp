@@ -135,6 +135,31 @@ TEST_F(ComponentCloningTest, AnotherCompositeCopiesNothing) {
     EXPECT_EQ(DialogScript::Pending(), 1);  // no dialog was shown
 }
 
+// A composite destroyed while its clone waits for acceptance takes the
+// clone with it: a composite made later at the same address (built in the
+// same storage here, as the heap may well do) copies nothing.
+TEST_F(ComponentCloningTest, ADestroyedCompositesCloneIsNobodysClone) {
+    alignas(EditableComposite) static unsigned char storage[sizeof(EditableComposite)];
+    auto* first = ::new (storage) EditableComposite();
+    AddPart(*first, new Solid(), L"A");
+    first->SelectOp(0, 1);
+    first->CloneSelSubComponents(0);
+    theHold.Reset();  // the clone's entry names it
+    first->~EditableComposite();
+
+    auto* second = ::new (storage) EditableComposite();
+    AddPart(*second, new Solid(), L"B0");
+    AddPart(*second, new Solid(), L"B1");
+    Object* before = static_cast<Object*>(second->GetReference(0, 1));
+    DialogScript::QueueClick(IDC_CLONE_COPY);
+    DialogScript::QueueClick(IDOK);
+    second->AcceptCloneSelSubComponents(0);
+    EXPECT_EQ(second->GetReference(0, 1), before);
+    EXPECT_EQ(DialogScript::Pending(), 2);  // no dialog was shown
+    EXPECT_EQ(theHold.NumUndoEntries(), 0);
+    second->~EditableComposite();
+}
+
 // Undo takes the whole clone back in one step (the clones' columns go, as
 // they are the last ones, and the selection returns); redo brings it again.
 TEST_F(ComponentCloningTest, UndoAndRedoOfACloneAreOneStep) {

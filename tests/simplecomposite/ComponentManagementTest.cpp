@@ -208,6 +208,29 @@ TEST_F(ComponentManagementTest, TemporaryLeavesAreRefused) {
     EXPECT_EQ(CaptureScene(), scene);
 }
 
+// The reference rows refuse a temporary leaf too (REF_FAIL, nothing
+// changed): the first walk would dispose of it while the composite held it.
+TEST_F(ComponentManagementTest, TheReferenceRowsRefuseTemporaryLeaves) {
+    EditableComposite* composite = MakeComposite();
+    AddPart(*composite, new Solid(), L"Kept");
+    auto* kept = composite->GetReference(0, 0);
+    const CompositeState before = Capture(*composite);
+    auto* leaf = static_cast<SimpleLeaf*>(SimpleLeaf::CreateLeaf(new Solid(), false, true));
+    auto* around = new Pipeline(leaf);
+    IRefArray& rows = *composite;
+    for (Object* refused : {static_cast<Object*>(leaf), static_cast<Object*>(around)}) {
+        EXPECT_EQ(rows.MakeRefByID(FOREVER, 0, 1, refused), REF_FAIL);
+        for (int deleteOld : {0, 1}) EXPECT_EQ(rows.ReplaceReference(0, 0, refused, deleteOld), REF_FAIL);
+    }
+    EXPECT_EQ(Capture(*composite), before);
+    EXPECT_EQ(composite->GetReference(0, 0), kept);
+    // The walks still find the kept component, and the leaf is alive.
+    Box3 box;
+    composite->GetLocalBoundBox(0, nullptr, nullptr, box);
+    EXPECT_EQ(leaf->GetLeafObject()->NumRefs(), 0);
+    around->DeleteThis();
+}
+
 // A name goes to its component's column even when columns were added through
 // the references alone, without names.
 TEST_F(ComponentManagementTest, NamesFollowTheirColumns) {
@@ -748,6 +771,25 @@ TEST_F(ExtractionTest, ClosesItsHoldWhenNotHolding) {
     composite->ExtractOperands(0, blockNode, false, false);
     ASSERT_EQ(theHold.NumUndoEntries(), 1);
     EXPECT_TRUE(theHold.Undo());
+}
+
+// Without a holding hold nothing keeps the composite's node once it is
+// deleted, and the composite goes with it: the extraction still finishes
+// (its new nodes made, its notices sent) before the composite is let go.
+TEST_F(ExtractionTest, ExtractingEverythingWithoutAHoldLetsTheCompositeGoLast) {
+    int destroyed = 0;
+    auto* last = new Solid(L"solid", &destroyed);
+    AddPart(*composite, last, L"Last");  // Spare (3) stays hidden
+    for (int i : {0, 1, 2, 4}) composite->SelectOp(i, 1);
+    const int nodes = TheScene().NodeCount();
+    theHold.Suspend();
+    composite->ExtractOperands(0, blockNode, true, false);
+    theHold.Resume();
+    EXPECT_FALSE(TheScene().Contains(blockNode));
+    EXPECT_EQ(TheScene().NodeCount(), nodes - 1 + 4);
+    ASSERT_NE(NodeFor(last), nullptr);
+    EXPECT_EQ(destroyed, 0);  // the extracted object lives on in its node
+    EXPECT_EQ(theHold.NumUndoEntries(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "component/ComponentIterator.h"
 #include "component/IComponent.h"
 #include "simplecomposite/SimpleCompositeIterator.h"
+#include "simplecomposite/SimpleCompositeReverseIterator.h"
 #include "host/scene/INode.h"
 #include "host/scene/KeyedMatrix3Control.h"
 #include "host/graphics/UIColors.h"
@@ -175,6 +176,29 @@ TEST_F(IteratorTest, AccessorsThrowWhenDone) {
         // The flag reads are not table reads: past the walk there is no component, so no flag.
         EXPECT_FALSE(it->Selected());
         EXPECT_FALSE(it->Hidden());
+        it->DeleteThis();
+    }
+}
+
+// An iterator made over no composite walks as one over an empty composite:
+// done at once, its accessors failing as past the end of a walk.
+TEST_F(IteratorTest, AnIteratorOverNoCompositeIsAnEmptyWalk) {
+    ComponentIterator* iterators[] = {SimpleCompositeIterator::CreateSimpleCompositeIterator(nullptr),
+                                      new SimpleCompositeReverseIterator(nullptr)};
+    INode node;
+    for (ComponentIterator* it : iterators) {
+        ASSERT_NE(it, nullptr);
+        it->First();
+        EXPECT_TRUE(it->IsDone());
+        it->Next();
+        EXPECT_TRUE(it->IsDone());
+        EXPECT_THROW(it->GetComponentObject(), TabOutOfRangeException);
+        EXPECT_THROW(it->GetComponentControl(), TabOutOfRangeException);
+        EXPECT_THROW(it->GetComponentName(), TabOutOfRangeException);
+        EXPECT_THROW(it->GetComponentINode(0, &node), TabOutOfRangeException);
+        EXPECT_FALSE(it->Selected());
+        EXPECT_FALSE(it->Hidden());
+        EXPECT_EQ(it->GetComponent(nullptr, 0), nullptr);
         it->DeleteThis();
     }
 }

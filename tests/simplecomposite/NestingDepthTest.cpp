@@ -7,6 +7,7 @@
 #include "host/foundation/ISave.h"
 #include "host/geometry/Mesh.h"
 #include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
@@ -110,6 +111,53 @@ TEST_F(NestingDepthTest, AddingAndAttachingRefuseNestingPastTheBound) {
     EXPECT_FALSE(nested->Add(0, plain, tm, false));
     EXPECT_EQ(nested->NumRefCols(), 0);
     holder->DeleteThis();
+}
+
+// The row/column reference operations of the composite keep the same bound:
+// a chain made through them goes up to kMax objects, and one more is
+// refused (REF_FAIL) with the old component kept, counting the levels above
+// the composite too.
+TEST_F(NestingDepthTest, TheReferenceRowsRefuseNestingPastTheBound) {
+    constexpr int kMax = NestingDepth::kMax;
+    // kMax objects deep, made only through the rows.
+    Object* inner = new SampleObject(1);
+    for (int i = 0; i < kMax - 1; ++i) {
+        auto* c = new SampleComposite();
+        IRefArray& rows = *c;
+        ASSERT_EQ(rows.MakeRefByID(FOREVER, 0, 0, inner), REF_SUCCEED) << i;
+        ASSERT_EQ(rows.MakeRefByID(FOREVER, 1, 0, new FixedMatrix3Control()), REF_SUCCEED) << i;
+        inner = c;
+    }
+    Object* deepest = inner;
+    Scene scene;
+    scene.CreateNode(deepest, L"Deep");
+
+    auto* top = new SampleComposite();
+    scene.CreateNode(top, L"Top");
+    auto* flat = new SampleObject(2);
+    samples::AppendComponent(*top, flat, 0, L"Flat");
+    IRefArray& rows = *top;
+    for (int deleteOld : {0, 1}) {
+        SCOPED_TRACE(deleteOld);
+        EXPECT_EQ(rows.ReplaceReference(0, 0, deepest, deleteOld), REF_FAIL);
+        EXPECT_EQ(rows.GetReference(0, 0), flat);
+        EXPECT_EQ(top->LinkCount(flat), 1);
+    }
+    EXPECT_EQ(rows.MakeRefByID(FOREVER, 0, 1, deepest), REF_FAIL);
+    EXPECT_EQ(top->NumRefCols(), 1);
+    EXPECT_EQ(top->LinkCount(deepest), 0);
+
+    // One level less fits in top, but not once top is itself a component.
+    Object* fits = static_cast<Object*>(static_cast<IRefArray*>(static_cast<SampleComposite*>(deepest))
+                                            ->GetReference(0, 0));
+    EXPECT_EQ(rows.ReplaceReference(0, 0, fits, 0), REF_SUCCEED);
+    EXPECT_EQ(rows.GetReference(0, 0), fits);
+    EXPECT_EQ(rows.ReplaceReference(0, 0, flat, 0), REF_SUCCEED);  // fits handed back: deepest still holds it
+    auto* around = new SampleComposite();
+    samples::AppendComponent(*around, top, 0, L"Top");
+    scene.CreateNode(around, L"Around");
+    EXPECT_EQ(rows.ReplaceReference(0, 0, fits, 1), REF_FAIL);
+    EXPECT_EQ(rows.GetReference(0, 0), flat);
 }
 
 // At the bound the recursive walks work (the sanitizer build runs them with

@@ -1,7 +1,10 @@
 #include "component/ComponentIterator.h"
+#include "host/viewport/HitLog.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -81,6 +84,76 @@ TEST_F(SelectionFlagsTest, CountReachesIntoVisibleNestedComposites) {
     outer->HideOp(900, 1);  // outside the flags: nothing
     EXPECT_FALSE(outer->IsSubObjHidden(900));
     EXPECT_EQ(outer->hiddenBits.GetSize(), 64);
+}
+
+// The flag arrays reach past the columns (they grow 64 bits at a time);
+// whatever puts a flag there, it is nobody's selection, and a component
+// added later in that column starts unselected and visible.
+TEST_F(SelectionFlagsTest, FlagsPastTheColumnsAreNoComponentsState) {
+    struct Case {
+        const char* what;
+        std::function<void(EditableComposite&)> mark;  // on a composite of three components
+    };
+    const Case cases[] = {
+        {"selected and hidden by index",
+         [](EditableComposite& c) {
+             c.SelectOp(4, 1);
+             c.HideOp(4, 1);
+         }},
+        {"a stale hit, selecting",
+         [](EditableComposite& c) {
+             HitLog log;
+             log.LogHit(nullptr, nullptr, 0, 4);
+             c.SelectSubComponent(log.First(), 1, 1);
+         }},
+        {"a stale hit, toggling",
+         [](EditableComposite& c) {
+             HitLog log;
+             log.LogHit(nullptr, nullptr, 0, 4);
+             c.SelectSubComponent(log.First(), 0, 1, 1);
+         }},
+        {"a column hidden, then its addition undone",
+         [](EditableComposite& c) {
+             theHold.Begin();
+             AddPart(c, new Solid(), L"Gone");
+             theHold.Accept(L"Add");
+             c.HideOp(3, 1);
+             c.SelectOp(3, 1);
+             ASSERT_TRUE(theHold.Undo());
+             ASSERT_EQ(c.NumRefCols(), 3);
+         }},
+        {"a file's flags past its count",
+         [](EditableComposite& c) {
+             c.hiddenBits.Set(3);
+             c.hiddenBits.Set(4);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EditableComposite* c = MakeComposite();
+        for (const wchar_t* name : {L"A", L"B", L"C"}) AddPart(*c, new Solid(), name);
+        k.mark(*c);
+        EXPECT_EQ(c->GetSubSelectionCount(), 0);
+        EXPECT_EQ(c->NumPipeBranches(true), 0);
+        AddPart(*c, new Solid(), L"D");
+        AddPart(*c, new Solid(), L"E");
+        for (int i : {3, 4}) {
+            EXPECT_FALSE(c->IsSubObjSelected(i)) << i;
+            EXPECT_FALSE(c->IsSubObjHidden(i)) << i;
+        }
+        EXPECT_EQ(c->GetSubSelectionCount(), 0);
+    }
+}
+
+// A component whose object was deleted is a hole: its selected flag stays
+// for the undo of the deletion, but it is no selected component.
+TEST_F(SelectionFlagsTest, AHoleIsNotCountedAsSelected) {
+    outer->SelectOp(0, 1);
+    outer->SelectOp(2, 1);
+    ASSERT_EQ(outer->GetSubSelectionCount(), 2);
+    outer->GetReference(0, 0)->DeleteMe();
+    EXPECT_TRUE(outer->IsSubObjSelected(0));
+    EXPECT_EQ(outer->GetSubSelectionCount(), 1);
 }
 
 }  // namespace

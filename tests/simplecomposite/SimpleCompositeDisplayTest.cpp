@@ -1,6 +1,9 @@
 // SimpleComposite in the viewport: the edited-object mark on the older
 // drawing and the hit tests, the display items of the newer graphics, and
 // the cached local box.
+#include "component/ComponentIterator.h"
+#include "host/objects/DerivedObject.h"
+#include "host/objects/ExtrudeModifier.h"
 #include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
 #include "host/graphics/DisplayFlags.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <vector>
 #include <regex>
@@ -219,6 +223,54 @@ TEST_F(SimpleCompositeDisplayTest, AMovedComponentMovesItsItemsAtTheNextPrepare)
     EXPECT_EQ(c->NumDisplayItems(), 1);  // rebuilt, not added to
     EXPECT_FLOAT_EQ(DrawnXRange(ItemsForNode()).first, 19.0f);
     EXPECT_FLOAT_EQ(DrawnXRange(before).first, -1.0f);  // items handed out earlier keep their place
+}
+
+// Between a prepare and the hand-out the evaluated object an item points
+// into can go: with its component, with its object, or with the pipeline
+// result a change frees. The composite then hands out nothing from it (and
+// does not reach into freed memory) until the next prepare.
+TEST_F(SimpleCompositeDisplayTest, ItemsWhoseObjectMayBeGoneAreNotHandedOut) {
+    struct Case {
+        const char* what;
+        std::function<void(DisplayTestComposite&, Object*)> gone;
+        int itemsAfterNextPrepare;
+    };
+    const Case cases[] = {
+        {"removed without a hold",
+         [](DisplayTestComposite& comp, Object*) {
+             ComponentIterator* it = comp.MakeIterator();
+             it->First();
+             comp.Remove(*it);
+             it->DeleteThis();
+         },
+         1},
+        {"object deleted", [](DisplayTestComposite&, Object* obj) { obj->DeleteMe(); }, 1},
+        {"pipeline changed",
+         [](DisplayTestComposite&, Object* obj) {
+             static_cast<ExtrudeModifier*>(static_cast<DerivedObject*>(obj)->GetModifier(0))->SetAmount(4.0f);
+         },
+         2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto* comp = new DisplayTestComposite();
+        auto* pipe = CreateDerivedObject(CreateCircleShape(1.0f));
+        pipe->AddModifier(new ExtrudeModifier(1.0f));
+        comp->AddComponent(pipe);
+        comp->AddComponent(CreateBoxObject(2, 2, 1), TransMatrix(Point3(10, 0, 0)));
+        ASSERT_TRUE(comp->PrepareDisplay(context));
+        ASSERT_EQ(comp->NumDisplayItems(), 2);
+
+        k.gone(*comp, pipe);
+        RenderItemHandleArray items;
+        UpdateNodeContext nodeContext(&node);
+        EXPECT_TRUE(comp->UpdatePerNodeItems(context, nodeContext, items));
+        EXPECT_EQ(items.GetNumberOfRenderItems(), 0u);
+
+        ASSERT_TRUE(comp->PrepareDisplay(context));
+        EXPECT_EQ(comp->NumDisplayItems(), k.itemsAfterNextPrepare);
+        comp->DeleteThis();
+    }
 }
 
 TEST_F(SimpleCompositeDisplayTest, TheDisplayTimePlacesTheComponents) {

@@ -8,6 +8,8 @@
 #include "host/windows/WinApi.h"
 #include "resources/resource.h"
 
+#include "support/PlainMode.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,7 +20,7 @@ namespace {
 using scenetest::SameTM;
 using scenetest::Watcher;
 
-struct Tool : CommandMode {
+struct Tool : modetest::PlainMode {
     explicit Tool(int i) : id(i) {}
     int ID() override { return id; }
     int id;

@@ -7,6 +7,8 @@
 #include "host/windows/WinApi.h"
 #include "host/windows/WindowRegistry.h"
 
+#include "support/PlainMode.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -77,7 +79,7 @@ TEST_F(CommandPanelTest, PagesInCategoryOrder) {
     DestroyWindow(panel.GetHwnd());
 }
 
-struct LoggedMode : CommandMode {
+struct LoggedMode : modetest::PlainMode {
     LoggedMode(int i, std::vector<std::wstring>& l) : id(i), log(l) {}
     int ID() override { return id; }
     void EnterMode() override { log.push_back(L"enter " + std::to_wstring(id)); }

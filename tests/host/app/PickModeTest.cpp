@@ -6,6 +6,7 @@
 #include "host/scene/INode.h"
 #include "host/viewport/HitRecord.h"
 #include "host/viewport/ViewExp.h"
+#include "host/windows/WinApi.h"
 #include "support/DisplayFixtures.h"
 #include "support/SceneFixtures.h"
 
@@ -124,6 +125,22 @@ TEST_F(PickModeTest, RightClickEndsTheModeWhenTheCallbackSaysSo) {
     EXPECT_EQ(ip->GetCommandMode()->ID(), CID_OBJMOVE);
     EXPECT_TRUE(pick.picked.empty());
     EXPECT_EQ(pick.log, (std::vector<std::wstring>{L"enter", L"exit"}));
+}
+
+// Moving the mouse shows the callback's cursor for what lies under it, and
+// the arrow where the callback leaves the cursor to the host.
+TEST_F(PickModeTest, TheCursorFollowsWhatIsUnderTheMouse) {
+    struct Cursors : LoggedPick {
+        HCURSOR GetHitCursor(IObjParam*) override { return hit; }
+        HCURSOR hit = LoadCursor(nullptr, 0x200);
+    } pick;
+    ip->SetPickMode(&pick);
+    user.MoveMouse(Pixel(Point3(5, 0.5f, 0)));
+    EXPECT_EQ(GetCursor(), pick.hit);
+    user.MoveMouse(Pixel(Point3(-10, -10, 0)));
+    EXPECT_EQ(GetCursor(), LoadArrowCursor());
+    EXPECT_TRUE(pick.picked.empty());
+    ip->ClearPickMode();
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include "host/app/IObjParam.h"
 #include "host/app/TransformSettings.h"
 
+#include "support/PlainMode.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Tool : CommandMode {
+struct Tool : modetest::PlainMode {
     explicit Tool(int i) : id(i) {}
     int ID() override { return id; }
     int id;

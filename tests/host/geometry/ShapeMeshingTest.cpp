@@ -4,6 +4,7 @@
 #include "host/refs/Hold.h"
 #include "host/objects/Primitives.h"
 #include "host/geometry/ShapeMeshing.h"
+#include "host/objects/LinearShape.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 #include "host/viewport/View.h"
@@ -187,6 +188,45 @@ TEST_F(SplineShapeMeshTest, RendersAsTubesWhenRenderableElseAsCaps) {
     EXPECT_NEAR(box.pmax.x, 5.25f, 0.01f);
     delete tube;
     circle->DeleteMe();
+}
+
+// Both kinds of shape render alike: as tubes of their lines when their
+// rendering settings make them renderable, else as their caps.
+TEST_F(SplineShapeMeshTest, EveryShapeKindRendersAsTubesWhenRenderableElseAsCaps) {
+    SplineShape* spline = CreateRectangleShape(4, 2);
+    PolyShape lines;
+    spline->MakePolyShape(0, lines, -1, 1);  // the lines the spline renders
+    ASSERT_EQ(lines.numLines(), 1);
+    auto* linear = new LinearShape();
+    linear->shape = lines;
+    struct Case {
+        const char* what;
+        ShapeObject* shape;
+    } cases[] = {{"spline", spline}, {"linear", linear}};
+    for (const Case& k : cases) {
+        for (bool renderable : {false, true}) {
+            SCOPED_TRACE(testing::Message() << k.what << (renderable ? ", renderable" : ", not renderable"));
+            ShapeRenderParams* params = k.shape->MakeRenderParams();
+            params->renderable = renderable;
+            params->thickness = 0.5f;
+            params->sides = 4;
+            Mesh expected;
+            if (renderable)
+                BuildTubeMesh(lines, 0.5f, 4, expected);
+            else
+                BuildCapMesh(lines, expected);
+            View view;
+            BOOL needDelete = 0;
+            Mesh* mesh = k.shape->GetRenderMesh(0, nullptr, view, needDelete);
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(needDelete, 1);
+            EXPECT_GT(mesh->getNumFaces(), 0);
+            EXPECT_TRUE(*mesh == expected);
+            delete mesh;
+        }
+    }
+    linear->DeleteMe();
+    spline->DeleteMe();
 }
 
 TEST_F(SplineShapeMeshTest, DescriptorMakesShapesWithRenderingSettingsUnlessLoading) {

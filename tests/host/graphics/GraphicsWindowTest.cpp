@@ -46,6 +46,30 @@ TEST_F(GraphicsWindowTest, ProjectsThroughTransformAndCamera) {
     EXPECT_FALSE(gw.transPoint(Point3(0.0f, 0.0f, 1.0f), out));
 }
 
+// The ray through a pixel passes through every world point that lands on
+// that pixel, and a pixel's world size at a depth matches what the
+// projection does there; in both kinds of camera, turned and moved.
+TEST_F(GraphicsWindowTest, PixelRaysAndWorldSizeInvertTheProjection) {
+    const Matrix3 camera = RotateXMatrix(0.4f) * TransMatrix(Point3(1, -2, -30));
+    const Point3 points[] = {Point3(0, 0, 0), Point3(3, -1, 2), Point3(-4, 2, -5)};
+    for (bool perspective : {false, true}) {
+        gw.setView(camera);
+        ASSERT_TRUE(perspective ? gw.setPerspective(0.9f) : gw.setOrthographic(10.0f));
+        for (const Point3& p : points) {
+            Point3 pixel, beside;
+            ASSERT_TRUE(gw.transPoint(p, pixel));
+            const Ray ray = gw.pixelRay(pixel.x, pixel.y);
+            EXPECT_NEAR(ray.dir.Length(), 1.0f, 1e-5f);
+            const Point3 closest = ray.p + ray.dir * DotProd(p - ray.p, ray.dir);
+            EXPECT_TRUE(closest.Equals(p, 1e-3f)) << perspective;
+            // A world step of one pixel's size across the view moves one pixel.
+            const Point3 across = Inverse(camera).VectorTransform(Point3(1, 0, 0));
+            ASSERT_TRUE(gw.transPoint(p + across * gw.worldPerPixel(p), beside));
+            EXPECT_NEAR(beside.x - pixel.x, 1.0f, 1e-3f) << perspective;
+        }
+    }
+}
+
 TEST_F(GraphicsWindowTest, RejectsBadCameraValues) {
     EXPECT_FALSE(gw.setPerspective(0.0f));
     EXPECT_FALSE(gw.setPerspective(3.2f));

@@ -203,6 +203,35 @@ TEST_F(HoldTest, RestoreKeepsHoldOpen) {
     EXPECT_EQ(theHold.NumUndoEntries(), 1);
 }
 
+// RestoreTo undoes and discards only the records after the first count,
+// however far the count lies; what stays is accepted as before.
+TEST_F(HoldTest, RestoreToKeepsTheFirstRecords) {
+    struct Case {
+        int count;
+        Log undone;
+        int left;
+    } cases[] = {{1, {"undo c", "undo b"}, 1}, {3, {}, 3}, {7, {}, 3}, {0, {"undo c", "undo b", "undo a"}, 0},
+                 {-2, {"undo c", "undo b", "undo a"}, 0}};
+    // The count outlives the loop: a case's records stay in the history until the next Reset.
+    int deleted = 0;
+    for (const Case& c : cases) {
+        theHold.Reset();
+        log.clear();
+        deleted = 0;
+        theHold.Begin();
+        for (const char* name : {"a", "b", "c"}) theHold.Put(new LogRecord(log, name, &deleted));
+        theHold.RestoreTo(c.count);
+        EXPECT_EQ(log, c.undone) << c.count;
+        EXPECT_EQ(deleted, 3 - c.left) << c.count;
+        EXPECT_TRUE(theHold.Holding());
+        EXPECT_EQ(theHold.NumOpenRecords(), c.left);
+        theHold.Put(new LogRecord(log, "d"));
+        theHold.Accept(L"drag");
+        EXPECT_EQ(theHold.UndoRecordCount(0), c.left + 1) << c.count;
+    }
+    theHold.Reset();
+}
+
 // ---- Undo of reference changes ---------------------------------------------------------
 
 // Every host reference operation is undone back to the slots before it and redone to the slots after it.

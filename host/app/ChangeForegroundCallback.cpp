@@ -1,0 +1,3 @@
+#include "host/app/ChangeForegroundCallback.h"
+
+ChangeForegroundCallback::~ChangeForegroundCallback() = default;

@@ -1,0 +1,5 @@
+#include "host/app/RotateModBox.h"
+
+#include "host/app/SysCursors.h"
+
+HCURSOR RotateModBox::GetTransformCursor() { return GetSysCursor(SYSCUR_ROTATE); }

@@ -1,0 +1,3 @@
+#include "host/viewport/MouseCallBack.h"
+
+MouseCallBack::~MouseCallBack() = default;
