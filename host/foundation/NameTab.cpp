@@ -167,7 +167,7 @@ void NameTab::GrowIndex(std::size_t atLeast) const {
     std::size_t size = 16;
     while (size < 2 * atLeast) size *= 2;
     if (size <= buckets_.size()) return;
-    std::vector<Bucket> grown(size, Bucket{0, -1, -1});
+    std::vector<Bucket> grown(size, Bucket{0, -1});
     const std::size_t mask = size - 1;
     for (const Bucket& b : buckets_) {
         if (b.head < 0) continue;
@@ -189,7 +189,7 @@ void NameTab::EraseBucket(std::size_t at) const {
         buckets_[at] = buckets_[j];
         at = j;
     }
-    buckets_[at] = Bucket{0, -1, -1};
+    buckets_[at] = Bucket{0, -1};
     --bucketsUsed_;
 }
 
@@ -220,18 +220,19 @@ void NameTab::Join(int i, std::uint32_t hash) const {
             GrowIndex(bucketsUsed_ + 1);
             at = FindBucket(key, hash);
         }
-        buckets_[at] = Bucket{hash, i, i};
+        buckets_[at] = Bucket{hash, i};
         ++bucketsUsed_;
+        links_[static_cast<std::size_t>(i)].first = i;
         return;
     }
     // In after the head.
-    Bucket& bucket = buckets_[at];
+    Link& head = links_[static_cast<std::size_t>(buckets_[at].head)];
     Link& link = links_[static_cast<std::size_t>(i)];
-    link.prev = bucket.head;
-    link.next = links_[static_cast<std::size_t>(bucket.head)].next;
+    link.prev = buckets_[at].head;
+    link.next = head.next;
     if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = i;
-    links_[static_cast<std::size_t>(bucket.head)].next = i;
-    if (bucket.first >= 0 && i < bucket.first) bucket.first = i;
+    head.next = i;
+    if (head.first >= 0 && i < head.first) head.first = i;
 }
 
 void NameTab::Leave(int i) const {
@@ -251,10 +252,16 @@ void NameTab::Leave(int i, std::uint32_t hash) const {
     }
     if (link.prev >= 0) links_[static_cast<std::size_t>(link.prev)].next = link.next;
     if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = link.prev;
-    if (bucket.first == i) bucket.first = -1;  // found again at the next look up
-    // The bucket is found by its head's text, which is about to go: the
-    // next entry, of an equal text, heads it from now on.
-    if (bucket.head == i) bucket.head = link.next;
+    if (bucket.head == i) {
+        // The bucket is found by its head's text, which is about to go: the
+        // next entry, of an equal text, heads it from now on, and keeps
+        // what the head knew of the lowest entry.
+        bucket.head = link.next;
+        links_[static_cast<std::size_t>(link.next)].first = link.first == i ? -1 : link.first;
+        return;
+    }
+    int& first = links_[static_cast<std::size_t>(bucket.head)].first;
+    if (first == i) first = -1;  // found again at the next look up
 }
 
 void NameTab::DropIndex() const {
@@ -339,16 +346,16 @@ int NameTab::FindName(const wchar_t* name) const {
     if (!indexed_) BuildIndex();
     const std::wstring_view key(name);
     const std::size_t at = FindBucket(key, HashOf(key));
-    Bucket& bucket = buckets_[at];
-    if (bucket.head < 0) return -1;
-    if (bucket.first < 0) {
-        int lowest = bucket.head;
-        for (int e = links_[static_cast<std::size_t>(bucket.head)].next; e >= 0;
-             e = links_[static_cast<std::size_t>(e)].next)
+    const int head = buckets_[at].head;
+    if (head < 0) return -1;
+    int& first = links_[static_cast<std::size_t>(head)].first;
+    if (first < 0) {
+        int lowest = head;
+        for (int e = links_[static_cast<std::size_t>(head)].next; e >= 0; e = links_[static_cast<std::size_t>(e)].next)
             lowest = std::min(lowest, e);
-        bucket.first = lowest;
+        first = lowest;
     }
-    return bucket.first;
+    return first;
 }
 
 void NameTab::SetSize(int n) {
