@@ -8,10 +8,18 @@
 #include "host/scene/SetXFormPacket.h"
 #include "host/viewport/SubObjAxisCallback.h"
 
+#include <unordered_set>
+
 void CompositeBase::TransformComponents(TimeValue t, SetXFormPacket& request, bool everyComponent) {
+    // Components sharing a controller move together, once: the request is a
+    // step of the drag, and a second hand-out would move them twice as far.
+    // Only a controller this object refers to more than once can come again.
+    std::unordered_set<Control*> shared;
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
         Control* control = walk->GetComponentControl();
-        if (control && (everyComponent || walk->Selected())) control->SetValue(t, &request, 1, CTRL_RELATIVE);
+        if (!control || !(everyComponent || walk->Selected())) continue;
+        if (LinkCount(control) > 1 && !shared.insert(control).second) continue;
+        control->SetValue(t, &request, 1, CTRL_RELATIVE);
     }
 }
 

@@ -55,7 +55,8 @@ public:
     IOResult Save(ISave* isave) override;
     IOResult Load(ILoad* iload) override;
     // A change of the wrapped object's geometry or display (parts 0x1002)
-    // empties the cached box.
+    // empties the cached box; the wrapped object's deletion empties the
+    // leaf and is passed on to its dependents as a change of every part.
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
                                RefMessage message, BOOL propagate) override;
     ReferenceTarget* Clone(RemapDir& remap) override;

@@ -9,12 +9,23 @@
 namespace {
 // The part bits of a change that can move the wrapped object's box.
 constexpr PartID kBoxParts = 0x1002;
+constexpr int kLeafRef = 1;  // the wrapped object
 }  // namespace
 
 RefResult SimpleLeaf::NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
                                        RefMessage message, BOOL propagate) {
     if (message == REFMSG_CHANGE && (partID & kBoxParts)) bboxCache.Init();
-    return ShapeObject::NotifyRefChanged(changeInt, hTarget, partID, message, propagate);
+    // The wrapped object going leaves the leaf empty, which changes what
+    // the leaf is for whatever holds it: the host tells only the leaf.
+    const bool lostObject = message == REFMSG_TARGET_DELETED && hTarget && hTarget == GetReference(kLeafRef);
+    if (lostObject) {
+        // It may already be half destroyed: ask it nothing more.
+        leafObject = nullptr;
+        bboxCache.Init();
+    }
+    const RefResult result = ShapeObject::NotifyRefChanged(changeInt, hTarget, partID, message, propagate);
+    if (lostObject) NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    return result;
 }
 
 int SimpleLeaf::HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt,

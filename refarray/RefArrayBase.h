@@ -85,5 +85,8 @@ private:
     // RefRow(row), or the host's Tab range error for a row outside the table.
     Tab<ReferenceTarget*>& CheckedRow(int row);
 
+protected:
+    // The host's flat store: the base's own references, else the row/column
+    // SetReference.
     void SetReference(int i, ReferenceTarget* target) override;
 };

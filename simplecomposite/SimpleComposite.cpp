@@ -102,9 +102,17 @@ void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target)
     // The object a display item points into may be on its way out.
     if (row != 1) DropDisplayItems();
     RefArrayBase::SetReference(row, column, target);
-    // The composite's own changes invalidate where they make them; a load
-    // keeps the classification it read.
-    if (theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
+    // What was built from the components is stale, whoever changed a slot:
+    // the composite itself, an undo or redo, or a plug-in filling the rows
+    // through the reference system. Only the load's own restoring keeps the
+    // classification the file gave.
+    if (!pendingFixUp || theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
+}
+
+void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
+    int row = 0, column = 0;
+    if (target && !pendingFixUp && RowColumnIndex(i, row, column) && !OfRowKind(row, target)) return;
+    RefArrayBase::SetReference(i, target);
 }
 
 void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {

@@ -191,15 +191,20 @@ public:
 
     // IRefArray: row 1 holds the controllers, every other row the objects.
     int NumRefRows() const override;
-    // Every slot change comes through here. When the host undoes or redoes
-    // a reference change, what was built from the components is stale, so
-    // it invalidates (and sends nothing: the host announces the change).
+    // Every slot change comes through here. What was built from the
+    // components is stale then, so it invalidates (and sends nothing: the
+    // host announces the change), except while a load restores the slots.
     using ReferenceMaker::SetReference;
     void SetReference(int row, int column, ReferenceTarget* target) override;
+    // The host's flat store does not take a target of the wrong kind for its
+    // row (an object in row 0, a controller in row 1), which the walks would
+    // take for what it is not: the host then answers REF_FAIL. A load takes
+    // what the file says; its fix-up empties such slots at the end.
+    void SetReference(int i, ReferenceTarget* target) override;
     // Like Add, the row/column reference operations refuse (REF_FAIL,
-    // nothing changed) a temporary leaf and an object that would nest
-    // objects deeper than NestingDepth::kMax (the walks follow nesting by
-    // recursion).
+    // nothing changed) a target of the wrong kind for the row, a temporary
+    // leaf and an object that would nest objects deeper than
+    // NestingDepth::kMax (the walks follow nesting by recursion).
     using RefArrayBase::MakeRefByID;
     using RefArrayBase::ReplaceReference;
     RefResult MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) override;
@@ -271,7 +276,8 @@ public:
     // the part mask has geometry or topology (0x1002). Does nothing while
     // classifying. Sends nothing.
     virtual void Invalidate(const PartID& partID);
-    // Sets component i's hidden flag; no record, no notification.
+    // Sets component i's hidden flag and forgets what the composite built
+    // from its visible components; no record, no notification.
     virtual void HideOp(int i, int hide);
     // False for an index outside the flag arrays.
     virtual bool IsSubObjSelected(int i);
@@ -421,9 +427,12 @@ private:
     // True when taking obj, or its components (shallower 1), would nest
     // objects deeper than NestingDepth::kMax.
     bool TooDeep(Object* obj, int shallower);
-    // True for an object the reference rows do not take: a temporary leaf
-    // (directly or as a pipeline's base) or one nesting too deep.
-    bool RowsRefuse(ReferenceTarget* target);
+    // True for what row does not take: a target of the wrong kind, a
+    // temporary leaf (directly or as a pipeline's base) or an object
+    // nesting too deep.
+    bool RowsRefuse(int row, ReferenceTarget* target);
+    // Whether target is of the kind row holds (row 1 controllers, row 0 objects).
+    static bool OfRowKind(int row, ReferenceTarget* target);
     void MakeComponentNameUnique(WStr& name);
     // Clears the selection inside component index's object when that is a
     // container: deselecting a component deselects what it holds.

@@ -38,8 +38,10 @@ void SimpleCompositeIterator::Next() {
         ++index;
         return;
     }
-    // Columns are never removed, so the count last read bounds the rows; it
-    // is read again only at the end, where a column may have been added.
+    // The count last read bounds the rows for this step: only an undone
+    // addition takes columns back, never within a step. It is read again
+    // at the end, where a column may have been added.
+    if (knownColumns > Columns()) knownColumns = Columns();
     ReferenceTarget* const* objectRow = objects->begin();
     ReferenceTarget* const* controlRow = controls->begin();
     int i = index + 1;
@@ -53,7 +55,7 @@ void SimpleCompositeIterator::Next() {
 
 bool SimpleCompositeIterator::IsDone() {
     if (!composite || composite->TestAFlag(A_COMPONENT_LOCK)) return true;
-    if (index < knownColumns) return false;
+    if (index < knownColumns && knownColumns <= Columns()) return false;
     knownColumns = Columns();
     return index >= knownColumns;
 }

@@ -24,6 +24,7 @@
 #include "resources/GetString.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace {
 
@@ -96,7 +97,13 @@ bool SimpleComposite::CanTake(Object* obj, Control* ctrl) {
     return !TooDeep(obj, 0);
 }
 
-bool SimpleComposite::RowsRefuse(ReferenceTarget* target) {
+bool SimpleComposite::OfRowKind(int row, ReferenceTarget* target) {
+    return row == 1 ? dynamic_cast<Control*>(target) != nullptr : dynamic_cast<Object*>(target) != nullptr;
+}
+
+bool SimpleComposite::RowsRefuse(int row, ReferenceTarget* target) {
+    if (!target) return false;
+    if (!OfRowKind(row, target)) return true;
     auto* obj = dynamic_cast<Object*>(target);
     if (!obj) return false;
     // A temporary leaf would be disposed of by the first walk while held.
@@ -106,14 +113,14 @@ bool SimpleComposite::RowsRefuse(ReferenceTarget* target) {
 }
 
 RefResult SimpleComposite::MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) {
-    if (RowsRefuse(target)) return REF_FAIL;
+    if (RowsRefuse(row, target)) return REF_FAIL;
     return RefArrayBase::MakeRefByID(interval, row, column, target);
 }
 
 RefResult SimpleComposite::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
     // Refused before the old target is dropped; the same target again is
     // nothing new.
-    if (GetReference(row, column) != target && RowsRefuse(target)) return REF_FAIL;
+    if (GetReference(row, column) != target && RowsRefuse(row, target)) return REF_FAIL;
     return RefArrayBase::ReplaceReference(row, column, target, deleteOld);
 }
 
@@ -217,6 +224,9 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
     theHold.Put(new UiUpdateRestore(this));
     ComponentIterator* it = comp->MakeIterator();
     RemapDir* remap = NewRemapDir(false);
+    // Components sharing a controller share it here too, re-parented once:
+    // a second re-parenting would read the value the first one left.
+    std::unordered_map<Control*, Matrix3> placed;
     for (it->First(); !it->IsDone(); it->Next()) {
         if (it->Hidden()) continue;
         Object* cobj = it->GetComponentObject();
@@ -226,13 +236,20 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
             // Another instance of the attached object keeps the controllers it has.
             if (shared) cctrl = remap->CloneRef(cctrl);
             Interval valid = FOREVER;
-            if (cctrl) cctrl->GetValue(t, &m, valid, CTRL_RELATIVE);
+            if (cctrl && !placed.count(cctrl)) cctrl->GetValue(t, &m, valid, CTRL_RELATIVE);
         }
         WStr cname = NameOf(*it);
         if (componentNames.FindName(cname) >= 0) MakeComponentNameUnique(cname);
+        auto earlier = cctrl ? placed.find(cctrl) : placed.end();
+        if (earlier != placed.end()) {
+            // Already in this composite's space: re-parented from it to it.
+            static_cast<IComponent*>(this)->Add(t, cobj, cname, earlier->second, tm, tm, cctrl);
+            continue;
+        }
         // The component's world transform: its place in the attached
         // composite, then that composite's node.
         Matrix3 world = m * nodeTM;
+        if (cctrl) placed.emplace(cctrl, world);
         static_cast<IComponent*>(this)->Add(t, cobj, cname, world, tm, nodeTM, cctrl);
     }
     remap->Backpatch();

@@ -58,7 +58,9 @@ void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
     bool forgot = false;
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
         const int i = walk->SubObjIndex();
-        if (walk->GetComponentObject() == target) {
+        // Compared as it is stored: a target deleted outright is no longer
+        // an object by now, only a reference target on its way out.
+        if (componentObjects[i] == target) {
             // The object is on its way out: ask it nothing more.
             componentObjects[i] = nullptr;
             static_cast<IRefArray*>(this)->DeleteReference(1, i);

@@ -61,8 +61,11 @@ int SimpleComposite::GetSubSelectionCount() {
 
 void SimpleComposite::HideOp(int i, int hide) {
     // As for the selection: a flag past the columns would hide a later component.
-    if (i < 0 || i >= NumRefCols()) return;
+    if (i < 0 || i >= NumRefCols() || hiddenBits[i] == (hide != 0)) return;
     hiddenBits.Set(i, hide != 0);
+    // The caller sends the change, but what this composite built from its
+    // visible components (box, meshes, classification) is stale already.
+    Invalidate(PART_ALL);
 }
 
 void SimpleComposite::ClearSelection(int) {

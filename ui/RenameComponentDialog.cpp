@@ -46,7 +46,13 @@ INT_PTR RenameComponentDialog::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
             EndDialog(hWnd, 0);
             return 1;
         }
-        renameOldName = composite->GetOpName(renameIndex);
+        // A column grown through the references alone has no name entry yet:
+        // it is renamed from an empty name.
+        try {
+            renameOldName = composite->GetOpName(renameIndex);
+        } catch (const TabOutOfRangeException&) {
+            renameOldName = WStr();
+        }
         HWND edit = GetDlgItem(hWnd, IDC_COMPONENT_NAME);
         SetWindowText(edit, renameOldName);
         CenterWindow(hWnd, GetParent(hWnd));

@@ -65,7 +65,9 @@ void SimpleComposite::SetupUI2() {
         for (it->First(); !it->IsDone(); it->Next()) {
             const int i = it->SubObjIndex();
             if (IsSubObjHidden(i)) continue;
-            const wchar_t* name = componentNames[i];
+            // A column grown through the references alone has no name entry:
+            // it is unnamed, not an error in the middle of a refill.
+            const wchar_t* name = ComponentName(i);
             if (!name || !*name) continue;
             widest = std::max(widest, DLGetTextExtent(dc, name).cx);
             const LRESULT item = SendMessage(list, LB_ADDSTRING, 0, Text(name));

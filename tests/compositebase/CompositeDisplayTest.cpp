@@ -354,6 +354,34 @@ TEST_F(CompositeDisplayTest, AnEmptyCompositeHasNoBoxAndLeavesTheWorldBoxAlone) 
     EXPECT_EQ(world, callers);
 }
 
+// Hiding or showing a component through HideOp (which sends nothing) is
+// seen at once by the box and the classification: no cache goes on counting
+// what it hid or missing what it showed.
+TEST_F(CompositeDisplayTest, HideOpIsSeenAtOnceByTheCachedAnswers) {
+    AddBox(-5);
+    AddBox(5);
+    c->AddComponent(CreateCircleShape(1), TransMatrix(Point3(0, 20, 0)));
+    struct Case {
+        int component;
+        int hide;
+        float maxX, maxY;  // of the local box
+        BOOL shape;        // a visible shape among the components
+    } cases[] = {{1, 1, 1, 21, 1}, {2, 1, -4, 1, 0}, {1, 0, 6, 1, 0}, {2, 0, 6, 21, 1}};
+    Box3 local;
+    c->GetLocalBoundBox(0, &node, &vpt, local);
+    EXPECT_FLOAT_EQ(local.pmax.x, 6);
+    EXPECT_EQ(c->IsShapeObject(), 1);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "component " << k.component << (k.hide ? " hidden" : " shown"));
+        c->HideOp(k.component, k.hide);
+        Box3 b;
+        c->GetLocalBoundBox(0, &node, &vpt, b);
+        EXPECT_NEAR(b.pmax.x, k.maxX, 0.01f);
+        EXPECT_NEAR(b.pmax.y, k.maxY, 0.01f);
+        EXPECT_EQ(c->IsShapeObject(), k.shape);
+    }
+}
+
 TEST_F(CompositeDisplayTest, LocalAndWorldBoxes) {
     AddBox(-5);
     AddBox(5);

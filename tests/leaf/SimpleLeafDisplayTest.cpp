@@ -254,3 +254,92 @@ TEST_F(SimpleLeafDisplayTest, ACloneStartsWithoutACachedBox) {
     clone->DeleteThis();
     leaf->DeleteThis();
 }
+
+// A temporary leaf that the host's own references put into a composite
+// serves only until the first walk disposes of it: every walk copes with it
+// going mid-walk, leaving a hole, and the other components stay.
+TEST_F(SimpleLeafDisplayTest, ATemporaryLeafInACompositeGoesAtTheFirstWalk) {
+    using Walk = void (*)(DisplayTestComposite&, INode&, ViewExp&);
+    struct Case {
+        const char* what;
+        Walk walk;
+    } cases[] = {
+        {"display", [](DisplayTestComposite& c, INode& n, ViewExp& v) { c.Display(0, &n, &v, 0); }},
+        {"object hit test",
+         [](DisplayTestComposite& c, INode& n, ViewExp& v) {
+             IPoint2 p{100, 100};
+             c.HitTest(0, &n, POINT_RGN, 1, 0, &p, &v);
+         }},
+        {"component hit test",
+         [](DisplayTestComposite& c, INode& n, ViewExp& v) {
+             IPoint2 p{100, 100};
+             ModContext context;
+             c.HitTest(0, &n, POINT_RGN, 1, 0, &p, &v, &context);
+         }},
+        {"deformation box",
+         [](DisplayTestComposite& c, INode&, ViewExp&) {
+             Box3 b;
+             c.GetDeformBBox(0, b, nullptr, 0);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto* c = new DisplayTestComposite();
+        c->AddComponent(CreateBoxObject(2, 2, 2));
+        Tally tally;
+        Object* leaf = SimpleLeaf::CreateLeaf(new TestObject(&tally), false, true);
+        ASSERT_EQ(c->ReplaceReference(3, leaf), REF_SUCCEED);
+        ASSERT_EQ(c->ReplaceReference(4, new FixedMatrix3Control()), REF_SUCCEED);
+        c->AddComponent(CreateBoxObject(2, 2, 2));
+        INode holder;
+        holder.SetObjectRef(c);
+        k.walk(*c, holder, leafView);
+        EXPECT_EQ(tally.destroyed, 1);  // the leaf went, and its object with it
+        EXPECT_EQ(WalkOrder(*c), (std::vector<int>{0, 2}));
+        EXPECT_EQ(c->NumRefCols(), 3);
+        Box3 b;
+        c->GetLocalBoundBox(0, &holder, &leafView, b);
+        EXPECT_EQ(b, Box3(Point3(-1, -1, 0), Point3(1, 1, 2)));
+        holder.SetObjectRef(nullptr);
+    }
+}
+
+// When the wrapped object is deleted (through DeleteMe or outright) the
+// leaf is empty, and what encloses it hears of the change: a composite
+// holding the leaf does not serve the object from its caches.
+TEST_F(SimpleLeafDisplayTest, AWrappedObjectDeletedLeavesAnEmptyLeafAndTellsItsDependents) {
+    for (bool outright : {false, true}) {
+        SCOPED_TRACE(outright ? "DeleteThis" : "DeleteMe");
+        auto* c = new DisplayTestComposite();
+        TriObject* wrapped = CreateBoxObject(4, 2, 3);
+        auto* leaf = new SimpleLeaf(wrapped, false);
+        c->AddComponent(leaf, TransMatrix(Point3(10, 0, 0)));
+        c->AddComponent(CreateBoxObject(4, 2, 3));
+        Mesh mesh;
+        c->CombineComponentMeshes(0, mesh);
+        EXPECT_EQ(mesh.getNumFaces(), 24);
+        Box3 before, own;
+        c->GetLocalBoundBox(0, &node, &leafView, before);
+        leaf->GetLocalBoundBox(0, &node, &leafView, own);
+        Box3 both = kBox;
+        both += kBox * TransMatrix(Point3(10, 0, 0));
+        EXPECT_EQ(before, both);
+
+        if (outright)
+            wrapped->DeleteThis();
+        else
+            wrapped->DeleteMe();
+        EXPECT_EQ(leaf->GetLeafObject(), nullptr);
+        EXPECT_EQ(leaf->NumSubs(), 1);
+        Box3 leafBox;
+        leaf->GetLocalBoundBox(0, &node, &leafView, leafBox);
+        EXPECT_TRUE(leafBox.IsEmpty());
+        Mesh after;
+        c->CombineComponentMeshes(0, after);
+        EXPECT_EQ(after.getNumFaces(), 12);
+        Box3 box;
+        c->GetLocalBoundBox(0, &node, &leafView, box);
+        EXPECT_EQ(box, kBox);
+        c->DeleteThis();
+    }
+}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <functional>
 #include <string>
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(RefArrayTest, TableSetReferenceGrowsRowsWithoutLinking) {
 
 // Setting flat reference 6 on an empty composite through the host sizes both rows and flags, and links.
 TEST_F(RefArrayTest, HostReplaceReferencePastTheEndGrowsAndLinks) {
-    auto* x = new TestObject();
+    auto* x = new FixedMatrix3Control();  // flat 6 is a controller's place
     ASSERT_EQ(composite->ReplaceReference(6, x), REF_SUCCEED);
 
     EXPECT_EQ(composite->RefRow(0).Count(), 3);
@@ -292,6 +293,39 @@ TEST_F(ReplaceByRowColumnTest, RefusedReplacementKeepsTheOldTarget) {
     holder->DeleteThis();
 }
 
+// A composite's row 0 holds objects and row 1 controllers, which its walks
+// take them for: a target of the other kind is refused (REF_FAIL) through
+// the host's flat references and through the rows, and nothing changes.
+TEST_F(ReplaceByRowColumnTest, ACompositesRowsTakeOnlyTheirKind) {
+    auto* control = Rows().GetReference(1, 0);
+    auto* wrongObject = new FixedMatrix3Control();
+    auto* wrongControl = new TestObject(&tally);
+    struct Case {
+        const char* what;
+        std::function<RefResult()> put;
+    } cases[] = {
+        {"flat, object place", [&] { return composite->ReplaceReference(1, wrongObject); }},
+        {"flat, controller place", [&] { return composite->ReplaceReference(2, wrongControl); }},
+        {"row replace, object", [&] { return Rows().ReplaceReference(0, 0, wrongObject, 1); }},
+        {"row replace, controller", [&] { return Rows().ReplaceReference(1, 0, wrongControl, 1); }},
+        {"row make, new column", [&] { return Rows().MakeRefByID(FOREVER, 0, 1, wrongObject); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(k.put(), REF_FAIL);
+        EXPECT_EQ(Rows().GetReference(0, 0), old);
+        EXPECT_EQ(Rows().GetReference(1, 0), control);
+        EXPECT_EQ(composite->NumRefCols(), 1);
+        EXPECT_FALSE(wrongObject->HasDependents());
+        EXPECT_FALSE(wrongControl->HasDependents());
+    }
+    Box3 box;
+    composite->GetLocalBoundBox(0, nullptr, nullptr, box);  // the walks meet only what they expect
+    EXPECT_EQ(oldTally.destroyed, 0);
+    wrongObject->DeleteThis();
+    wrongControl->DeleteThis();
+}
+
 // A row outside the table, a negative column or one past what flat indices
 // can number is an error on every row/column operation: the accessors throw
 // the host's range error, the reference operations answer REF_FAIL, and
@@ -345,22 +379,26 @@ TEST_F(RefArrayTest, MakeRefByIDIgnoresTheInterval) {
 }
 
 // FindRef searches row 0 completely before row 1; an absent target leaves row and column alone.
+// (A composite holds objects in one row and controllers in the other, so
+// an array that takes anything anywhere shows the order.)
 TEST_F(RefArrayTest, FindRefSearchesRowsFirst) {
-    auto* x = new FixedMatrix3Control();
-    composite->ReplaceReference(2, x);  // (1, 0)
-    composite->ReplaceReference(5, x);  // (0, 2)
+    auto* grid = new GridArray();
+    auto* x = new TestObject();
+    grid->ReplaceReference(2, x);  // (1, 0)
+    grid->ReplaceReference(7, x);  // (0, 2)
     int row = -1, column = -1;
-    EXPECT_TRUE(Rows().FindRef(x, row, column));
+    EXPECT_TRUE(grid->FindRef(x, row, column));
     EXPECT_EQ(row, 0);
     EXPECT_EQ(column, 2);
 
     auto* absent = new TestObject();
     row = 42;
     column = 43;
-    EXPECT_FALSE(Rows().FindRef(absent, row, column));
+    EXPECT_FALSE(grid->FindRef(absent, row, column));
     EXPECT_EQ(row, 42);
     EXPECT_EQ(column, 43);
     absent->DeleteThis();
+    grid->DeleteThis();
 }
 
 // CloneRefs with no destination does nothing at all.

@@ -5,6 +5,7 @@
 #include "host/scene/SetXFormPacket.h"
 #include "leaf/SimpleLeaf.h"
 #include "refarray/IRefArray.h"
+#include "support/CompositeFixtures.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
@@ -487,6 +488,37 @@ TEST_F(ComponentManagementTest, AttachingACompositeTakesItsVisibleComponents) {
 }
 
 // With consume the attached composite's node goes; undo brings it back.
+// Two components of the attached composite sharing one controller share
+// it (or its one copy) in this composite too, re-parented once: both stand
+// where they stood in the world.
+TEST_F(ComponentManagementTest, AttachedComponentsSharingAControllerStayInPlace) {
+    // A keyed controller does not re-parent itself: its value is set instead.
+    for (int run = 0; run < 4; ++run) {
+        const bool instanced = run & 1;
+        const bool keyed = run & 2;
+        SCOPED_TRACE(run);
+        INode* blockNode = nullptr;
+        EditableComposite* composite = MakeComposite(&blockNode, L"Block", TransMatrix(Point3(0, 5, 0)));
+        INode* otherNode = nullptr;
+        EditableComposite* other = MakeComposite(&otherNode, L"Other", TransMatrix(Point3(10, 0, 0)));
+        Control* both = keyed ? static_cast<Control*>(new KeyedMatrix3Control()) : NewDefaultMatrix3Controller();
+        SetXFormPacket at(idTM, TransMatrix(Point3(1, 0, 0)));
+        both->SetValue(0, &at);
+        AddComponent(*other, new Solid(), both, L"Left");
+        AddComponent(*other, new Solid(), both, L"Right");
+        if (instanced) MakeNode(other, L"Second view");
+
+        Matrix3 tm = blockNode->GetObjectTM(0);
+        ASSERT_TRUE(composite->AttachObject(0, otherNode, tm, false));
+        ASSERT_EQ(composite->NumRefCols(), 2);
+        EXPECT_EQ(composite->GetReference(1, 0), composite->GetReference(1, 1));
+        EXPECT_EQ(composite->GetReference(1, 0) != both, instanced);
+        for (int i : {0, 1}) EXPECT_TRUE(SameTM(WorldOf(*composite, i, blockNode), TransMatrix(Point3(11, 0, 0)))) << i;
+        theHold.Reset();
+        TheScene().Clear();
+    }
+}
+
 TEST_F(ComponentManagementTest, AttachingWithConsumeDeletesTheNode) {
     INode* blockNode = nullptr;
     EditableComposite* composite = MakeComposite(&blockNode);

@@ -150,6 +150,39 @@ TEST_F(ComponentTransformsTest, WhichComponentsMove) {
 }
 
 // A keyed component dragged while animating gets a key at the drag's time.
+// A node added twice without consume gives two components one controller
+// (the node's): a drag step moves that controller once, whichever of the
+// three ways hands it out.
+TEST_F(ComponentTransformsTest, ComponentsSharingAControllerMoveOnce) {
+    struct Case {
+        const char* what;
+        bool adjustGeometry;
+        bool baseClass;
+    };
+    for (const Case& k : {Case{"selected", false, false}, Case{"adjust geometry", true, false},
+                          Case{"the base class", false, true}}) {
+        SCOPED_TRACE(k.what);
+        EditableComposite* composite = MakeComposite();
+        INode* node = MakeNode(new Solid(), L"Shared");
+        Matrix3 at;
+        ASSERT_TRUE(composite->Add(0, node, at, false));
+        ASSERT_TRUE(composite->Add(0, node, at, false));
+        AddPart(*composite, new Solid(), L"Own");
+        ASSERT_EQ(composite->GetReference(1, 0), composite->GetReference(1, 1));
+        for (int i : {0, 1, 2}) composite->SelectOp(i, 1);
+        SimpleComposite::insertPtAdjustActive = k.adjustGeometry;
+        Matrix3 parent, axes;
+        Point3 offset(0, 0, 2);
+        if (k.baseClass)
+            composite->CompositeBase::Move(0, parent, axes, offset);
+        else
+            composite->Move(0, parent, axes, offset);
+        SimpleComposite::insertPtAdjustActive = false;
+        for (int i : {0, 1, 2}) EXPECT_TRUE(PartTM(*composite, i).GetTrans().Equals(Point3(0, 0, 2))) << i;
+        EXPECT_TRUE(node->GetNodeTM(0).GetTrans().Equals(Point3(0, 0, 2)));
+    }
+}
+
 TEST_F(ComponentTransformsTest, AnimatedDragMakesAKey) {
     EditableComposite* composite = MakeComposite();
     auto* keyed = new KeyedMatrix3Control();

@@ -119,6 +119,34 @@ TEST_F(IteratorTest, ComponentAppendedDuringWalkIsReached) {
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
 }
 
+// An undone addition takes its column back: a forward iterator standing on
+// or before it is then done there, and never reads past the rows.
+TEST_F(IteratorTest, AColumnTakenBackByAnUndoEndsTheWalk) {
+    for (int standOn : {1, 2}) {
+        SCOPED_TRACE(standOn);
+        composite->DeleteThis();
+        composite = new ExposedComposite();
+        Build("V");
+        Matrix3 value, parent, old;
+        theHold.Begin();
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(static_cast<IComponent*>(composite)->Add(0, new TestObject(), WStr(L"Added"), value, parent,
+                                                                 old, nullptr));
+        theHold.Accept(L"Add");
+        ComponentIterator* it = composite->MakeIterator();
+        it->First();
+        while (it->SubObjIndex() < standOn) it->Next();
+        ASSERT_FALSE(it->IsDone());
+        ASSERT_TRUE(theHold.Undo());
+        ASSERT_EQ(composite->NumRefCols(), 1);
+        EXPECT_TRUE(it->IsDone());
+        it->Next();
+        EXPECT_TRUE(it->IsDone());
+        it->DeleteThis();
+        theHold.Reset();
+    }
+}
+
 // Hidden components are still walked; display follows the hidden flag and the colour the selected flag only.
 TEST_F(IteratorTest, FlagsDecideDisplayNotTheWalk) {
     struct Case {

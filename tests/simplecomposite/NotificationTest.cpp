@@ -5,6 +5,7 @@
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 #include "host/objects/Primitives.h"
+#include "host/scene/Control.h"
 #include "support/GeometryFixtures.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,48 @@ TEST_F(NotificationTest, AChangeEmptiesTheCachesAndTheBoxByItsPartMask) {
     }
 }
 
+// A plug-in deriving from the composite may fill or change its rows through
+// the reference system alone, which sends the composite no message; what
+// was built from the old slots must not be served after that.
+TEST_F(NotificationTest, ASlotChangedThroughTheReferencesEmptiesTheCaches) {
+    struct Case {
+        const char* what;
+        void (*change)(GeometryTestComposite&);
+        int faces;       // of the combined mesh afterwards
+        float right;     // the box's right edge afterwards
+        BOOL shape;      // IsShapeObject afterwards
+    };
+    const Case cases[] = {
+        {"a column added", [](GeometryTestComposite& c) { c.AddComponent(CreateBoxObject(1, 1, 1), TransMatrix(Point3(10, 0, 0))); },
+         48, 10.5f, 0},
+        {"a controller replaced",
+         [](GeometryTestComposite& c) { c.ReplaceReference(2, new FixedMatrix3Control(TransMatrix(Point3(20, 0, 0)))); },
+         36, 20.5f, 0},
+        {"every object replaced by a shape",
+         [](GeometryTestComposite& c) {
+             for (int i = 0; i < 3; ++i) c.ReplaceReference(1 + 2 * i, CreateCircleShape(1.0f));
+         },
+         78, 5.0f, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GeometryTestComposite* c = Filled();
+        c->BBoxCache().Init();
+        Box3 box;
+        c->GetLocalBoundBox(0, nullptr, nullptr, box);
+        ASSERT_FLOAT_EQ(box.pmax.x, 4.5f);
+        k.change(*c);
+        Mesh mesh;
+        c->CombineComponentMeshes(0, mesh);
+        EXPECT_EQ(mesh.getNumFaces(), k.faces);
+        box.Init();
+        c->GetLocalBoundBox(0, nullptr, nullptr, box);
+        EXPECT_FLOAT_EQ(box.pmax.x, k.right);
+        EXPECT_EQ(c->IsShapeObject(), k.shape);
+        c->DeleteThis();
+    }
+}
+
 TEST_F(NotificationTest, ChangesArrivingWhileClassifyingChangeNothing) {
     GeometryTestComposite* c = Filled();
     const unsigned int flags = c->OperandFlags();
@@ -93,25 +136,33 @@ TEST_F(NotificationTest, OtherMessagesAreAnsweredWithSuccessAndChangeNothing) {
     c->DeleteThis();
 }
 
+// Deleted through DeleteMe, or outright with DeleteThis (the composite then
+// hears of it while the object is being destroyed, no longer an object).
 TEST_F(NotificationTest, ADeletedObjectLeavesAHoleAndDropsItsController) {
-    GeometryTestComposite* c = Filled();
-    auto* object = static_cast<Object*>(c->GetReference(0, 1));
-    auto* control = c->GetReference(1, 1);
-    ChangeWatcher controlWatcher(control);  // keeps the controller to look at
-    object->DeleteMe();
-    EXPECT_EQ(WalkOrder(*c), (std::vector<int>{0, 2}));
-    EXPECT_EQ(c->NumRefCols(), 3);
-    EXPECT_EQ(c->GetReference(0, 1), nullptr);
-    EXPECT_EQ(c->GetReference(1, 1), nullptr);
-    EXPECT_EQ(c->LinkCount(control), 0);
-    EXPECT_EQ(c->GetOpName(1), WStr(L"part"));
-    // What was built with the object is not served any more.
-    EXPECT_TRUE(c->MeshValid().Empty());
-    Mesh mesh;
-    c->CombineComponentMeshes(0, mesh);
-    EXPECT_EQ(mesh.getNumFaces(), 24);
-    c->DeleteThis();
-    control->DeleteMe();
+    for (bool outright : {false, true}) {
+        SCOPED_TRACE(outright ? "DeleteThis" : "DeleteMe");
+        GeometryTestComposite* c = Filled();
+        auto* object = static_cast<Object*>(c->GetReference(0, 1));
+        auto* control = c->GetReference(1, 1);
+        ChangeWatcher controlWatcher(control);  // keeps the controller to look at
+        if (outright)
+            object->DeleteThis();
+        else
+            object->DeleteMe();
+        EXPECT_EQ(WalkOrder(*c), (std::vector<int>{0, 2}));
+        EXPECT_EQ(c->NumRefCols(), 3);
+        EXPECT_EQ(c->GetReference(0, 1), nullptr);
+        EXPECT_EQ(c->GetReference(1, 1), nullptr);
+        EXPECT_EQ(c->LinkCount(control), 0);
+        EXPECT_EQ(c->GetOpName(1), WStr(L"part"));
+        // What was built with the object is not served any more.
+        EXPECT_TRUE(c->MeshValid().Empty());
+        Mesh mesh;
+        c->CombineComponentMeshes(0, mesh);
+        EXPECT_EQ(mesh.getNumFaces(), 24);
+        c->DeleteThis();
+        control->DeleteMe();
+    }
 }
 
 TEST_F(NotificationTest, ADeletedControllerLeavesAHoleAndKeepsTheObject) {

@@ -5,6 +5,7 @@
 #include "host/graphics/GraphicsWindow.h"
 #include "host/graphics/UIColors.h"
 #include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/viewport/ViewExp.h"
@@ -180,6 +181,21 @@ TEST_F(ComponentListTest, CheckButtonsOfThePages) {
 }
 
 // A refill asked of a composite that is not being edited leaves the list alone.
+// A plug-in may fill its composite's rows through the references alone,
+// which gives the new columns no name entry: they are listed as unnamed
+// ones are (left out), and the list keeps working.
+TEST_F(ComponentListTest, ColumnsWithoutANameEntryAreLeftOut) {
+    const int at = cart->NumRefCols();
+    cart->ReplaceReference(1 + 2 * at, new scenetest::Solid());
+    cart->ReplaceReference(2 + 2 * at, NewDefaultMatrix3Controller());
+    cart->SelectOp(at, 1);
+    EXPECT_NO_THROW(cart->SetupUI2());
+    EXPECT_EQ(Names(), (Strings{L"Wheel", L"Axle", L"Body"}));
+    EXPECT_NO_THROW(cart->ClearSelection(1));
+    EXPECT_FALSE(theHold.Holding());
+    EXPECT_EQ(Selected(*cart), Ints{});
+}
+
 TEST_F(ComponentListTest, OnlyTheEditedCompositeFillsTheList) {
     PanelComposite* other = MakeCart();
     other->SetOpName(0, L"Other");

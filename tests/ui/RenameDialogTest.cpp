@@ -1,6 +1,7 @@
 #include "ui/PanelFixture.h"
 
 #include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "host/windows/DialogScript.h"
 #include "host/windows/WinApi.h"
 #include "resources/resource.h"
@@ -128,6 +129,27 @@ TEST_F(RenameDialogTest, NeedsExactlyOneVisibleSelectedComponent) {
     EXPECT_EQ(RenameComponentDialog::Run(ListPage(), cart), 1);
     EXPECT_EQ(cart->GetOpName(0), L"Hub");
     EXPECT_EQ(cart->GetOpName(4), L"Spare");
+}
+
+// A column a plug-in filled through the references alone has no name entry
+// yet: the dialog starts from an empty name and the rename gives it one.
+TEST_F(RenameDialogTest, AColumnWithoutANameEntryGetsOne) {
+    cart->SelectOp(1, 0);
+    const int at = cart->NumRefCols();
+    cart->ReplaceReference(1 + 2 * at, new scenetest::Solid());
+    cart->ReplaceReference(2 + 2 * at, NewDefaultMatrix3Controller());
+    cart->SelectOp(at, 1);
+    std::wstring shown = L"?";
+    user.WillLook([&](HWND dialog) {
+        wchar_t text[64];
+        GetWindowText(GetDlgItem(dialog, IDC_COMPONENT_NAME), text, 64);
+        shown = text;
+    });
+    user.WillType(IDC_COMPONENT_NAME, L"Trailer");
+    user.WillPressEnter();
+    EXPECT_EQ(RenameComponentDialog::Run(ListPage(), cart), 1);
+    EXPECT_EQ(shown, L"");
+    EXPECT_EQ(cart->GetOpName(at), L"Trailer");
 }
 
 }  // namespace
