@@ -309,6 +309,7 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
         if (hideInsteadOfRemove) hidden.reset(new ToggleHiddenRestore(this));
     }
     bool allExtracted = true;
+    bool extractedAny = false;
     editing->SuspendViewRedraw();
 
     ComponentIterator* it = MakeIterator();
@@ -325,6 +326,7 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
              inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)))
             obj = inner;
         INode* newNode = editing->CreateObjectNode(obj);
+        extractedAny = true;
         const int index = it->SubObjIndex();
         WStr name(ComponentName(index));
         names->MakeUniqueName(name);
@@ -371,7 +373,9 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
         if (hidden) theHold.Put(hidden.release());
         theHold.Put(new UiUpdateRestore(this));
     }
-    if (allExtracted && deleteWhenAllExtracted) {
+    // Nothing extracted (no visible component) leaves nothing to delete the
+    // node for: it would go with whatever hidden components it still shows.
+    if (allExtracted && extractedAny && deleteWhenAllExtracted) {
         NodeEnum holder(this);
         DoEnumDependents(&holder);
         if (holder.NodeIsValid()) core->DeleteNode(holder.Node(), 1, 0);

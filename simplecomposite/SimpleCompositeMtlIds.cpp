@@ -57,7 +57,12 @@ int SimpleComposite::GetMaxMtlID(ModContext* mc) {
 }
 
 int SimpleComposite::HasFaceSelection(ModContext*) {
-    return subObjLevel != 0 && editObj == this && !selBits.IsEmpty() ? 1 : 0;
+    if (subObjLevel == 0 || editObj != this) return 0;
+    // A component, hidden or not, must be selected: a hole left by a deleted
+    // object keeps its flag, but there is nothing there to give an ID.
+    for (ComponentWalk walk(*this); !walk.Done(); walk.Next())
+        if (walk->Selected()) return 1;
+    return 0;
 }
 
 int SimpleComposite::GetSelFaceAnyMtlID(ModContext* mc) {

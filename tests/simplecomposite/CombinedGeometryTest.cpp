@@ -135,6 +135,43 @@ TEST_F(CombinedGeometryTest, HiddenComponentsAreLeftOutOfEveryResult) {
     c->DeleteThis();
 }
 
+// Hiding or showing a component through HideOp, after everything was built
+// and cached, changes every result at once.
+TEST_F(CombinedGeometryTest, HidingAComponentLaterChangesEveryResult) {
+    auto* c = new GeometryTestComposite();
+    const int box = c->AddComponent(CreateBoxObject(1, 1, 1));
+    c->AddComponent(CreateCircleShape(1), TransMatrix(Point3(0, 0, 20)));
+    struct Seen {
+        int faces;
+        int splines;
+        float bottom;
+        bool onlyShapes;
+    };
+    const auto look = [c]() {
+        Mesh mesh;
+        BezierShape shape;
+        Box3 bounds;
+        c->CombineComponentMeshes(0, mesh);
+        c->CombineComponentShapes(0, shape);
+        c->GetLocalBoundBox(0, nullptr, nullptr, bounds);
+        return Seen{mesh.getNumFaces(), shape.SplineCount(), bounds.pmin.z, c->HasOnlyShapeOperands(0)};
+    };
+    const Seen both = look();
+    EXPECT_FALSE(both.onlyShapes);
+    c->HideOp(box, 1);
+    const Seen circleOnly = look();
+    EXPECT_LT(circleOnly.faces, both.faces);
+    EXPECT_EQ(circleOnly.splines, 1);
+    EXPECT_FLOAT_EQ(circleOnly.bottom, 20.0f);  // the lowest point is the circle's now
+    EXPECT_TRUE(circleOnly.onlyShapes);
+    c->HideOp(box, 0);
+    const Seen again = look();
+    EXPECT_EQ(again.faces, both.faces);
+    EXPECT_FLOAT_EQ(again.bottom, both.bottom);
+    EXPECT_FALSE(again.onlyShapes);
+    c->DeleteThis();
+}
+
 TEST_F(CombinedGeometryTest, RayHitsTheCombinedMeshWithTheComponentsPlaced) {
     auto* c = new GeometryTestComposite();
     c->AddComponent(CreateBoxObject(1, 1, 1), TransMatrix(Point3(10, 0, 0)));

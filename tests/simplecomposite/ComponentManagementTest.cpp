@@ -805,6 +805,21 @@ TEST_F(ExtractionTest, ClosesItsHoldWhenNotHolding) {
     EXPECT_TRUE(theHold.Undo());
 }
 
+// With no visible component nothing is extracted, and the composite's node
+// stays with what it still shows: hidden components, or nothing at all.
+TEST_F(ExtractionTest, ExtractingNothingKeepsTheNode) {
+    INode* emptyNode = nullptr;
+    MakeComposite(&emptyNode, L"Empty");
+    for (int i : {0, 1, 2}) composite->HideOp(i, 1);
+    const SceneState sceneBefore = CaptureScene();
+    for (INode* node : {blockNode, emptyNode}) {
+        static_cast<SimpleComposite*>(node->GetObjectRef())->ExtractOperands(0, node, true, false);
+        EXPECT_TRUE(TheScene().Contains(node));
+    }
+    EXPECT_EQ(CaptureScene(), sceneBefore);
+    EXPECT_EQ(composite->NumPipeBranches(false), 4);
+}
+
 // Without a holding hold nothing keeps the composite's node once it is
 // deleted, and the composite goes with it: the extraction still finishes
 // (its new nodes made, its notices sent) before the composite is let go.

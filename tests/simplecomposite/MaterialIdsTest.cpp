@@ -203,7 +203,13 @@ TEST_F(MaterialIdsTest, HasFaceSelectionNeedsAllThree) {
         composite->ClearSelection();
         if (c.selected) composite->SelectOp(1, 1);
         EXPECT_EQ(Api(*composite).HasFaceSelection(nullptr), c.answer) << "case " << (&c - cases);
-    }
+    }    // The selected component's object deleted: a hole is no selection.
+    composite->subObjLevel = 1;
+    MtlComposite::editObj = composite;
+    composite->SelectOp(1, 1);
+    composite->GetReference(0, 1)->DeleteMe();
+    EXPECT_EQ(Api(*composite).HasFaceSelection(nullptr), 0);
+    MtlComposite::editObj = nullptr;
 }
 
 // A bare mesh given an ID gets a derived object with a material modifier
