@@ -446,6 +446,9 @@ private:
     // Whether target is of the kind row holds (row 1 controllers, row 0 objects).
     static bool OfRowKind(int row, ReferenceTarget* target);
     void MakeComponentNameUnique(WStr& name);
+    // Clears the selection inside component index's object when that is a
+    // container: deselecting a component deselects what it holds.
+    void ClearInnerSelection(int index);
 
     // Proposes unique component names; kept so that a run of clashing names
     // does not start counting again at every request.

@@ -60,11 +60,25 @@ wchar_t* Place(wchar_t* at, const wchar_t* name, std::size_t chars, std::uint32_
     return text;
 }
 
-// The pool's pieces are powers of two from 8 wchar_t up to a quarter of a
-// chunk; a longer name gets an allocation of its own.
+// The pool's pieces come in steps of 2 wchar_t from 8 to 64 (a name of a
+// few dozen characters wastes at most 4 bytes, so that a table renamed name
+// by name touches little new memory), then in powers of two up to a chunk;
+// a longer name gets an allocation of its own.
 constexpr std::size_t kChunk = 16384;
-constexpr std::uint32_t kFirstClass = 3;
-constexpr std::uint32_t kClasses = 12;  // 8 .. 2^14 wchar_t
+constexpr std::uint32_t kSteps = 29;            // 8, 10, .. 64 wchar_t
+constexpr std::uint32_t kClasses = kSteps + 8;  // then 128 .. 2^14 wchar_t
+
+std::size_t PieceSize(std::uint32_t sizeClass) {
+    return sizeClass < kSteps ? 8 + 2 * std::size_t(sizeClass) : std::size_t(128) << (sizeClass - kSteps);
+}
+
+// The smallest class holding need wchar_t; kClasses when none does.
+std::uint32_t ClassFor(std::size_t need) {
+    if (need <= 64) return need <= 8 ? 0 : static_cast<std::uint32_t>((need - 8 + 1) / 2);
+    std::uint32_t c = kSteps;
+    while (c < kClasses && PieceSize(c) < need) ++c;
+    return c;
+}
 }  // namespace
 
 // Storage for names set one by one: pieces cut from large chunks, in the
@@ -74,7 +88,9 @@ constexpr std::uint32_t kClasses = 12;  // 8 .. 2^14 wchar_t
 struct NameTab::Pool {
     std::vector<std::unique_ptr<wchar_t[]>> chunks;
     std::size_t used = kChunk;  // of the last chunk
-    std::vector<wchar_t*> spare[kClasses];
+    // The pieces let go of, by class, each holding the next one's address
+    // where its text was: a free piece costs no memory of its own.
+    wchar_t* spare[kClasses] = {};
 };
 
 NameTab::NameTab() = default;
@@ -85,17 +101,16 @@ wchar_t* NameTab::Copy(const wchar_t* name) {
     if (!name) return nullptr;
     const std::size_t n = std::wcslen(name);
     const std::size_t need = kHead + n + 1;
-    std::uint32_t slot = kFirstClass;
-    while (slot < kFirstClass + kClasses && (std::size_t(1) << slot) < need) ++slot;
-    if (slot == kFirstClass + kClasses) return Place(new wchar_t[need], name, n, kOwn);
+    const std::uint32_t slot = ClassFor(need);
+    if (slot == kClasses) return Place(new wchar_t[need], name, n, kOwn);
     if (!pool_) pool_ = std::make_unique<Pool>();
-    std::vector<wchar_t*>& spare = pool_->spare[slot - kFirstClass];
+    wchar_t*& spare = pool_->spare[slot];
     wchar_t* at;
-    if (!spare.empty()) {
-        at = spare.back();
-        spare.pop_back();
+    if (spare) {
+        at = spare;
+        std::memcpy(&spare, at, sizeof spare);
     } else {
-        const std::size_t size = std::size_t(1) << slot;
+        const std::size_t size = PieceSize(slot);
         if (pool_->used + size > kChunk) {
             pool_->chunks.emplace_back(new wchar_t[kChunk]);
             pool_->used = 0;
@@ -115,7 +130,9 @@ void NameTab::Release(wchar_t* name) {
         delete[] (name - kHead);
         return;
     }
-    pool_->spare[l.slot - kFirstClass].push_back(name - kHead);
+    wchar_t* piece = name - kHead;
+    std::memcpy(piece, &pool_->spare[l.slot], sizeof piece);
+    pool_->spare[l.slot] = piece;
 }
 
 void NameTab::FreeAll() {
@@ -150,7 +167,7 @@ void NameTab::GrowIndex(std::size_t atLeast) const {
     std::size_t size = 16;
     while (size < 2 * atLeast) size *= 2;
     if (size <= buckets_.size()) return;
-    std::vector<Bucket> grown(size, Bucket{0, -1, -1});
+    std::vector<Bucket> grown(size, Bucket{0, -1});
     const std::size_t mask = size - 1;
     for (const Bucket& b : buckets_) {
         if (b.head < 0) continue;
@@ -172,7 +189,7 @@ void NameTab::EraseBucket(std::size_t at) const {
         buckets_[at] = buckets_[j];
         at = j;
     }
-    buckets_[at] = Bucket{0, -1, -1};
+    buckets_[at] = Bucket{0, -1};
     --bucketsUsed_;
 }
 
@@ -191,10 +208,11 @@ void NameTab::BuildIndex() const {
 }
 
 void NameTab::Join(int i) const {
-    const wchar_t* name = names_[i];
-    if (!name) return;
-    const std::wstring_view key = ViewOf(name);
-    const std::uint32_t hash = HashOf(key);
+    if (const wchar_t* name = names_[i]) Join(i, HashOf(ViewOf(name)));
+}
+
+void NameTab::Join(int i, std::uint32_t hash) const {
+    const std::wstring_view key = ViewOf(names_[i]);
     links_[static_cast<std::size_t>(i)] = Link();
     std::size_t at = FindBucket(key, hash);
     if (buckets_[at].head < 0) {
@@ -202,25 +220,28 @@ void NameTab::Join(int i) const {
             GrowIndex(bucketsUsed_ + 1);
             at = FindBucket(key, hash);
         }
-        buckets_[at] = Bucket{hash, i, i};
+        buckets_[at] = Bucket{hash, i};
         ++bucketsUsed_;
+        links_[static_cast<std::size_t>(i)].first = i;
         return;
     }
     // In after the head.
-    Bucket& bucket = buckets_[at];
+    Link& head = links_[static_cast<std::size_t>(buckets_[at].head)];
     Link& link = links_[static_cast<std::size_t>(i)];
-    link.prev = bucket.head;
-    link.next = links_[static_cast<std::size_t>(bucket.head)].next;
+    link.prev = buckets_[at].head;
+    link.next = head.next;
     if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = i;
-    links_[static_cast<std::size_t>(bucket.head)].next = i;
-    if (bucket.first >= 0 && i < bucket.first) bucket.first = i;
+    head.next = i;
+    if (head.first >= 0 && i < head.first) head.first = i;
 }
 
 void NameTab::Leave(int i) const {
-    const wchar_t* name = names_[i];
-    if (!name || buckets_.empty()) return;
-    const std::wstring_view key = ViewOf(name);
-    const std::size_t at = FindBucket(key, HashOf(key));
+    if (const wchar_t* name = names_[i]) Leave(i, HashOf(ViewOf(name)));
+}
+
+void NameTab::Leave(int i, std::uint32_t hash) const {
+    if (buckets_.empty()) return;
+    const std::size_t at = FindBucket(ViewOf(names_[i]), hash);
     if (buckets_[at].head < 0) return;
     Link link = links_[static_cast<std::size_t>(i)];
     links_[static_cast<std::size_t>(i)] = Link();
@@ -231,10 +252,16 @@ void NameTab::Leave(int i) const {
     }
     if (link.prev >= 0) links_[static_cast<std::size_t>(link.prev)].next = link.next;
     if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = link.prev;
-    if (bucket.first == i) bucket.first = -1;  // found again at the next look up
-    // The bucket is found by its head's text, which is about to go: the
-    // next entry, of an equal text, heads it from now on.
-    if (bucket.head == i) bucket.head = link.next;
+    if (bucket.head == i) {
+        // The bucket is found by its head's text, which is about to go: the
+        // next entry, of an equal text, heads it from now on, and keeps
+        // what the head knew of the lowest entry.
+        bucket.head = link.next;
+        links_[static_cast<std::size_t>(link.next)].first = link.first == i ? -1 : link.first;
+        return;
+    }
+    int& first = links_[static_cast<std::size_t>(bucket.head)].first;
+    if (first == i) first = -1;  // found again at the next look up
 }
 
 void NameTab::DropIndex() const {
@@ -289,13 +316,21 @@ int NameTab::AddName(const wchar_t* name) {
 
 bool NameTab::SetName(int i, const wchar_t* name) {
     if (i < 0 || i >= Count()) return false;
+    // Both places in the index are asked for before the copy is made, so
+    // that reading them overlaps with the copying and with each other.
+    const bool leaves = indexed_ && names_[i];
+    const bool joins = indexed_ && name;
+    const std::uint32_t oldHash = leaves ? HashOf(ViewOf(names_[i])) : 0;
+    const std::uint32_t hash = joins ? HashOf(std::wstring_view(name)) : 0;
+    if (leaves) __builtin_prefetch(&buckets_[oldHash & (buckets_.size() - 1)]);
+    if (joins) __builtin_prefetch(&buckets_[hash & (buckets_.size() - 1)]);
     wchar_t* copy = Copy(name);
     try {
-        if (indexed_) Leave(i);
+        if (leaves) Leave(i, oldHash);
         Release(names_[i]);
         names_[i] = copy;
         if (copy) units_ += LengthsOf(copy).units;
-        if (indexed_) Join(i);
+        if (joins) Join(i, hash);
     } catch (...) {
         // Only joining the index can fail (for want of memory): the entry
         // is set and the index is dropped, to be rebuilt at the next look up.
@@ -311,16 +346,16 @@ int NameTab::FindName(const wchar_t* name) const {
     if (!indexed_) BuildIndex();
     const std::wstring_view key(name);
     const std::size_t at = FindBucket(key, HashOf(key));
-    Bucket& bucket = buckets_[at];
-    if (bucket.head < 0) return -1;
-    if (bucket.first < 0) {
-        int lowest = bucket.head;
-        for (int e = links_[static_cast<std::size_t>(bucket.head)].next; e >= 0;
-             e = links_[static_cast<std::size_t>(e)].next)
+    const int head = buckets_[at].head;
+    if (head < 0) return -1;
+    int& first = links_[static_cast<std::size_t>(head)].first;
+    if (first < 0) {
+        int lowest = head;
+        for (int e = links_[static_cast<std::size_t>(head)].next; e >= 0; e = links_[static_cast<std::size_t>(e)].next)
             lowest = std::min(lowest, e);
-        bucket.first = lowest;
+        first = lowest;
     }
-    return bucket.first;
+    return first;
 }
 
 void NameTab::SetSize(int n) {

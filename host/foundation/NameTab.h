@@ -68,12 +68,14 @@ private:
     // order. A bucket is found by the name of its head entry.
     struct Bucket {
         std::uint32_t hash;
-        int head;   // -1: a free place in the index
-        int first;  // the lowest entry, or -1 when it left and is not known yet
+        int head;  // -1: a free place in the index
     };
+    // What a bucket knows beyond its head is kept in the head's link, so
+    // that the index itself stays small (8 bytes a place).
     struct Link {
         int prev = -1;
         int next = -1;
+        int first = -1;  // at a head: the lowest entry, or -1 when not known
     };
 
     // Index upkeep; a change that moves entries drops the index instead.
@@ -81,7 +83,11 @@ private:
     // bucket's place and the head's text, not a chain of map nodes.
     void BuildIndex() const;
     void Join(int i) const;
+    // Joins non-null entry i, whose text hashes to hash.
+    void Join(int i, std::uint32_t hash) const;
     void Leave(int i) const;
+    // Takes non-null entry i, whose text hashes to hash, out of the index.
+    void Leave(int i, std::uint32_t hash) const;
     void DropIndex() const;
     // The place of the bucket of name (with hash hash), or of the free place
     // where it would go.
