@@ -33,9 +33,10 @@ bool RefArrayBase::RowColumnIndex(int i, int& row, int& column) {
     if (IsSubArrayIndex(i)) return false;
     const int rows = NumRefRows();
     assert(rows > 0 && "a reference array has at least one row");
-    row = (i - ArrayOffset()) % rows;
-    column = (i - ArrayOffset()) / rows;
-    assert(ArrayOffset() + column * rows + row == i);
+    // The host asks for every slot of a large array in turn: one division.
+    const int at = i - ArrayOffset();
+    column = at / rows;
+    row = at - column * rows;
     return true;
 }
 
@@ -153,19 +154,17 @@ WStr RefArrayBase::SubAnimName(int i) {
 int RefArrayBase::NumRefs() { return TotalRefs(); }
 
 ReferenceTarget* RefArrayBase::GetReference(int i) {
-    if (IsSubArrayIndex(i)) return GetSubArrayReference(i);
     int row = 0, column = 0;
-    RowColumnIndex(i, row, column);
+    if (!RowColumnIndex(i, row, column)) return GetSubArrayReference(i);
     return RefRow(row)[column];
 }
 
 void RefArrayBase::SetReference(int i, ReferenceTarget* target) {
-    if (IsSubArrayIndex(i)) {
+    int row = 0, column = 0;
+    if (!RowColumnIndex(i, row, column)) {
         SetSubArrayReference(i, target);
         return;
     }
-    int row = 0, column = 0;
-    RowColumnIndex(i, row, column);
     static_cast<IRefArray*>(this)->SetReference(row, column, target);
 }
 

@@ -3,6 +3,7 @@
 #include "host/foundation/ILoad.h"
 #include "host/refs/Hold.h"
 #include "host/scene/Control.h"
+#include "simplecomposite/KindCache.h"
 #include "simplecomposite/NestingDepth.h"
 #include "simplecomposite/SimpleComposite.h"
 
@@ -22,8 +23,9 @@ void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite) {
     }
     if (composite->pendingFixUp == fixUp) return;
     if (composite->pendingFixUp) composite->pendingFixUp->Forget(composite);
-    fixUp->at_[composite] = fixUp->composites_.size();
     fixUp->composites_.push_back(composite);
+    bool added = false;
+    fixUp->at_.Insert(composite, fixUp->composites_.size() - 1, added);
     composite->pendingFixUp = fixUp;
 }
 
@@ -33,11 +35,11 @@ CompositeLoadFixUp::~CompositeLoadFixUp() {
 }
 
 void CompositeLoadFixUp::Forget(SimpleComposite* composite) {
-    auto found = at_.find(composite);
-    if (found == at_.end()) return;
-    composites_[found->second] = nullptr;
+    const std::size_t* found = at_.Find(composite);
+    if (!found) return;
+    composites_[*found] = nullptr;
     composite->pendingFixUp = nullptr;
-    at_.erase(found);
+    at_.Erase(composite);
 }
 
 IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
@@ -45,15 +47,18 @@ IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
     // slot can free what it held, a listed composite included (when the
     // loader does not keep its objects); that one forgets itself, so the
     // list is read afresh at every step.
+    // The components are of few classes: each class is cast once.
+    KindCache<Object> objects;
+    KindCache<Control> controls;
     theHold.Suspend();
     for (std::size_t k = 0; k < composites_.size(); ++k) {
         for (int i = 0; composites_[k] && i < composites_[k]->NumRefCols(); ++i) {
             SimpleComposite* c = composites_[k];
             ReferenceTarget* object = c->GetReference(0, i);
-            if (object && !dynamic_cast<Object*>(object)) c->DeleteReference(0, i);
+            if (object && !objects.Is(object)) c->DeleteReference(0, i);
             if (composites_[k] != c) break;
             ReferenceTarget* control = c->GetReference(1, i);
-            if (control && !dynamic_cast<Control*>(control)) c->DeleteReference(1, i);
+            if (control && !controls.Is(control)) c->DeleteReference(1, i);
         }
     }
     // What the file said about the columns gives way to the columns the

@@ -11,10 +11,10 @@
 // so neither side is ever left pointing at the other after it is freed.
 #pragma once
 
+#include "host/foundation/PointerMap.h"
 #include "host/foundation/PostLoadCallback.h"
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 class SimpleComposite;
@@ -32,5 +32,5 @@ public:
 
 private:
     std::vector<SimpleComposite*> composites_;  // null where one was forgotten
-    std::unordered_map<SimpleComposite*, std::size_t> at_;
+    PointerMap<SimpleComposite, std::size_t> at_;
 };

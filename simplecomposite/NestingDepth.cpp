@@ -1,49 +1,52 @@
 #include "simplecomposite/NestingDepth.h"
 
-#include "host/objects/Object.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-namespace {
-int Weight(ReferenceTarget* t) { return dynamic_cast<Object*>(t) ? 1 : 0; }
-}  // namespace
-
 int NestingDepth::Below(ReferenceTarget* target) {
     if (!target) return 0;
-    if (auto known = below_.find(target); known != below_.end()) return known->second;
+    if (const int* known = below_.Find(target)) return *known;
     // Depth-first, each target's height settled once all it refers to are;
     // the reference graph has no loops (the host refuses them).
     struct Frame {
         ReferenceTarget* target;
         int next;
+        int count;  // its slots: nothing changes them while it is measured
         int best;
     };
-    std::vector<Frame> stack{{target, 0, 0}};
+    std::vector<Frame> stack{{target, 0, target->NumRefs(), 0}};
+    int last = 0;
+    bool added = false;
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.next < top.target->NumRefs()) {
+        if (top.next < top.count) {
             ReferenceTarget* ref = top.target->GetReference(top.next++);
             if (!ref) continue;
-            if (auto known = below_.find(ref); known != below_.end()) {
-                top.best = std::max(top.best, known->second);
+            if (const int* known = below_.Find(ref)) {
+                top.best = std::max(top.best, *known);
                 continue;
             }
-            stack.push_back({ref, 0, 0});
+            // A controller, a leaf object: nothing below it to walk.
+            const int refs = ref->NumRefs();
+            if (refs == 0) {
+                top.best = std::max(top.best, Weight(ref));
+                continue;
+            }
+            stack.push_back({ref, 0, refs, 0});
             continue;
         }
-        const int height = top.best + Weight(top.target);
-        below_[top.target] = height;
+        last = top.best + Weight(top.target);
+        below_.Insert(top.target, last, added);
         stack.pop_back();
-        if (!stack.empty()) stack.back().best = std::max(stack.back().best, height);
+        if (!stack.empty()) stack.back().best = std::max(stack.back().best, last);
     }
-    return below_[target];
+    return last;  // the target's own, settled last
 }
 
 int NestingDepth::Above(ReferenceTarget* target) {
     if (!target) return 0;
-    if (auto known = above_.find(target); known != above_.end()) return known->second;
+    if (const int* known = above_.Find(target)) return *known;
     struct Frame {
         ReferenceTarget* target;
         std::vector<ReferenceMaker*> makers;
@@ -52,26 +55,28 @@ int NestingDepth::Above(ReferenceTarget* target) {
     };
     std::vector<Frame> stack;
     stack.push_back({target, target->Dependents(), 0, 0});
+    int last = 0;
+    bool added = false;
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next < top.makers.size()) {
             ReferenceMaker* maker = top.makers[top.next++];
             if (!maker->IsRefTarget()) continue;
             auto* up = static_cast<ReferenceTarget*>(maker);
-            if (auto known = above_.find(up); known != above_.end()) {
-                top.best = std::max(top.best, known->second);
+            if (const int* known = above_.Find(up)) {
+                top.best = std::max(top.best, *known);
                 continue;
             }
             std::vector<ReferenceMaker*> makers = up->Dependents();
             stack.push_back({up, std::move(makers), 0, 0});
             continue;
         }
-        const int depth = top.best + Weight(top.target);
-        above_[top.target] = depth;
+        last = top.best + Weight(top.target);
+        above_.Insert(top.target, last, added);
         stack.pop_back();
-        if (!stack.empty()) stack.back().best = std::max(stack.back().best, depth);
+        if (!stack.empty()) stack.back().best = std::max(stack.back().best, last);
     }
-    return above_[target];
+    return last;  // the target's own, settled last
 }
 
 int NestingDepth::Through(ReferenceTarget* target) {

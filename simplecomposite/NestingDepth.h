@@ -9,10 +9,9 @@
 #pragma once
 
 #include "export/CompositeExport.h"
-
-#include <unordered_map>
-
-class ReferenceTarget;
+#include "host/foundation/PointerMap.h"
+#include "host/objects/Object.h"
+#include "simplecomposite/KindCache.h"
 
 class COMPOSITE_API NestingDepth {
 public:
@@ -29,6 +28,12 @@ public:
     int Through(ReferenceTarget* target);
 
 private:
-    std::unordered_map<ReferenceTarget*, int> below_;
-    std::unordered_map<ReferenceTarget*, int> above_;
+    // An object counts one, anything else nothing.
+    int Weight(ReferenceTarget* target) { return objects_.Is(target) ? 1 : 0; }
+
+    // The measures taken so far; a target that refers to nothing is not
+    // kept (its measure is its weight).
+    PointerMap<ReferenceTarget, int> below_;
+    PointerMap<ReferenceTarget, int> above_;
+    KindCache<Object> objects_;
 };

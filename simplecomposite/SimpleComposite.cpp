@@ -82,6 +82,28 @@ const wchar_t* SimpleComposite::GetObjectName() { return GetString(IDS_BLOCK); }
 void SimpleComposite::InitNodeName(WStr& s) { s = GetString(IDS_BLOCK); }
 
 int SimpleComposite::NumRefRows() const { return 2; }
+int SimpleComposite::NumRefCols() const { return componentObjects.HasTable() ? componentObjects.Count() : 0; }
+int SimpleComposite::ArrayOffset() const { return 1; }
+bool SimpleComposite::IsSubArrayIndex(int i) { return i < 1; }
+int SimpleComposite::NumRefs() { return 1 + 2 * NumRefCols(); }
+
+ReferenceTarget* SimpleComposite::GetReference(int i) {
+    if (i < 1) return GetSubArrayReference(i);
+    // Column (i - 1) / 2, row (i - 1) % 2; a bad column throws as the row does.
+    const int at = i - 1;
+    return ((at & 1) ? componentControls : componentObjects)[at >> 1];
+}
+
+void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
+    if (i < 1) {
+        SetSubArrayReference(i, target);
+        return;
+    }
+    const int at = i - 1;
+    const int row = at & 1;
+    if (target && !pendingFixUp && !OfRowKind(row, target)) return;
+    static_cast<IRefArray*>(this)->SetReference(row, at >> 1, target);
+}
 
 const Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) const {
     return row == 1 ? componentControls : componentObjects;
@@ -111,12 +133,6 @@ void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target)
     // through the reference system. Only the load's own restoring keeps the
     // classification the file gave.
     if (!pendingFixUp || theHold.RestoreOrRedoing()) Invalidate(PART_ALL);
-}
-
-void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
-    int row = 0, column = 0;
-    if (target && !pendingFixUp && RowColumnIndex(i, row, column) && !OfRowKind(row, target)) return;
-    RefArrayBase::SetReference(i, target);
 }
 
 void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {

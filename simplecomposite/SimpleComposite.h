@@ -190,12 +190,19 @@ public:
     void AcceptCloneSelSubComponents(TimeValue t) override;
 
     // IRefArray: row 1 holds the controllers, every other row the objects.
-    int NumRefRows() const override;
+    // The layout is fixed (final): slot 0 is the shape base's, then the two
+    // slots of each column, so that the host's walks over every slot of a
+    // large composite (saving, loading, the nesting measure) read a slot
+    // without asking the layout hooks each time.
+    int NumRefRows() const final;
+    int NumRefCols() const final;
+    bool IsSubArrayIndex(int i) final;
     // Every slot change comes through here. What was built from the
     // components is stale then, so it invalidates (and sends nothing: the
     // host announces the change), except while a load restores the slots.
     using ReferenceMaker::SetReference;
     void SetReference(int row, int column, ReferenceTarget* target) override;
+    // The flat slot i, past the base's: column and row of the fixed layout.
     // The host's flat store does not take a target of the wrong kind for its
     // row (an object in row 0, a controller in row 1), which the walks would
     // take for what it is not: the host then answers REF_FAIL. A load takes
@@ -210,8 +217,11 @@ public:
     RefResult MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) override;
     RefResult ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) override;
     void EnlargeAndInitializeArrays(int columns) override;
-    const Tab<ReferenceTarget*>& RefRow(int row) const override;
-    Tab<ReferenceTarget*>& RefRow(int row) override;
+    const Tab<ReferenceTarget*>& RefRow(int row) const final;
+    Tab<ReferenceTarget*>& RefRow(int row) final;
+    int NumRefs() override;
+    ReferenceTarget* GetReference(int i) override;
+    using RefArrayBase::GetReference;
 
     // IComponent
     void DisposeTemporary() override;
@@ -331,6 +341,8 @@ public:
     static HWND hParams2;
 
 protected:
+    int ArrayOffset() const final;
+
     // The composite's own walks read its rows and flags directly; the
     // placement goes through GetOpTM.
     const ComponentRecords* Records() const override;
@@ -434,6 +446,9 @@ private:
     // Whether target is of the kind row holds (row 1 controllers, row 0 objects).
     static bool OfRowKind(int row, ReferenceTarget* target);
     void MakeComponentNameUnique(WStr& name);
+    // Clears the selection inside component index's object when that is a
+    // container: deselecting a component deselects what it holds.
+    void ClearInnerSelection(int index);
 
     // Proposes unique component names; kept so that a run of clashing names
     // does not start counting again at every request.

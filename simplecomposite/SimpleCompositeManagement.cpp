@@ -350,12 +350,18 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
         }
         newNode->TransformChanged();
 
-        SelectOp(index, 0);
         if (hideInsteadOfRemove) {
+            SelectOp(index, 0);
             if (hidden) hidden->AddIndex(index);
             HideOp(index, 1);
         } else {
+            // Remove deselects the component itself, with one record of
+            // its flag; what the component's object holds is deselected
+            // here, while the object is still in its column.
+            ClearInnerSelection(index);
             Remove(*it);
+            // A derived class's Remove may leave the flag to its caller.
+            if (selBits[index]) SelectOp(index, 0);
         }
     }
     remap->Backpatch();

@@ -21,8 +21,11 @@ void SimpleComposite::SelectOp(int index, int select) {
     if (select && (index < 0 || index >= NumRefCols())) return;
     if (theHold.Holding()) theHold.Put(new OpSelectionRestore(this, index));
     selBits.Set(index, select != 0);
-    if (select) return;
-    // Deselecting a container deselects what it holds, level by level.
+    if (!select) ClearInnerSelection(index);
+}
+
+void SimpleComposite::ClearInnerSelection(int index) {
+    // Level by level: the inner container does the same for its own.
     auto* object = static_cast<Object*>(componentObjects[index]);
     if (!object) return;
     Object* base = object->FindBaseObject();

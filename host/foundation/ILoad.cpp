@@ -5,8 +5,6 @@
 #include <utility>
 
 namespace {
-constexpr std::size_t kHeaderSize = 6;
-
 USHORT IdAt(const unsigned char* p) { return static_cast<USHORT>(p[0] | (p[1] << 8)); }
 
 std::uint32_t LengthAt(const unsigned char* p) {
@@ -33,22 +31,17 @@ ILoad::ILoad(const unsigned char* data, std::size_t size)
 
 ILoad::ILoad(const std::vector<unsigned char>& bytes) : ILoad(bytes.data(), bytes.size()) {}
 
-IOResult ILoad::OpenChunk() {
+IOResult ILoad::FailOpen() {
+    // OpenChunk found the header cut off or its length past the enclosing data.
     const std::size_t limit = Limit();
-    if (pos_ == limit) return IO_END;
     if (limit - pos_ < kHeaderSize)
         return Fail(CutHeader(pos_, limit - pos_));
     const USHORT id = IdAt(data_ + pos_);
     const std::uint32_t length = LengthAt(data_ + pos_);
-    if (length > limit - pos_ - kHeaderSize)
-        return Fail(Format(L"chunk 0x%04X claims %llu bytes, but its enclosing data has only %llu left", id,
-                           length, limit - pos_ - kHeaderSize));
-    pos_ += kHeaderSize;
-    open_.push_back({id, pos_ + length});
-    return IO_OK;
+    return Fail(Format(L"chunk 0x%04X claims %llu bytes, but its enclosing data has only %llu left", id, length,
+                       limit - pos_ - kHeaderSize));
 }
 
-USHORT ILoad::CurChunkID() const { return open_.empty() ? 0 : open_.back().id; }
 
 USHORT ILoad::PeekNextChunkID() const {
     const std::size_t limit = Limit();
@@ -56,14 +49,9 @@ USHORT ILoad::PeekNextChunkID() const {
     return IdAt(data_ + pos_);
 }
 
-IOResult ILoad::CloseChunk() {
-    if (open_.empty()) return Fail(L"a chunk was closed that was never opened");
-    pos_ = open_.back().end;
-    open_.pop_back();
-    return IO_OK;
-}
+IOResult ILoad::FailClose() { return Fail(L"a chunk was closed that was never opened"); }
 
-IOResult ILoad::Read(void* buf, unsigned long nbytes, unsigned long* nread) {
+IOResult ILoad::ReadShort(void* buf, unsigned long nbytes, unsigned long* nread) {
     if (nread) *nread = 0;
     if (open_.empty()) return Fail(L"data was read outside every chunk");
     if (nbytes == 0) return IO_OK;
@@ -90,11 +78,7 @@ IOResult ILoad::Skip(std::size_t nbytes) {
     return IO_OK;
 }
 
-IOResult ILoad::Claim(std::size_t bytes, const wchar_t* what) {
-    if (bytes <= budget_ - claimed_) {
-        claimed_ += bytes;
-        return IO_OK;
-    }
+IOResult ILoad::FailClaim(std::size_t bytes, const wchar_t* what) {
     WStr s;
     s.printf(L"%ls would take %llu bytes, more than the %llu left to a load of %llu bytes", what,
              static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(budget_ - claimed_),

@@ -10,6 +10,8 @@
 #include "host/foundation/WStr.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,18 +26,46 @@ public:
     // Opens the next chunk inside the current one (or at the top level).
     // IO_END when the current chunk holds no further chunk; IO_ERROR for a
     // header cut off or a length past the end of the enclosing chunk.
-    IOResult OpenChunk();
+    // (The common case is inline: a load opens a few chunks per object.)
+    IOResult OpenChunk() {
+        const std::size_t limit = Limit();
+        if (pos_ == limit) return IO_END;
+        if (limit - pos_ >= kHeaderSize) {
+            const unsigned char* p = data_ + pos_;
+            const std::uint32_t length = static_cast<std::uint32_t>(p[2]) | static_cast<std::uint32_t>(p[3]) << 8 |
+                                         static_cast<std::uint32_t>(p[4]) << 16 | static_cast<std::uint32_t>(p[5]) << 24;
+            if (length <= limit - pos_ - kHeaderSize) {
+                pos_ += kHeaderSize;
+                open_.push_back({static_cast<USHORT>(p[0] | (p[1] << 8)), pos_ + length});
+                return IO_OK;
+            }
+        }
+        return FailOpen();
+    }
     // Id of the innermost open chunk; 0 when none is open.
-    USHORT CurChunkID() const;
+    USHORT CurChunkID() const { return open_.empty() ? 0 : open_.back().id; }
     // Id of the chunk that OpenChunk would open next, without opening it;
     // 0 when there is none.
     USHORT PeekNextChunkID() const;
     // Skips what is left of the innermost open chunk and closes it.
-    IOResult CloseChunk();
+    IOResult CloseChunk() {
+        if (open_.empty()) return FailClose();
+        pos_ = open_.back().end;
+        open_.pop_back();
+        return IO_OK;
+    }
     // Reads nbytes of the current chunk into buf; *nread (when given) gets the
     // number read. Asking for more than the chunk has left reads what there
     // is and answers IO_ERROR.
-    IOResult Read(void* buf, unsigned long nbytes, unsigned long* nread);
+    IOResult Read(void* buf, unsigned long nbytes, unsigned long* nread) {
+        if (!open_.empty() && buf && nbytes <= Limit() - pos_) {
+            std::memcpy(buf, data_ + pos_, nbytes);
+            pos_ += nbytes;
+            if (nread) *nread = nbytes;
+            return IO_OK;
+        }
+        return ReadShort(buf, nbytes, nread);
+    }
 
     // Bytes of the innermost open chunk not read yet (of the whole stream at
     // the top level). Loaders compare counts from the file against it before
@@ -57,7 +87,11 @@ public:
     static constexpr std::size_t kBudgetBase = 512 * 1024;
     // Takes bytes from what is left of the budget; when less is left, IO_ERROR
     // with a message naming what (a count of this many bytes) and nothing taken.
-    IOResult Claim(std::size_t bytes, const wchar_t* what);
+    IOResult Claim(std::size_t bytes, const wchar_t* what) {
+        if (bytes > budget_ - claimed_) return FailClaim(bytes, what);
+        claimed_ += bytes;
+        return IO_OK;
+    }
     std::size_t Unclaimed() const { return budget_ - claimed_; }
     void SetBudget(std::size_t bytes) { budget_ = bytes < claimed_ ? claimed_ : bytes; }
     std::size_t Size() const { return size_; }
@@ -84,6 +118,14 @@ public:
     IOResult RunPostLoadCallbacks();
 
 private:
+    static constexpr std::size_t kHeaderSize = 6;
+    // The uncommon ends of the inline operations above: failures, and reads
+    // of nothing, without a buffer or past the chunk.
+    IOResult FailOpen();
+    IOResult FailClose();
+    IOResult ReadShort(void* buf, unsigned long nbytes, unsigned long* nread);
+    IOResult FailClaim(std::size_t bytes, const wchar_t* what);
+
     struct Open {
         USHORT id;
         std::size_t end;

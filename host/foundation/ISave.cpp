@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -10,18 +11,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-constexpr std::size_t kHeaderSize = 6;
-}  // namespace
-
 ISave::ISave() : limit_(std::numeric_limits<std::size_t>::max()) {}
 
-void ISave::BeginChunk(USHORT id) {
-    // The header's length is filled in by EndChunk.
-    open_.push_back(bytes_.size());
-    const unsigned char header[kHeaderSize] = {static_cast<unsigned char>(id & 0xFF),
-                                               static_cast<unsigned char>(id >> 8), 0, 0, 0, 0};
-    bytes_.insert(bytes_.end(), header, header + kHeaderSize);
+void ISave::Reserve(std::size_t bytes) {
+    // Never past the limit: a full volume is refused at the write anyway.
+    if (bytes_.size() >= limit_) return;
+    const std::size_t room = limit_ - bytes_.size() < bytes ? limit_ - bytes_.size() : bytes;
+    if (bytes_.capacity() - bytes_.size() >= room) return;
+    try {
+        bytes_.reserve(bytes_.size() + room);
+    } catch (const std::exception&) {
+        // Only a hint: the stream grows as it is written instead.
+    }
 }
 
 IOResult ISave::WriteChunk(USHORT id, const void* buf, unsigned long nbytes) {
@@ -32,26 +33,20 @@ IOResult ISave::WriteChunk(USHORT id, const void* buf, unsigned long nbytes) {
     return res != IO_OK ? res : closed;
 }
 
-IOResult ISave::EndChunk() {
+IOResult ISave::FailEnd() {
     if (open_.empty()) return Fail(L"a chunk was closed that was never opened");
-    const std::size_t at = open_.back();
+    // Closed all the same, as it always was: the stream has failed anyway.
     open_.pop_back();
-    const std::size_t length = bytes_.size() - at - kHeaderSize;
-    if (length > std::numeric_limits<std::uint32_t>::max()) return Fail(L"a chunk grew past 4 GB");
-    for (int b = 0; b < 4; ++b) bytes_[at + 2 + static_cast<std::size_t>(b)] = static_cast<unsigned char>(length >> (8 * b));
-    return IO_OK;
+    return Fail(L"a chunk grew past 4 GB");
 }
 
-IOResult ISave::Write(const void* buf, unsigned long nbytes, unsigned long* nwrit) {
+IOResult ISave::WriteRefused(const void* buf, unsigned long nbytes, unsigned long* nwrit) {
     if (nwrit) *nwrit = 0;
     if (open_.empty()) return Fail(L"data was written outside every chunk");
     if (nbytes == 0) return IO_OK;
     if (!buf) return Fail(L"a write was given no data");
-    if (nbytes > limit_ || bytes_.size() > limit_ - nbytes) return Fail(L"the volume is full");
-    const auto* p = static_cast<const unsigned char*>(buf);
-    bytes_.insert(bytes_.end(), p, p + nbytes);
-    if (nwrit) *nwrit = nbytes;
-    return IO_OK;
+    // What is left: past the stream's limit.
+    return Fail(L"the volume is full");
 }
 
 unsigned char* ISave::Append(unsigned long nbytes) {

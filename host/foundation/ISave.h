@@ -10,6 +10,9 @@
 #include "host/foundation/WStr.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 class HOST_API ISave {
@@ -19,14 +22,41 @@ public:
     ISave& operator=(const ISave&) = delete;
 
     // Opens a chunk inside the current one (or at the top level).
-    void BeginChunk(USHORT id);
+    // (These three are inline: a save writes a few chunks per object.)
+    void BeginChunk(USHORT id) {
+        // The header's length is filled in by EndChunk.
+        const std::size_t at = bytes_.size();
+        open_.push_back(at);
+        const unsigned char header[kHeaderSize] = {static_cast<unsigned char>(id & 0xFF),
+                                                   static_cast<unsigned char>(id >> 8), 0, 0, 0, 0};
+        bytes_.insert(bytes_.end(), header, header + kHeaderSize);
+    }
     // Closes the innermost open chunk; IO_ERROR when none is open or its
     // payload does not fit a 32-bit length.
-    IOResult EndChunk();
+    IOResult EndChunk() {
+        if (open_.empty() || bytes_.size() - open_.back() - kHeaderSize > std::numeric_limits<std::uint32_t>::max())
+            return FailEnd();
+        const std::size_t at = open_.back();
+        open_.pop_back();
+        const auto length = static_cast<std::uint32_t>(bytes_.size() - at - kHeaderSize);
+        const unsigned char bytes[4] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
+                                        static_cast<unsigned char>(length >> 16),
+                                        static_cast<unsigned char>(length >> 24)};
+        std::memcpy(bytes_.data() + at + 2, bytes, 4);
+        return IO_OK;
+    }
     // Appends nbytes from buf to the current chunk; *nwrit (when given) gets
     // the number of bytes written. Data outside every chunk is refused, and
     // so is data past the stream's limit (a full volume).
-    IOResult Write(const void* buf, unsigned long nbytes, unsigned long* nwrit);
+    IOResult Write(const void* buf, unsigned long nbytes, unsigned long* nwrit) {
+        if (!open_.empty() && buf && nbytes <= limit_ && bytes_.size() <= limit_ - nbytes) {
+            const auto* p = static_cast<const unsigned char*>(buf);
+            bytes_.insert(bytes_.end(), p, p + nbytes);
+            if (nwrit) *nwrit = nbytes;
+            return IO_OK;
+        }
+        return WriteRefused(buf, nbytes, nwrit);
+    }
     // Room for nbytes more at the end of the current chunk, for a writer
     // that fills them in place; the pointer is good until the next change
     // of the stream. Null, after Fail, where Write would fail.
@@ -38,6 +68,10 @@ public:
     IOResult WriteChunk(USHORT id, const T& value) {
         return WriteChunk(id, &value, static_cast<unsigned long>(sizeof value));
     }
+
+    // Room for bytes more without growing, for a writer that knows about
+    // how much is coming (a guess: more is still taken).
+    void Reserve(std::size_t bytes);
 
     // Makes every write that would take the stream past limit bytes fail.
     void SetLimit(std::size_t limit) { limit_ = limit; }
@@ -57,6 +91,12 @@ public:
     const WStr& ErrorMessage() const { return message_; }
 
 private:
+    static constexpr std::size_t kHeaderSize = 6;
+    // The failures of the inline operations above (and a write of nothing
+    // without a buffer).
+    IOResult FailEnd();
+    IOResult WriteRefused(const void* buf, unsigned long nbytes, unsigned long* nwrit);
+
     std::vector<unsigned char> bytes_;
     std::vector<std::size_t> open_;  // header offsets of the open chunks
     std::size_t limit_;

@@ -60,11 +60,25 @@ wchar_t* Place(wchar_t* at, const wchar_t* name, std::size_t chars, std::uint32_
     return text;
 }
 
-// The pool's pieces are powers of two from 8 wchar_t up to a quarter of a
-// chunk; a longer name gets an allocation of its own.
+// The pool's pieces come in steps of 2 wchar_t from 8 to 64 (a name of a
+// few dozen characters wastes at most 4 bytes, so that a table renamed name
+// by name touches little new memory), then in powers of two up to a chunk;
+// a longer name gets an allocation of its own.
 constexpr std::size_t kChunk = 16384;
-constexpr std::uint32_t kFirstClass = 3;
-constexpr std::uint32_t kClasses = 12;  // 8 .. 2^14 wchar_t
+constexpr std::uint32_t kSteps = 29;            // 8, 10, .. 64 wchar_t
+constexpr std::uint32_t kClasses = kSteps + 8;  // then 128 .. 2^14 wchar_t
+
+std::size_t PieceSize(std::uint32_t sizeClass) {
+    return sizeClass < kSteps ? 8 + 2 * std::size_t(sizeClass) : std::size_t(128) << (sizeClass - kSteps);
+}
+
+// The smallest class holding need wchar_t; kClasses when none does.
+std::uint32_t ClassFor(std::size_t need) {
+    if (need <= 64) return need <= 8 ? 0 : static_cast<std::uint32_t>((need - 8 + 1) / 2);
+    std::uint32_t c = kSteps;
+    while (c < kClasses && PieceSize(c) < need) ++c;
+    return c;
+}
 }  // namespace
 
 // Storage for names set one by one: pieces cut from large chunks, in the
@@ -74,7 +88,9 @@ constexpr std::uint32_t kClasses = 12;  // 8 .. 2^14 wchar_t
 struct NameTab::Pool {
     std::vector<std::unique_ptr<wchar_t[]>> chunks;
     std::size_t used = kChunk;  // of the last chunk
-    std::vector<wchar_t*> spare[kClasses];
+    // The pieces let go of, by class, each holding the next one's address
+    // where its text was: a free piece costs no memory of its own.
+    wchar_t* spare[kClasses] = {};
 };
 
 NameTab::NameTab() = default;
@@ -85,17 +101,16 @@ wchar_t* NameTab::Copy(const wchar_t* name) {
     if (!name) return nullptr;
     const std::size_t n = std::wcslen(name);
     const std::size_t need = kHead + n + 1;
-    std::uint32_t slot = kFirstClass;
-    while (slot < kFirstClass + kClasses && (std::size_t(1) << slot) < need) ++slot;
-    if (slot == kFirstClass + kClasses) return Place(new wchar_t[need], name, n, kOwn);
+    const std::uint32_t slot = ClassFor(need);
+    if (slot == kClasses) return Place(new wchar_t[need], name, n, kOwn);
     if (!pool_) pool_ = std::make_unique<Pool>();
-    std::vector<wchar_t*>& spare = pool_->spare[slot - kFirstClass];
+    wchar_t*& spare = pool_->spare[slot];
     wchar_t* at;
-    if (!spare.empty()) {
-        at = spare.back();
-        spare.pop_back();
+    if (spare) {
+        at = spare;
+        std::memcpy(&spare, at, sizeof spare);
     } else {
-        const std::size_t size = std::size_t(1) << slot;
+        const std::size_t size = PieceSize(slot);
         if (pool_->used + size > kChunk) {
             pool_->chunks.emplace_back(new wchar_t[kChunk]);
             pool_->used = 0;
@@ -115,7 +130,9 @@ void NameTab::Release(wchar_t* name) {
         delete[] (name - kHead);
         return;
     }
-    pool_->spare[l.slot - kFirstClass].push_back(name - kHead);
+    wchar_t* piece = name - kHead;
+    std::memcpy(piece, &pool_->spare[l.slot], sizeof piece);
+    pool_->spare[l.slot] = piece;
 }
 
 void NameTab::FreeAll() {
@@ -128,10 +145,60 @@ void NameTab::FreeAll() {
     units_ = 0;
 }
 
+namespace {
+std::uint32_t HashOf(std::wstring_view name) {
+    return static_cast<std::uint32_t>(std::hash<std::wstring_view>()(name));
+}
+
+// The text of an entry as a view; its length is in its head.
+std::wstring_view ViewOf(const wchar_t* text) { return std::wstring_view(text, LengthsOf(text).chars); }
+}  // namespace
+
+std::size_t NameTab::FindBucket(std::wstring_view name, std::uint32_t hash) const {
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Bucket& b = buckets_[at];
+        if (b.head < 0) return at;
+        if (b.hash == hash && ViewOf(names_[b.head]) == name) return at;
+    }
+}
+
+void NameTab::GrowIndex(std::size_t atLeast) const {
+    std::size_t size = 16;
+    while (size < 2 * atLeast) size *= 2;
+    if (size <= buckets_.size()) return;
+    std::vector<Bucket> grown(size, Bucket{0, -1});
+    const std::size_t mask = size - 1;
+    for (const Bucket& b : buckets_) {
+        if (b.head < 0) continue;
+        std::size_t at = b.hash & mask;
+        while (grown[at].head >= 0) at = (at + 1) & mask;
+        grown[at] = b;
+    }
+    buckets_.swap(grown);
+}
+
+void NameTab::EraseBucket(std::size_t at) const {
+    // Backward shift: the buckets after the freed place that may move into
+    // it do, so that no look up stops early at it.
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t j = (at + 1) & mask; buckets_[j].head >= 0; j = (j + 1) & mask) {
+        const std::size_t home = buckets_[j].hash & mask;
+        const bool stays = at <= j ? (at < home && home <= j) : (at < home || home <= j);
+        if (stays) continue;
+        buckets_[at] = buckets_[j];
+        at = j;
+    }
+    buckets_[at] = Bucket{0, -1};
+    --bucketsUsed_;
+}
+
 void NameTab::BuildIndex() const {
     try {
         links_.assign(static_cast<std::size_t>(Count()), Link());
-        index_.reserve(static_cast<std::size_t>(Count()));
+        buckets_.clear();
+        bucketsUsed_ = 0;
+        GrowIndex(static_cast<std::size_t>(Count()));
         for (int i = 0; i < Count(); ++i) Join(i);
     } catch (...) {
         DropIndex();
@@ -140,57 +207,66 @@ void NameTab::BuildIndex() const {
     indexed_ = true;
 }
 
-void NameTab::Join(int i, Index::node_type spare) const {
-    const wchar_t* name = names_[i];
-    if (!name) return;
-    const std::wstring_view key(name);
-    links_[static_cast<std::size_t>(i)] = Link();
-    Index::iterator at;
-    bool opened = false;
-    if (spare) {
-        spare.key() = key;
-        spare.mapped() = Bucket{i, i};
-        auto placed = index_.insert(std::move(spare));
-        at = placed.position;
-        opened = placed.inserted;
-    } else {
-        std::tie(at, opened) = index_.try_emplace(key, Bucket{i, i});
-    }
-    if (opened) return;
-    // In after the head, so that the key goes on viewing the head's name.
-    Bucket& bucket = at->second;
-    Link& link = links_[static_cast<std::size_t>(i)];
-    link.prev = bucket.head;
-    link.next = links_[static_cast<std::size_t>(bucket.head)].next;
-    if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = i;
-    links_[static_cast<std::size_t>(bucket.head)].next = i;
-    if (bucket.first >= 0 && i < bucket.first) bucket.first = i;
+void NameTab::Join(int i) const {
+    if (const wchar_t* name = names_[i]) Join(i, HashOf(ViewOf(name)));
 }
 
-NameTab::Index::node_type NameTab::Leave(int i) const {
-    const wchar_t* name = names_[i];
-    if (!name) return {};
-    auto found = index_.find(std::wstring_view(name));
-    if (found == index_.end()) return {};
+void NameTab::Join(int i, std::uint32_t hash) const {
+    const std::wstring_view key = ViewOf(names_[i]);
+    links_[static_cast<std::size_t>(i)] = Link();
+    std::size_t at = FindBucket(key, hash);
+    if (buckets_[at].head < 0) {
+        if (2 * (bucketsUsed_ + 1) > buckets_.size()) {
+            GrowIndex(bucketsUsed_ + 1);
+            at = FindBucket(key, hash);
+        }
+        buckets_[at] = Bucket{hash, i};
+        ++bucketsUsed_;
+        links_[static_cast<std::size_t>(i)].first = i;
+        return;
+    }
+    // In after the head.
+    Link& head = links_[static_cast<std::size_t>(buckets_[at].head)];
+    Link& link = links_[static_cast<std::size_t>(i)];
+    link.prev = buckets_[at].head;
+    link.next = head.next;
+    if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = i;
+    head.next = i;
+    if (head.first >= 0 && i < head.first) head.first = i;
+}
+
+void NameTab::Leave(int i) const {
+    if (const wchar_t* name = names_[i]) Leave(i, HashOf(ViewOf(name)));
+}
+
+void NameTab::Leave(int i, std::uint32_t hash) const {
+    if (buckets_.empty()) return;
+    const std::size_t at = FindBucket(ViewOf(names_[i]), hash);
+    if (buckets_[at].head < 0) return;
     Link link = links_[static_cast<std::size_t>(i)];
     links_[static_cast<std::size_t>(i)] = Link();
-    Bucket& bucket = found->second;
-    if (bucket.head == i && link.next < 0) return index_.extract(found);
+    Bucket& bucket = buckets_[at];
+    if (bucket.head == i && link.next < 0) {
+        EraseBucket(at);
+        return;
+    }
     if (link.prev >= 0) links_[static_cast<std::size_t>(link.prev)].next = link.next;
     if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = link.prev;
-    if (bucket.first == i) bucket.first = -1;  // found again at the next look up
-    if (bucket.head != i) return {};
-    // The key views the leaving entry's copy, which is about to go: it moves
-    // to the new head's (an equal text, so the bucket stays where it is).
-    auto node = index_.extract(found);
-    node.mapped().head = link.next;
-    node.key() = std::wstring_view(names_[link.next]);
-    index_.insert(std::move(node));
-    return {};
+    if (bucket.head == i) {
+        // The bucket is found by its head's text, which is about to go: the
+        // next entry, of an equal text, heads it from now on, and keeps
+        // what the head knew of the lowest entry.
+        bucket.head = link.next;
+        links_[static_cast<std::size_t>(link.next)].first = link.first == i ? -1 : link.first;
+        return;
+    }
+    int& first = links_[static_cast<std::size_t>(bucket.head)].first;
+    if (first == i) first = -1;  // found again at the next look up
 }
 
 void NameTab::DropIndex() const {
-    index_.clear();
+    buckets_.clear();
+    bucketsUsed_ = 0;
     links_.clear();
     indexed_ = false;
 }
@@ -240,13 +316,21 @@ int NameTab::AddName(const wchar_t* name) {
 
 bool NameTab::SetName(int i, const wchar_t* name) {
     if (i < 0 || i >= Count()) return false;
+    // Both places in the index are asked for before the copy is made, so
+    // that reading them overlaps with the copying and with each other.
+    const bool leaves = indexed_ && names_[i];
+    const bool joins = indexed_ && name;
+    const std::uint32_t oldHash = leaves ? HashOf(ViewOf(names_[i])) : 0;
+    const std::uint32_t hash = joins ? HashOf(std::wstring_view(name)) : 0;
+    if (leaves) __builtin_prefetch(&buckets_[oldHash & (buckets_.size() - 1)]);
+    if (joins) __builtin_prefetch(&buckets_[hash & (buckets_.size() - 1)]);
     wchar_t* copy = Copy(name);
     try {
-        Index::node_type spare = indexed_ ? Leave(i) : Index::node_type();
+        if (leaves) Leave(i, oldHash);
         Release(names_[i]);
         names_[i] = copy;
         if (copy) units_ += LengthsOf(copy).units;
-        if (indexed_) Join(i, std::move(spare));
+        if (joins) Join(i, hash);
     } catch (...) {
         // Only joining the index can fail (for want of memory): the entry
         // is set and the index is dropped, to be rebuilt at the next look up.
@@ -260,17 +344,18 @@ bool NameTab::SetName(int i, const wchar_t* name) {
 int NameTab::FindName(const wchar_t* name) const {
     if (!name) return -1;
     if (!indexed_) BuildIndex();
-    auto found = index_.find(std::wstring_view(name));
-    if (found == index_.end()) return -1;
-    Bucket& bucket = found->second;
-    if (bucket.first < 0) {
-        int lowest = bucket.head;
-        for (int e = links_[static_cast<std::size_t>(bucket.head)].next; e >= 0;
-             e = links_[static_cast<std::size_t>(e)].next)
+    const std::wstring_view key(name);
+    const std::size_t at = FindBucket(key, HashOf(key));
+    const int head = buckets_[at].head;
+    if (head < 0) return -1;
+    int& first = links_[static_cast<std::size_t>(head)].first;
+    if (first < 0) {
+        int lowest = head;
+        for (int e = links_[static_cast<std::size_t>(head)].next; e >= 0; e = links_[static_cast<std::size_t>(e)].next)
             lowest = std::min(lowest, e);
-        bucket.first = lowest;
+        first = lowest;
     }
-    return bucket.first;
+    return first;
 }
 
 void NameTab::SetSize(int n) {

@@ -19,9 +19,9 @@
 #include "host/foundation/Tab.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class ILoad;
@@ -65,24 +65,35 @@ private:
     void Release(wchar_t* name);
     void FreeAll();
     // The entries sharing one name, linked through links_ in no particular
-    // order. The bucket's key views the name of its head entry.
+    // order. A bucket is found by the name of its head entry.
     struct Bucket {
-        int head;
-        int first;  // the lowest entry, or -1 when it left and is not known yet
+        std::uint32_t hash;
+        int head;  // -1: a free place in the index
     };
+    // What a bucket knows beyond its head is kept in the head's link, so
+    // that the index itself stays small (8 bytes a place).
     struct Link {
         int prev = -1;
         int next = -1;
+        int first = -1;  // at a head: the lowest entry, or -1 when not known
     };
-    using Index = std::unordered_map<std::wstring_view, Bucket>;
 
     // Index upkeep; a change that moves entries drops the index instead.
-    // Leave hands back the bucket's storage when entry i was its last, so
-    // that a rename can reuse it for the name it joins.
+    // The index is one array with open addressing: a look up reads the
+    // bucket's place and the head's text, not a chain of map nodes.
     void BuildIndex() const;
-    void Join(int i, Index::node_type spare = {}) const;
-    Index::node_type Leave(int i) const;
+    void Join(int i) const;
+    // Joins non-null entry i, whose text hashes to hash.
+    void Join(int i, std::uint32_t hash) const;
+    void Leave(int i) const;
+    // Takes non-null entry i, whose text hashes to hash, out of the index.
+    void Leave(int i, std::uint32_t hash) const;
     void DropIndex() const;
+    // The place of the bucket of name (with hash hash), or of the free place
+    // where it would go.
+    std::size_t FindBucket(std::wstring_view name, std::uint32_t hash) const;
+    void GrowIndex(std::size_t atLeast) const;
+    void EraseBucket(std::size_t at) const;
 
     // Every change of names_ goes through the members above, so that the
     // index always matches the entries.
@@ -95,8 +106,10 @@ private:
     std::unique_ptr<Pool> pool_;
     // UTF-16 units of all the names, what a save writes of their texts.
     std::size_t units_ = 0;
-    // Name (a view of the table's own copy) -> its entries; built by FindName.
-    mutable Index index_;
+    // Name -> its entries; built by FindName. A power of two long, at most
+    // half full.
+    mutable std::vector<Bucket> buckets_;
+    mutable std::size_t bucketsUsed_ = 0;
     mutable std::vector<Link> links_;  // one per entry while indexed
     mutable bool indexed_ = false;
 };

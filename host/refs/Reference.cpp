@@ -13,21 +13,21 @@
 class ReferenceSystem {
 public:
     static void Link(ReferenceMaker* maker, ReferenceTarget* target) {
-        auto [link, first] = maker->links_.try_emplace(target, ReferenceMaker::Links{0, -1});
+        bool first = false;
+        ReferenceMaker::Links& link = maker->links_.Insert(target, ReferenceMaker::Links{0, -1}, first);
         if (first) {
             try {
-                // Room for two from the start: a node and whatever holds its
-                // object (a composite, a modifier) are the common pair.
-                if (target->dependents_.capacity() == 0) target->dependents_.reserve(2);
+                // The list holds two without allocating: a node and whatever
+                // holds its object (a composite, a modifier) are the common pair.
                 target->dependents_.push_back(maker);
             } catch (...) {
-                maker->links_.erase(link);
+                maker->links_.Erase(target);
                 throw;
             }
-            link->second.slot = static_cast<int>(target->dependents_.size()) - 1;
+            link.slot = static_cast<int>(target->dependents_.size()) - 1;
             ++target->liveDependents_;
         }
-        ++link->second.count;
+        ++link.count;
         ++target->dependentLinks_;
         ++target->dependentsVersion_;
         target->orphaned_ = false;
@@ -35,13 +35,13 @@ public:
 
     // Removes one link; the maker stops being a dependent with its last.
     static void Unlink(ReferenceMaker* maker, ReferenceTarget* target) {
-        auto found = maker->links_.find(target);
-        if (found == maker->links_.end()) return;
+        ReferenceMaker::Links* found = maker->links_.Find(target);
+        if (!found) return;
         --target->dependentLinks_;
         ++target->dependentsVersion_;
-        if (--found->second.count > 0) return;
-        const auto slot = static_cast<std::size_t>(found->second.slot);
-        maker->links_.erase(found);
+        if (--found->count > 0) return;
+        const auto slot = static_cast<std::size_t>(found->slot);
+        maker->links_.Erase(target);
         auto& deps = target->dependents_;
         deps[slot] = nullptr;
         --target->liveDependents_;
@@ -57,10 +57,10 @@ public:
         std::size_t to = 0;
         for (ReferenceMaker* m : deps) {
             if (!m) continue;
-            m->links_.find(target)->second.slot = static_cast<int>(to);
+            if (ReferenceMaker::Links* link = m->links_.Find(target)) link->slot = static_cast<int>(to);
             deps[to++] = m;
         }
-        deps.resize(to);
+        deps.shrink_to(to);
         ++target->compactions_;
     }
 
@@ -215,9 +215,7 @@ ReferenceMaker::ReferenceMaker() = default;
 ReferenceMaker::~ReferenceMaker() {
     if (ReferenceSystem::Named(this)) ReferenceSystem::MakerDestroyed(this);
     // Release what a derived destructor left; the targets may go with it.
-    std::vector<ReferenceTarget*> targets;
-    targets.reserve(links_.size());
-    for (auto& link : links_) targets.push_back(link.first);
+    const std::vector<ReferenceTarget*> targets = links_.Keys();
     for (ReferenceTarget* t : targets) {
         while (LinkCount(t) > 0) ReferenceSystem::Unlink(this, t);
     }
@@ -232,8 +230,8 @@ IOResult ReferenceMaker::Save(ISave*) { return IO_OK; }
 IOResult ReferenceMaker::Load(ILoad*) { return IO_OK; }
 
 int ReferenceMaker::LinkCount(const ReferenceTarget* target) const {
-    auto found = links_.find(const_cast<ReferenceTarget*>(target));
-    return found == links_.end() ? 0 : found->second.count;
+    const ReferenceMaker::Links* found = links_.Find(target);
+    return found ? found->count : 0;
 }
 
 RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL deleteOld) {
@@ -405,7 +403,7 @@ int ReferenceTarget::EnumDependents(DependentEnumProc* proc) {
 bool ReferenceTarget::DependsOn(ReferenceMaker* maker) {
     if (static_cast<ReferenceMaker*>(this) == maker) return true;
     // A target that refers to nothing sits above nothing.
-    if (!maker->IsRefTarget() || links_.empty()) return false;
+    if (!maker->IsRefTarget() || links_.Empty()) return false;
     // A loop closes when this target already sits above maker.
     struct Finder : DependentEnumProc {
         ReferenceMaker* wanted;

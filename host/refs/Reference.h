@@ -31,11 +31,12 @@
 #pragma once
 
 #include "host/refs/Animatable.h"
+#include "host/refs/DependentList.h"
 #include "host/foundation/IOResult.h"
 #include "host/foundation/Interval.h"
+#include "host/foundation/PointerMap.h"
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 class ILoad;
@@ -91,6 +92,13 @@ public:
     // The number of reference links from this maker to target (a maker may
     // refer to the same target from several slots).
     int LinkCount(const ReferenceTarget* target) const;
+    // Room for links to this many more distinct targets, for a loader that
+    // knows how many are coming, so that making them does not regrow the
+    // bookkeeping. May throw std::bad_alloc, changing nothing.
+    void ReserveLinks(std::size_t targets) { links_.Reserve(links_.Size() + targets); }
+    // A hint for a caller about to link many targets in turn: target's entry
+    // in the bookkeeping is fetched ahead.
+    void PrefetchLink(const ReferenceTarget* target) const { links_.Prefetch(target); }
 
 protected:
     // Stores target in slot i. Only the host's reference operations call it;
@@ -107,7 +115,7 @@ private:
         int count;
         int slot;
     };
-    std::unordered_map<ReferenceTarget*, Links> links_;
+    PointerMap<ReferenceTarget, Links> links_;
     int undoRecords_ = 0;  // undo records naming this maker, when it is not a target
 };
 
@@ -173,7 +181,7 @@ private:
     // Each dependent once, in the order of its first link; a null entry is a
     // dependent that let go, squeezed out once such entries outnumber the
     // dependents (which moves the others: compactions_ counts the moves).
-    std::vector<ReferenceMaker*> dependents_;
+    DependentList dependents_;
     int liveDependents_ = 0;
     int dependentLinks_ = 0;
     unsigned long long dependentsVersion_ = 0;

@@ -1,8 +1,8 @@
 #include "host/refs/RemapDir.h"
 
 #include "host/refs/Reference.h"
+#include "host/foundation/PointerMap.h"
 
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,11 +21,12 @@ namespace {
 class DefaultRemapDir final : public RemapDir {
 public:
     ReferenceTarget* FindMapping(ReferenceTarget* from) override {
-        auto it = map_.find(from);
-        return it == map_.end() ? nullptr : it->second;
+        ReferenceTarget** to = map_.Find(from);
+        return to ? *to : nullptr;
     }
     void AddEntry(ReferenceTarget* from, ReferenceTarget* to) override {
-        if (from) map_[from] = to;
+        bool inserted = false;
+        if (from) map_.Insert(from, to, inserted) = to;
     }
     void PatchPointer(ReferenceTarget** patchThis, ReferenceTarget* oldTarget) override {
         if (!patchThis) return;
@@ -40,13 +41,13 @@ public:
         patches_.clear();
     }
     void Clear() override {
-        map_.clear();
+        map_.Clear();
         patches_.clear();
     }
     void DeleteThis() override { delete this; }
 
 private:
-    std::unordered_map<ReferenceTarget*, ReferenceTarget*> map_;
+    PointerMap<ReferenceTarget, ReferenceTarget*> map_;
     std::vector<std::pair<ReferenceTarget**, ReferenceTarget*>> patches_;
 };
 

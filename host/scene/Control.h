@@ -50,6 +50,9 @@ public:
     ReferenceTarget* Clone(RemapDir& remap) override;
 
     const Matrix3& Value() const { return tm_; }
+    // The value read from a file, set before anything refers to the
+    // controller: no undo record, no notification.
+    void SetLoadedValue(const Matrix3& tm) { tm_ = tm; }
 
 protected:
     // Makes tm the value: records the change when holding and tells the dependents.

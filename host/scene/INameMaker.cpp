@@ -1,13 +1,13 @@
 #include "host/scene/INameMaker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <cwctype>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 INameMaker::~INameMaker() = default;
@@ -38,7 +38,7 @@ public:
 
     void AddName(WStr& name) override { Remember(name.str()); }
 
-    BOOL NameExists(const wchar_t* name) override { return name && known_.count(name) ? 1 : 0; }
+    BOOL NameExists(const wchar_t* name) override { return name && Known(name) ? 1 : 0; }
 
 private:
     // At least three digits: 7 -> "007", 1234 -> "1234". By hand: the
@@ -51,10 +51,57 @@ private:
         while (count > 0) s += digits[--count];
     }
 
+    // The known names are a set in one array with open addressing (each
+    // place keeps its name's hash): a maker fed a whole scene, or one that
+    // hands out a name per extracted component, finds a name in one or two
+    // cache lines rather than through a chain of set nodes.
+    struct Slot {
+        std::uint32_t hash;
+        std::uint32_t length;
+        const wchar_t* text;  // null: a free place
+    };
+
+    static std::uint32_t HashOf(std::wstring_view name) {
+        return static_cast<std::uint32_t>(std::hash<std::wstring_view>()(name));
+    }
+
+    // The place of name, or the free place where it would go.
+    std::size_t Find(std::wstring_view name, std::uint32_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const Slot& s = slots_[at];
+            if (!s.text) return at;
+            if (s.hash == hash && std::wstring_view(s.text, s.length) == name) return at;
+        }
+    }
+
+    bool Known(std::wstring_view name) const {
+        return !slots_.empty() && slots_[Find(name, HashOf(name))].text != nullptr;
+    }
+
+    // At most half full: doubles, and the names move over.
+    void Grow() {
+        std::vector<Slot> grown(slots_.empty() ? 64 : 2 * slots_.size(), Slot{0, 0, nullptr});
+        const std::size_t mask = grown.size() - 1;
+        for (const Slot& s : slots_) {
+            if (!s.text) continue;
+            std::size_t at = s.hash & mask;
+            while (grown[at].text) at = (at + 1) & mask;
+            grown[at] = s;
+        }
+        slots_.swap(grown);
+    }
+
     // Records name unless it is known; answers whether it was new.
     bool Remember(std::wstring_view name) {
-        if (known_.count(name)) return false;
-        known_.insert(Keep(name));
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        const std::uint32_t hash = HashOf(name);
+        const std::size_t at = Find(name, hash);
+        if (slots_[at].text) return false;
+        // An empty name keeps no text, but its place must not look free.
+        const wchar_t* text = name.empty() ? L"" : Keep(name).data();
+        slots_[at] = Slot{hash, static_cast<std::uint32_t>(name.size()), text};
+        ++count_;
         return true;
     }
 
@@ -78,7 +125,8 @@ private:
     std::vector<std::unique_ptr<wchar_t[]>> blocks_;
     wchar_t* free_ = nullptr;
     std::size_t room_ = 0;
-    std::unordered_set<std::wstring_view> known_;  // views into blocks_
+    std::vector<Slot> slots_;  // the known names: views into blocks_
+    std::size_t count_ = 0;
     std::unordered_map<std::wstring, int> next_;
     std::wstring candidate_;  // kept, so that a request allocates nothing for it
 };

@@ -16,12 +16,13 @@
 class Scene::NodeRestore : public RestoreObj {
 public:
     NodeRestore(Scene* scene, INode* node, bool created) : scene_(scene), node_(node), inScene_(!created) {
-        scene_->records_.insert(this);  // may throw: nothing pinned yet
+        bool inserted = false;
+        scene_->records_.Insert(this, 0, inserted);  // may throw: nothing pinned yet
         HoldPin(node_);
         Capture();
     }
     ~NodeRestore() override {
-        if (scene_) scene_->records_.erase(this);
+        if (scene_) scene_->records_.Erase(this);
         SetPlace(nullptr, {});
         INode* node = node_;
         const bool owned = node && !inScene_;
@@ -106,7 +107,7 @@ Scene::~Scene() {
     theHold.Suspend();
     Clear();
     theHold.Resume();
-    for (NodeRestore* record : records_) record->SceneGone();
+    for (NodeRestore* record : records_.Keys()) record->SceneGone();
 }
 
 // The scene's nodes carry A_LOCK_TARGET: they are the scene's, so a maker
@@ -136,10 +137,11 @@ void Scene::Adopt(INode* node) {
 void Scene::Append(INode* node) {
     const auto at = order_.emplace_hint(order_.end(), nextPlace_, node);
     try {
-        places_.emplace(node, at);
+        bool inserted = false;
+        places_.Insert(node, at, inserted);
         if (byIndexValid_) byIndex_.push_back(node);
     } catch (...) {
-        places_.erase(node);
+        places_.Erase(node);
         order_.erase(at);
         byIndexValid_ = false;
         throw;
@@ -154,7 +156,8 @@ void Scene::PutBack(INode* node, Place place) {
     auto [at, placed] = order_.emplace(place, node);
     if (!placed) at = order_.emplace_hint(order_.end(), nextPlace_++, node);
     try {
-        places_.emplace(node, at);
+        bool inserted = false;
+        places_.Insert(node, at, inserted);
     } catch (...) {
         order_.erase(at);
         throw;
@@ -166,11 +169,12 @@ void Scene::PutBack(INode* node, Place place) {
 }
 
 bool Scene::TakeOut(const INode* node) {
-    const auto found = places_.find(node);
-    if (found == places_.end()) return false;
-    const bool last = std::next(found->second) == order_.end();
-    order_.erase(found->second);
-    places_.erase(found);
+    const Order::iterator* found = places_.Find(node);
+    if (!found) return false;
+    const Order::iterator at = *found;
+    const bool last = std::next(at) == order_.end();
+    order_.erase(at);
+    places_.Erase(node);
     if (byIndexValid_ && last)
         byIndex_.pop_back();
     else
@@ -179,9 +183,9 @@ bool Scene::TakeOut(const INode* node) {
 }
 
 bool Scene::PlaceOf(const INode* node, Place& place) const {
-    const auto found = places_.find(node);
-    if (found == places_.end()) return false;
-    place = found->second->first;
+    const Order::iterator* found = places_.Find(node);
+    if (!found) return false;
+    place = (*found)->first;
     return true;
 }
 
@@ -231,7 +235,7 @@ INode* Scene::GetNode(int i) const {
     return byIndex_[static_cast<std::size_t>(i)];
 }
 
-bool Scene::Contains(const INode* node) const { return places_.count(node) > 0; }
+bool Scene::Contains(const INode* node) const { return places_.Find(node) != nullptr; }
 
 INode* Scene::FindNode(const wchar_t* name) const {
     if (!name) return nullptr;

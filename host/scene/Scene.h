@@ -16,11 +16,10 @@
 #pragma once
 
 #include "host/foundation/HostExport.h"
+#include "host/foundation/PointerMap.h"
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class INode;
@@ -71,11 +70,11 @@ private:
     bool PlaceOf(const INode* node, Place& place) const;
 
     Order order_;
-    std::unordered_map<const INode*, Order::iterator> places_;
+    PointerMap<const INode, Order::iterator> places_;
     Place nextPlace_ = 0;
     // The nodes in order for GetNode: kept up by appends, rebuilt at the
     // first GetNode after any other change.
     mutable std::vector<INode*> byIndex_;
     mutable bool byIndexValid_ = true;
-    std::unordered_set<NodeRestore*> records_;  // the live records naming this scene
+    PointerMap<NodeRestore, char> records_;  // the live records naming this scene
 };

@@ -11,6 +11,7 @@
 #include "host/foundation/ISave.h"
 #include "host/scene/KeyedMatrix3Control.h"
 #include "host/foundation/NameTab.h"
+#include "host/foundation/PointerMap.h"
 #include "host/refs/Notify.h"
 #include "host/objects/Object.h"
 #include "host/scene/Scene.h"
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -170,7 +170,9 @@ public:
     Writer(Scene& scene, ISave& isave) : scene_(scene), isave_(isave) {}
 
     IOResult Run() {
-        Collect();
+        // Room for about what the objects take, so that the stream does not
+        // copy itself over and over as it grows.
+        isave_.Reserve(Collect());
         isave_.BeginChunk(kSceneChunk);
         IOResult res = isave_.WriteChunk(kVersionChunk, &kVersion, sizeof kVersion);
         for (std::size_t i = 0; i < order_.size() && res == IO_OK; ++i) res = WriteObject(static_cast<int>(i));
@@ -180,21 +182,31 @@ public:
 
 private:
     // Nodes first, in the scene's order, then whatever they reach, each once.
-    void Collect() {
+    // Answers a rough size of the file: its chunks and slots, and the data
+    // of a small object each.
+    std::size_t Collect() {
+        constexpr std::size_t kObjectSize = 128, kSlotSize = 8;
         for (int i = 0; i < scene_.NodeCount(); ++i) Visit(scene_.GetNode(i));
+        std::size_t size = 0;
         for (std::size_t k = 0; k < order_.size(); ++k) {
             ReferenceTarget* t = order_[k];
-            for (int s = 0; s < t->NumRefs(); ++s) Visit(t->GetReference(s));
+            const int slots = t->NumRefs();
+            for (int s = 0; s < slots; ++s) Visit(t->GetReference(s));
+            size += kObjectSize + kSlotSize * static_cast<std::size_t>(slots > 0 ? slots : 0);
         }
+        return size;
     }
 
     void Visit(ReferenceTarget* t) {
-        if (t && index_.emplace(t, static_cast<int>(order_.size())).second) order_.push_back(t);
+        if (!t) return;
+        bool added = false;
+        index_.Insert(t, static_cast<int>(order_.size()), added);
+        if (added) order_.push_back(t);
     }
 
     int IndexOf(ReferenceTarget* t) const {
-        auto found = t ? index_.find(t) : index_.end();
-        return found == index_.end() ? kNone : found->second;
+        const int* found = t ? index_.Find(t) : nullptr;
+        return found ? *found : kNone;
     }
 
     IOResult WriteObject(int i) {
@@ -356,22 +368,46 @@ private:
         return res;
     }
 
+    // The count and the slots, written in place in one piece. Collect
+    // numbered the targets in slot order, so a slot's target is most often
+    // the one after the last new one met, or else the one met just before
+    // (a shared object): both are tried before the index.
     IOResult WriteRefs(ReferenceTarget* t) {
-        std::vector<std::int32_t> slots(static_cast<std::size_t>(t->NumRefs() > 0 ? t->NumRefs() : 0));
-        for (std::size_t s = 0; s < slots.size(); ++s) slots[s] = IndexOf(t->GetReference(static_cast<int>(s)));
+        const int count = t->NumRefs() > 0 ? t->NumRefs() : 0;
         isave_.BeginChunk(kRefsChunk);
-        const std::int32_t count = static_cast<std::int32_t>(slots.size());
-        unsigned long written = 0;
-        IOResult res = Put(isave_, count);
-        if (res == IO_OK && count > 0)
-            res = isave_.Write(slots.data(), static_cast<unsigned long>(slots.size() * sizeof(std::int32_t)), &written);
+        IOResult res = IO_ERROR;
+        if (unsigned char* out = isave_.Append(4 + 4 * static_cast<unsigned long>(count))) {
+            const std::int32_t n = count;
+            std::memcpy(out, &n, 4);
+            std::size_t next = 0;  // the index after the last target met in order
+            ReferenceTarget* repeated = nullptr;
+            std::int32_t repeatedAt = kNone;
+            for (int s = 0; s < count; ++s) {
+                ReferenceTarget* target = t->GetReference(s);
+                std::int32_t at;
+                if (!target) {
+                    at = kNone;
+                } else if (next < order_.size() && order_[next] == target) {
+                    at = static_cast<std::int32_t>(next++);
+                } else if (target == repeated) {
+                    at = repeatedAt;
+                } else {
+                    at = IndexOf(target);
+                    repeated = target;
+                    repeatedAt = at;
+                    if (at != kNone) next = static_cast<std::size_t>(at) + 1;
+                }
+                std::memcpy(out + 4 + 4 * static_cast<std::size_t>(s), &at, 4);
+            }
+            res = IO_OK;
+        }
         const IOResult closed = isave_.EndChunk();
         return res != IO_OK ? res : closed;
     }
 
     Scene& scene_;
     ISave& isave_;
-    std::unordered_map<ReferenceTarget*, int> index_;
+    PointerMap<ReferenceTarget, int> index_;
     std::vector<ReferenceTarget*> order_;
 };
 
@@ -608,19 +644,14 @@ private:
         });
     }
 
-    // The controller is made again with its value: nothing refers to it yet.
+    // Nothing refers to the controller yet: its value is set as it is.
     IOResult ReadFixedMatrix(Loaded& entry) {
         return ReadChunks([&](USHORT id) -> IOResult {
             if (id != kMatrixValueChunk) return IO_OK;
             Matrix3 m;
             IOResult res = ReadMatrix(m);
-            if (res != IO_OK) return res;
-            const bool fixed = entry.kind == Builtin::FixedMatrix;
-            entry.object->DeleteThis();
-            entry.object = nullptr;
-            entry.object = fixed ? new FixedMatrix3Control(m) : new DefaultMatrix3Control(m);
-            entry.object->SetAFlag(A_LOCK_TARGET);
-            return IO_OK;
+            if (res == IO_OK) static_cast<FixedMatrix3Control*>(entry.object)->SetLoadedValue(m);
+            return res;
         });
     }
 
@@ -842,28 +873,64 @@ private:
         return IO_OK;
     }
 
+    // Makes room, before any reference is put back, for every link the file
+    // will make: each object's bookkeeping for the distinct targets its list
+    // names. The lists were checked by RestoreOrder.
+    IOResult ReserveLinks() {
+        // A link's entry in its maker's table: 16 bytes in a table at most half
+        // and at least a quarter full.
+        constexpr std::size_t kLinkCost = 64;
+        std::vector<std::int32_t> seenBy(loaded_.size(), kNone);
+        std::size_t links = 0;
+        std::vector<std::size_t> distinct(loaded_.size(), 0);
+        for (std::size_t i = 0; i < loaded_.size(); ++i) {
+            for (const std::int32_t t : loaded_[i].refs) {
+                if (t == kNone) continue;
+                std::int32_t& seen = seenBy[static_cast<std::size_t>(t)];
+                if (seen == static_cast<std::int32_t>(i)) continue;
+                seen = static_cast<std::int32_t>(i);
+                ++distinct[i];
+            }
+            links += distinct[i];
+        }
+        const IOResult res = iload_.Claim(links * kLinkCost, L"the reference links");
+        if (res != IO_OK) return FailFrom(res, WStr(L"the references"));
+        for (std::size_t i = 0; i < loaded_.size(); ++i)
+            if (distinct[i] > 0) loaded_[i].object->ReserveLinks(distinct[i]);
+        return IO_OK;
+    }
+
     // Puts every reference back, then the node hierarchy, and checks that
     // everything hangs off a node.
     IOResult Restore() {
         const auto count = static_cast<std::int32_t>(loaded_.size());
         std::vector<std::int32_t> order;
         if (RestoreOrder(order) != IO_OK) return IO_ERROR;
+        if (ReserveLinks() != IO_OK) return IO_ERROR;
         for (std::int32_t i : order) {
             Loaded& entry = loaded_[static_cast<std::size_t>(i)];
+            if (entry.refs.empty()) continue;
             const Who who{i};
+            restored_.push_back({i, 0});
+            // Slots only grow as they are set: the count is asked again only
+            // for a slot past what it said.
+            int slots = entry.object->NumRefs();
+            constexpr std::size_t kAhead = 16;  // slots whose links are fetched ahead
             for (std::size_t s = 0; s < entry.refs.size(); ++s) {
+                if (s + kAhead < entry.refs.size() && entry.refs[s + kAhead] != kNone)
+                    entry.object->PrefetchLink(loaded_[static_cast<std::size_t>(entry.refs[s + kAhead])].object);
                 const std::int32_t target = entry.refs[s];
                 if (target == kNone) continue;
                 const int slot = static_cast<int>(s);
                 // A derived object's modifier slots grow as they are set.
-                if (entry.kind != Builtin::Derived && slot >= entry.object->NumRefs())
-                    return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", slot,
-                                             entry.object->NumRefs()));
+                if (entry.kind != Builtin::Derived && slot >= slots && slot >= (slots = entry.object->NumRefs()))
+                    return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", slot, slots));
                 ReferenceTarget* t = loaded_[static_cast<std::size_t>(target)].object;
-                const RefResult r = entry.object->ReplaceReference(slot, t, 1);
-                if (r == REF_SUCCEED) restored_.push_back({entry.object, slot});
-                if (r != REF_SUCCEED || entry.object->GetReference(slot) != t)
+                // Success means the slot holds t now (the host checks what
+                // the maker took).
+                if (entry.object->ReplaceReference(slot, t, 1) != REF_SUCCEED)
                     return Fail(who + Printf(L" cannot hold object %d in its slot %d", target, slot));
+                restored_.back().second = s + 1;
             }
         }
         for (std::int32_t i = 0; i < count; ++i) {
@@ -925,7 +992,11 @@ private:
     void Discard() {
         if (loaded_.empty()) return;
         theHold.Suspend();
-        for (auto it = restored_.rbegin(); it != restored_.rend(); ++it) it->first->ReplaceReference(it->second, nullptr, 0);
+        for (auto it = restored_.rbegin(); it != restored_.rend(); ++it) {
+            const Loaded& entry = loaded_[static_cast<std::size_t>(it->first)];
+            for (std::size_t s = it->second; s-- > 0;)
+                if (entry.refs[s] != kNone) entry.object->ReplaceReference(static_cast<int>(s), nullptr, 0);
+        }
         for (Loaded& entry : loaded_) {
             if (entry.object && entry.kind == Builtin::Node) static_cast<INode*>(entry.object)->Detach();
         }
@@ -941,7 +1012,9 @@ private:
 
     ILoad& iload_;
     std::vector<Loaded> loaded_;
-    std::vector<std::pair<ReferenceTarget*, int>> restored_;
+    // Per object whose references were put back (in that order): how far its
+    // list got; every slot named before that position was restored.
+    std::vector<std::pair<std::int32_t, std::size_t>> restored_;
     WStr message_;
 };
 

@@ -651,6 +651,7 @@ TEST_F(ExtractionTest, SelectedComponentsBecomeNodes) {
     EXPECT_TRUE(TheScene().Contains(blockNode));  // Body was not selected
     EXPECT_EQ(NewestUndoName(), L"Extract");
     EXPECT_EQ(CountRecords(L"OpRemovalRestore"), 2);
+    EXPECT_EQ(CountRecords(L"OpSelectionRestore"), 2);  // one per component extracted
     EXPECT_EQ(watcher.Count(REFMSG_SUBANIM_STRUCTURE_CHANGED,
                             static_cast<PartID>(reinterpret_cast<std::uintptr_t>(composite))),
               1);
@@ -667,6 +668,31 @@ TEST_F(ExtractionTest, SelectedComponentsBecomeNodes) {
     ASSERT_TRUE(theHold.Redo());
     EXPECT_EQ(Capture(*composite), after);
     EXPECT_EQ(CaptureScene(), sceneAfter);
+}
+
+// Extracting a component that is itself a composite deselects what it holds
+// too; undo gives back both selections, redo takes them again.
+TEST_F(ExtractionTest, ExtractedContainerIsDeselectedInside) {
+    auto* nested = new EditableComposite();
+    AddPart(*nested, new Solid(), L"Deep");
+    AddPart(*nested, new Solid(), L"Other");
+    nested->SelectOp(1, 1);
+    const int at = AddPart(*composite, nested, L"Nested");
+    composite->SelectOp(at, 1);
+    const CompositeState before = Capture(*composite);
+
+    composite->ExtractOperands(0, blockNode, false, false);
+    EXPECT_FALSE(composite->IsSubObjSelected(at));
+    EXPECT_FALSE(nested->IsSubObjSelected(1));
+    ASSERT_NE(NodeFor(nested), nullptr);
+
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(Capture(*composite), before);
+    EXPECT_TRUE(composite->IsSubObjSelected(at));
+    EXPECT_TRUE(nested->IsSubObjSelected(1));
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_FALSE(composite->IsSubObjSelected(at));
+    EXPECT_FALSE(nested->IsSubObjSelected(1));
 }
 
 // With every visible component selected the composite's node is deleted,

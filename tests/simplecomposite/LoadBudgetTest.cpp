@@ -145,3 +145,42 @@ TEST(LoadBudgetTest, NoFileMakesTheLoadAllocateBeyondItsBudget) {
             << c.what << ": " << m.peak << " bytes at the peak for a file of " << bytes.size();
     }
 }
+
+// The budget is exact: a load given just what its counts claim succeeds,
+// and one byte less fails with the reason, leaving the scene it would have
+// replaced as it was. The last claim of a load is made when the references
+// are put back (room for each maker's links), so that is the one refused.
+TEST(LoadBudgetTest, ABudgetOneByteShortFailsAtTheReferenceLinksAndKeepsTheScene) {
+    samples::RegisterSampleClasses();
+    const std::vector<unsigned char> bytes = Composites(2, 1000, L"Part");
+    const auto loads = [&](std::size_t budget, Scene& scene, WStr& message) {
+        ILoad iload(bytes);
+        iload.SetBudget(budget);
+        const IOResult res = SceneFile::Load(iload, scene, &message);
+        theHold.Reset();
+        return res == IO_OK;
+    };
+    // The least budget that loads: loading needs a fixed amount, so success
+    // grows with the budget.
+    std::size_t low = 0, high = ILoad::kBudgetPerByte * bytes.size() + ILoad::kBudgetBase;
+    {
+        Scene scene;
+        WStr message;
+        ASSERT_TRUE(loads(high, scene, message)) << message.data();
+    }
+    while (low + 1 < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        Scene scene;
+        WStr message;
+        (loads(mid, scene, message) ? high : low) = mid;
+    }
+    Scene scene;
+    scene.CreateNode(new SampleObject(7), L"Before");
+    WStr message;
+    EXPECT_FALSE(loads(high - 1, scene, message));
+    EXPECT_NE(std::wstring(message.data()).find(L"the reference links"), std::wstring::npos) << message.data();
+    ASSERT_EQ(scene.NodeCount(), 1);
+    EXPECT_NE(scene.FindNode(L"Before"), nullptr);
+    EXPECT_TRUE(loads(high, scene, message)) << message.data();
+    EXPECT_EQ(scene.NodeCount(), 2);
+}

@@ -41,6 +41,14 @@ TEST_F(EditingInterfaceTest, NameMakerNumbersKnownNames) {
     EXPECT_FALSE(maker->NameExists(nullptr));
     for (int i = 4; i < 1000; ++i) Unique(*maker, L"Box");
     EXPECT_EQ(Unique(*maker, L"Box"), L"Box1000");
+    // Every name handed out stays known however many came after it.
+    EXPECT_TRUE(maker->NameExists(L"Box001"));
+    EXPECT_TRUE(maker->NameExists(L"Box500"));
+    // The empty name is a name like any other.
+    EXPECT_FALSE(maker->NameExists(L""));
+    EXPECT_EQ(Unique(*maker, L""), L"");
+    EXPECT_TRUE(maker->NameExists(L""));
+    EXPECT_EQ(Unique(*maker, L""), L"001");
 }
 
 // Asked with 1 the maker starts from the scene's node names; with 0 from none.

@@ -74,4 +74,38 @@ TEST(NameIndexTest, SharedNameLeftAndJoinedAgainInBothOrders) {
     EXPECT_EQ(names.FindName(L"Other"), 0);
 }
 
+// Thousands of distinct names renamed at random, some to names already
+// taken, others cleared: names that share a place in the index must stay
+// findable when one of them leaves, and names that left must not be found.
+TEST(NameIndexTest, ManyDistinctNamesRenamedAtRandom) {
+    constexpr int kCount = 3000;
+    const auto nameOf = [](std::uint32_t k) { return L"Part" + std::to_wstring(k); };
+    NameTab names;
+    for (int i = 0; i < kCount; ++i) names.AddName(nameOf(static_cast<std::uint32_t>(i)).c_str());
+    std::uint32_t seed = 99;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    names.FindName(L"Part0");
+    for (int step = 0; step < 20000; ++step) {
+        const int i = static_cast<int>(next(kCount));
+        const std::uint32_t k = next(2 * kCount);
+        if (k % 11 == 0)
+            names.SetName(i, nullptr);
+        else
+            names.SetName(i, nameOf(k).c_str());
+        if (step % 500 == 0) {
+            for (std::uint32_t probe = 0; probe < 2 * kCount; probe += 7) {
+                const std::wstring p = nameOf(probe);
+                ASSERT_EQ(names.FindName(p.c_str()), FirstByScan(names, p.c_str())) << "step " << step;
+            }
+        }
+    }
+    for (std::uint32_t probe = 0; probe < 2 * kCount; ++probe) {
+        const std::wstring p = nameOf(probe);
+        ASSERT_EQ(names.FindName(p.c_str()), FirstByScan(names, p.c_str())) << p.c_str();
+    }
+}
+
 }  // namespace
