@@ -131,7 +131,7 @@ void NameTab::Release(wchar_t* name) {
         return;
     }
     wchar_t* piece = name - kHead;
-    std::memcpy(piece, &pool_->spare[l.slot], sizeof piece);
+    std::memcpy(static_cast<void*>(piece), &pool_->spare[l.slot], sizeof(wchar_t*));
     pool_->spare[l.slot] = piece;
 }
 
