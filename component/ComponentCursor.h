@@ -19,6 +19,7 @@ public:
     ComponentCursor(IComponent& container, const ComponentRecords* records, bool visibleOnly = false)
         : records_(records), visibleOnly_(visibleOnly) {
         if (!records_) {
+            // No column is ever known, so every step takes the iterator's path.
             it_ = StartIterator(container);
             while (visibleOnly_ && it_ && !it_->IsDone() && it_->Hidden()) it_->Next();
             return;
@@ -36,21 +37,24 @@ public:
         if (it_) ReleaseIterator(it_);
     }
 
+    // The steps over records go straight while the position lies among the
+    // columns known; the end of those, and every step of an iterator, take
+    // the slower path. A cursor over records never asks which kind it is.
     bool Done() const {
-        if (!records_) return !it_ || it_->IsDone();
-        if (owner_->TestAFlag(A_COMPONENT_LOCK)) return true;
-        if (index_ < columns_) return false;
-        Settle();  // a component appended during the walk is reached
-        return index_ >= columns_;
+        if (__builtin_expect(index_ < columns_, 1)) return owner_->TestAFlag(A_COMPONENT_LOCK);
+        return DoneAtEnd();
     }
     void Next() {
-        if (records_) {
-            ++index_;
-            Settle();
-        } else {
-            it_->Next();
-            while (visibleOnly_ && !it_->IsDone() && it_->Hidden()) it_->Next();
+        const int i = index_ + 1;
+        if (__builtin_expect(i < columns_, 1)) {
+            ReferenceTarget* const* objects = objects_->begin();
+            ReferenceTarget* const* controls = controls_->begin();
+            if (__builtin_expect(objects[i] && controls[i] && !(visibleOnly_ && (*hidden_)[i]), 1)) {
+                index_ = i;
+                return;
+            }
         }
+        NextSlowly();
     }
     // Moves forward to the first valid component at or after i; never back.
     void SeekForward(int i) {
@@ -61,12 +65,14 @@ public:
             Settle();
         }
     }
-    int Index() const { return records_ ? index_ : it_->SubObjIndex(); }
+    int Index() const { return __builtin_expect(it_ != nullptr, 0) ? it_->SubObjIndex() : index_; }
     Object* GetObject() const {
-        return records_ ? static_cast<Object*>(objects_->begin()[index_]) : it_->GetComponentObject();
+        if (__builtin_expect(it_ != nullptr, 0)) return it_->GetComponentObject();
+        return static_cast<Object*>(objects_->begin()[index_]);
     }
     Control* GetControl() const {
-        return records_ ? static_cast<Control*>(controls_->begin()[index_]) : it_->GetComponentControl();
+        if (__builtin_expect(it_ != nullptr, 0)) return it_->GetComponentControl();
+        return static_cast<Control*>(controls_->begin()[index_]);
     }
     bool Hidden() const { return records_ ? records_->Hidden(index_) : it_->Hidden(); }
     bool Selected() const { return records_ ? records_->Selected(index_) : it_->Selected(); }
@@ -126,6 +132,23 @@ private:
             const int columns = records_->Columns();
             if (columns == columns_) return;
             columns_ = columns;
+        }
+    }
+    // Done past the columns known: an iterator's answer, or the records'
+    // after reading the column count again (a component appended during
+    // the walk is reached).
+    bool DoneAtEnd() const {
+        if (!records_) return !it_ || it_->IsDone();
+        Settle();
+        return index_ >= columns_ || owner_->TestAFlag(A_COMPONENT_LOCK);
+    }
+    void NextSlowly() {
+        if (records_) {
+            ++index_;
+            Settle();
+        } else {
+            it_->Next();
+            while (visibleOnly_ && !it_->IsDone() && it_->Hidden()) it_->Next();
         }
     }
 

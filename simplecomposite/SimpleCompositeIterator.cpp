@@ -33,31 +33,26 @@ void SimpleCompositeIterator::First() {
 }
 
 void SimpleCompositeIterator::Next() {
-    // A locked composite is done whatever the position (IsDone).
-    if (!composite) {
-        ++index;
-        return;
-    }
-    // The count last read bounds the rows for this step: only an undone
-    // addition takes columns back, never within a step. It is read again
-    // at the end, where a column may have been added.
-    if (knownColumns > Columns()) knownColumns = Columns();
+    // The rows are read anew at every step: the caller's loop may have added
+    // a column (it is reached) or an undo taken one back (the walk ends
+    // there). An iterator over no composite has empty rows. The usual step,
+    // onto the next column, is the straight path.
+    const int columns = Columns();
     ReferenceTarget* const* objectRow = objects->begin();
     ReferenceTarget* const* controlRow = controls->begin();
     int i = index + 1;
-    for (;;) {
-        while (i < knownColumns && (!objectRow[i] || !controlRow[i])) ++i;
-        if (i < knownColumns || knownColumns == Columns()) break;
-        knownColumns = Columns();
+    if (__builtin_expect(i < columns && objectRow[i] && controlRow[i], 1)) {
+        index = i;
+        return;
     }
+    while (i < columns && (!objectRow[i] || !controlRow[i])) ++i;
     index = i;
 }
 
 bool SimpleCompositeIterator::IsDone() {
-    if (!composite || composite->TestAFlag(A_COMPONENT_LOCK)) return true;
-    if (index < knownColumns && knownColumns <= Columns()) return false;
-    knownColumns = Columns();
-    return index >= knownColumns;
+    if (__builtin_expect(!composite, 0)) return true;
+    // Both tests are made, so that the usual answer takes no branch.
+    return composite->TestAFlag(A_COMPONENT_LOCK) | (index >= Columns());
 }
 
 const Object* SimpleCompositeIterator::GetCompositeObject() const {
@@ -66,7 +61,11 @@ const Object* SimpleCompositeIterator::GetCompositeObject() const {
 
 Object* SimpleCompositeIterator::GetCompositeObject() { return composite ? composite->FindBaseObject() : nullptr; }
 
-Object* SimpleCompositeIterator::GetComponentObject() const { return static_cast<Object*>((*objects)[index]); }
+Object* SimpleCompositeIterator::GetComponentObject() const {
+    // One test covers a position before the rows and one past them.
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(objects->Count())) throw TabOutOfRangeException();
+    return static_cast<Object*>(objects->begin()[index]);
+}
 
 Control* SimpleCompositeIterator::GetComponentControl() const { return static_cast<Control*>((*controls)[index]); }
 

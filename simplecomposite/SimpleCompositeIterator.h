@@ -52,7 +52,4 @@ protected:
     // The composite's two rows, taken once: a step reads them without a call.
     const Tab<ReferenceTarget*>* objects = nullptr;
     const Tab<ReferenceTarget*>* controls = nullptr;
-    // The column count last read. An undone addition can take columns back,
-    // so a step checks it against the rows before trusting it.
-    int knownColumns = 0;
 };
