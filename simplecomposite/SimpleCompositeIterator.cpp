@@ -51,8 +51,11 @@ void SimpleCompositeIterator::Next() {
 
 bool SimpleCompositeIterator::IsDone() {
     if (__builtin_expect(!composite, 0)) return true;
-    // Both tests are made, so that the usual answer takes no branch.
-    return composite->TestAFlag(A_COMPONENT_LOCK) | (index >= Columns());
+    // Both tests are made and joined as bits, so that the usual answer
+    // takes no branch.
+    const unsigned locked = composite->TestAFlag(A_COMPONENT_LOCK) ? 1u : 0u;
+    const unsigned past = index >= Columns() ? 1u : 0u;
+    return (locked | past) != 0;
 }
 
 const Object* SimpleCompositeIterator::GetCompositeObject() const {
