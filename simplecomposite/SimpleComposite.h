@@ -446,6 +446,10 @@ private:
     // Whether target is of the kind row holds (row 1 controllers, row 0 objects).
     static bool OfRowKind(int row, ReferenceTarget* target);
     void MakeComponentNameUnique(WStr& name);
+    // Asks for what taking component i out will touch, so that a walk
+    // taking components out in turn does not wait for memory at each one.
+    void FetchAhead(int i) const;
+    static constexpr int kExtractAhead = 8;
     // Clears the selection inside component index's object when that is a
     // container: deselecting a component deselects what it holds.
     void ClearInnerSelection(int index);

@@ -42,6 +42,18 @@ WStr NameOf(ComponentIterator& it) {
     }
 }
 
+// The name of an attach's undo entry, looked up in the string table once:
+// every node added asks for it.
+const wchar_t* AttachEntryName() {
+    static WStr name;
+    if (name.str().empty()) {
+        const wchar_t* found = GetString(IDS_ATTACH);
+        if (!found) return nullptr;
+        name = found;
+    }
+    return name.data();
+}
+
 void SetTransform(Control* control, const Matrix3& parent, const Matrix3& value) {
     SetXFormPacket set(parent, value);
     control->SetValue(0, &set, 1, CTRL_ABSOLUTE);
@@ -151,7 +163,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     }
     const int n = NumRefCols();
     // Put first, so that it is undone after the references and redone before them.
-    if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n, name.data()));
+    if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n));
     const ComponentLock lock(*this);
     // CanTake has measured the nesting.
     RefArrayBase::MakeRefByID(FOREVER, 0, n, obj);
@@ -202,7 +214,7 @@ bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
     objValid.SetEmpty();
     if (consume) GetCOREInterface()->DeleteNode(node, 1, 0);
     theHold.Put(new UiUpdateRestore(this));
-    if (began) theHold.Accept(GetString(IDS_ATTACH));
+    if (began) theHold.Accept(AttachEntryName());
     return true;
 }
 
@@ -293,6 +305,23 @@ private:
 };
 }  // namespace
 
+void SimpleComposite::FetchAhead(int i) const {
+    // Removing a component looks its object and controller up in this
+    // composite's links and unlinks it from them: over a composite larger
+    // than the caches each of those is a miss, unless asked for early.
+    if (i < 0 || i >= componentObjects.Count() || i >= componentControls.Count()) return;
+    ReferenceTarget* object = componentObjects.begin()[i];
+    ReferenceTarget* control = componentControls.begin()[i];
+    if (object) {
+        PrefetchLink(object);
+        __builtin_prefetch(object);
+    }
+    if (control) {
+        PrefetchLink(control);
+        __builtin_prefetch(control);
+    }
+}
+
 void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted,
                                       bool hideInsteadOfRemove) {
     // The new nodes are made through the editing interface.
@@ -328,6 +357,8 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
         INode* newNode = editing->CreateObjectNode(obj);
         extractedAny = true;
         const int index = it->SubObjIndex();
+        FetchAhead(index + kExtractAhead);
+        names->Prefetch(ComponentName(index + kExtractAhead));
         WStr name(ComponentName(index));
         names->MakeUniqueName(name);
         newNode->SetName(name);

@@ -12,20 +12,33 @@
 
 INameMaker::~INameMaker() = default;
 
+void INameMaker::Prefetch(const wchar_t*) const {}
+
 namespace {
 
 class UniqueNameMaker final : public INameMaker {
 public:
     void MakeUniqueName(WStr& name) override {
         const std::wstring_view given(name.str());
-        if (Remember(given)) return;
+        // A name once known stays known: a run of requests for one name
+        // (names that all clash) looks it up once.
+        if (given != lastKnown_) {
+            if (Remember(given)) return;
+            lastKnown_.assign(given);
+        }
         // The name without its trailing digits, then a number.
         std::size_t stem = given.size();
         while (stem > 0 && std::iswdigit(static_cast<wint_t>(given[stem - 1]))) --stem;
         candidate_.assign(given.substr(0, stem));
         // Numbers below the one kept per stem were handed out or seen
         // already, so the search resumes there instead of at 1.
-        int& next = next_[candidate_];
+        // A run of requests for one stem (names that all clash) finds its
+        // number without hashing the stem again.
+        if (!lastNext_ || candidate_ != lastStem_) {
+            lastNext_ = &next_[candidate_];
+            lastStem_ = candidate_;
+        }
+        int& next = *lastNext_;
         if (next < 1) next = 1;
         for (;; ++next) {
             candidate_.resize(stem);
@@ -33,12 +46,17 @@ public:
             if (Remember(candidate_)) break;
         }
         ++next;
-        name = WStr(candidate_);
+        name = candidate_.c_str();  // into the name's own storage
     }
 
     void AddName(WStr& name) override { Remember(name.str()); }
 
     BOOL NameExists(const wchar_t* name) override { return name && Known(name) ? 1 : 0; }
+
+    void Prefetch(const wchar_t* name) const override {
+        if (!name || slots_.empty()) return;
+        __builtin_prefetch(&slots_[HashOf(name) & (slots_.size() - 1)]);
+    }
 
 private:
     // At least three digits: 7 -> "007", 1234 -> "1234". By hand: the
@@ -128,6 +146,11 @@ private:
     std::vector<Slot> slots_;  // the known names: views into blocks_
     std::size_t count_ = 0;
     std::unordered_map<std::wstring, int> next_;
+    // The stem asked for last and its number in next_ (whose entries stay
+    // where they are as it grows).
+    std::wstring lastStem_;
+    int* lastNext_ = nullptr;
+    std::wstring lastKnown_;  // the name asked for last, known since
     std::wstring candidate_;  // kept, so that a request allocates nothing for it
 };
 

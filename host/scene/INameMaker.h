@@ -17,6 +17,9 @@ public:
     virtual void MakeUniqueName(WStr& name) = 0;
     virtual void AddName(WStr& name) = 0;
     virtual BOOL NameExists(const wchar_t* name) = 0;
+    // A hint for a caller about to ask for many names in turn: name's place
+    // in what the maker knows is fetched ahead. Changes nothing.
+    virtual void Prefetch(const wchar_t* name) const;
     virtual ~INameMaker();
 };
 

@@ -51,6 +51,27 @@ TEST_F(EditingInterfaceTest, NameMakerNumbersKnownNames) {
     EXPECT_EQ(Unique(*maker, L""), L"001");
 }
 
+// Requests for several stems in turn, given names with and without digits,
+// each number per stem; asking for a name ahead changes nothing.
+TEST_F(EditingInterfaceTest, NameMakerKeepsEachStemsNumbersAcrossRequests) {
+    struct Step {
+        const wchar_t* asked;
+        const wchar_t* answer;
+    };
+    const Step steps[] = {
+        {L"Box", L"Box"},       {L"Box", L"Box001"},    {L"Cone", L"Cone"},     {L"Box", L"Box002"},
+        {L"Cone", L"Cone001"},  {L"Box004", L"Box004"}, {L"Box", L"Box003"},    {L"Box", L"Box005"},
+        {L"Box004", L"Box006"}, {L"Cone", L"Cone002"},  {L"Box004", L"Box007"}, {L"Box", L"Box008"},
+    };
+    std::unique_ptr<INameMaker> maker(GetCOREInterface()->NewNameMaker(0));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.asked);
+        maker->Prefetch(step.asked);
+        maker->Prefetch(nullptr);
+        EXPECT_EQ(Unique(*maker, step.asked), step.answer);
+    }
+}
+
 // Asked with 1 the maker starts from the scene's node names; with 0 from none.
 TEST_F(EditingInterfaceTest, NameMakerCanStartFromTheScene) {
     MakeNode(nullptr, L"Wheel");
