@@ -2,20 +2,18 @@
 
 #include "simplecomposite/SimpleComposite.h"
 
-OpAdditionRestore::OpAdditionRestore(SimpleComposite* c, int i) : OpAdditionRestore(c, i, c->ComponentName(i)) {}
-
-OpAdditionRestore::OpAdditionRestore(SimpleComposite* c, int i, const wchar_t* n)
-    : CompositeRestore(c),
-      index(i),
-      name(n),
-      named(n != nullptr),
-      selSize(c->selBits.GetSize()),
-      hiddenSize(c->hiddenBits.GetSize()) {}
+OpAdditionRestore::OpAdditionRestore(SimpleComposite* c, int i)
+    : CompositeRestore(c), index(i), selSize(c->selBits.GetSize()), hiddenSize(c->hiddenBits.GetSize()) {}
 
 OpAdditionRestore::~OpAdditionRestore() = default;
 
 void OpAdditionRestore::Restore(int) {
     if (!composite) return;
+    // Whatever came after the addition is undone by now: the name there is
+    // the one the addition gave, or a later one made without a record.
+    const wchar_t* current = composite->ComponentName(index);
+    named = current != nullptr;
+    name = named ? WStr(current) : WStr();
     composite->SetOpName(index, nullptr);
     SimpleComposite& c = *composite;
     if (index != c.NumRefCols() - 1 || c.componentObjects[index] || c.componentControls[index]) return;

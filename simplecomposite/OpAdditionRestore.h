@@ -5,7 +5,8 @@
 // and empty, takes the column off again (with any growth of the flag arrays
 // the addition caused), so that undoing additions gives back the composite as
 // it was, to the bytes it saves; a column that is not the last stays a hole.
-// Redo gives the name back.
+// Redo gives back the name the component had when it was undone, taken
+// then, so that an addition costs no copy of its name.
 #pragma once
 
 #include "simplecomposite/CompositeRestore.h"
@@ -14,10 +15,8 @@
 
 class OpAdditionRestore : public CompositeRestore {
 public:
-    // Keeps component index's current name (none for a null one).
+    // For component index, added (or about to be added) to composite.
     OpAdditionRestore(SimpleComposite* composite, int index);
-    // For component index about to be added under name.
-    OpAdditionRestore(SimpleComposite* composite, int index, const wchar_t* name);
     ~OpAdditionRestore() override;
     void Restore(int isUndo) override;
     void Redo() override;
@@ -25,8 +24,8 @@ public:
 
 private:
     int index;
-    WStr name;
-    bool named;
+    WStr name;           // taken by the undo
+    bool named = false;  // whether the component had a name then
     int selSize;     // the flag arrays' sizes when the record was made
     int hiddenSize;
 };
