@@ -670,6 +670,41 @@ TEST_F(ExtractionTest, SelectedComponentsBecomeNodes) {
     EXPECT_EQ(CaptureScene(), sceneAfter);
 }
 
+// Components sharing a controller give nodes sharing one copy of it; a
+// controller that something besides the composite refers to is copied for
+// its component's node alone; every node's copy is new, and undo gives back
+// the composite's own controllers.
+TEST_F(ExtractionTest, SharedControllersAreCopiedOnce) {
+    Control* shared = static_cast<Control*>(composite->GetReference(4));  // Axle's
+    Matrix3 value, parent, oldParent;
+    const int twin = composite->NumRefCols();
+    ASSERT_TRUE(static_cast<IComponent*>(composite)->Add(0, new Solid(), WStr(L"Twin"), value, parent, oldParent,
+                                                         shared));
+    Control* watched = static_cast<Control*>(composite->GetReference(2));  // Wheel's
+    INode* watcherNode = MakeNode(nullptr, L"Watcher");
+    watcherNode->SetTMController(watched);  // another maker refers to Wheel's controller
+    for (int i : {0, 1, twin}) composite->SelectOp(i, 1);
+    Object* wheel = static_cast<Object*>(composite->GetReference(1));
+    Object* axle = static_cast<Object*>(composite->GetReference(3));
+    Object* twinObject = static_cast<Object*>(composite->GetReference(1 + 2 * twin));
+
+    composite->ExtractOperands(0, blockNode, false, false);
+    INode* wheelNode = NodeFor(wheel);
+    INode* axleNode = NodeFor(axle);
+    INode* twinNode = NodeFor(twinObject);
+    ASSERT_TRUE(wheelNode && axleNode && twinNode);
+    EXPECT_EQ(axleNode->GetTMController(), twinNode->GetTMController());
+    EXPECT_NE(axleNode->GetTMController(), shared);
+    EXPECT_NE(wheelNode->GetTMController(), watched);
+    EXPECT_NE(wheelNode->GetTMController(), axleNode->GetTMController());
+    EXPECT_EQ(watcherNode->GetTMController(), watched);
+
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(composite->GetReference(4), shared);
+    EXPECT_EQ(composite->GetReference(2 + 2 * twin), shared);
+    EXPECT_EQ(composite->GetReference(2), watched);
+}
+
 // Extracting a component that is itself a composite deselects what it holds
 // too; undo gives back both selections, redo takes them again.
 TEST_F(ExtractionTest, ExtractedContainerIsDeselectedInside) {
