@@ -15,14 +15,14 @@
 // scene goes first.
 class Scene::NodeRestore : public RestoreObj {
 public:
-    NodeRestore(Scene* scene, INode* node, bool created) : scene_(scene), node_(node), inScene_(!created) {
-        bool inserted = false;
-        scene_->records_.Insert(this, 0, inserted);  // may throw: nothing pinned yet
+    NodeRestore(Scene* scene, INode* node, bool created)
+        : scene_(scene), node_(node), inScene_(!created), slot_(scene->records_.size()) {
+        scene_->records_.push_back(this);  // may throw: nothing pinned yet
         HoldPin(node_);
         Capture();
     }
     ~NodeRestore() override {
-        if (scene_) scene_->records_.Erase(this);
+        if (scene_) Leave();
         SetPlace(nullptr, {});
         INode* node = node_;
         const bool owned = node && !inScene_;
@@ -90,9 +90,20 @@ private:
         inScene_ = true;
     }
 
+    // Takes this record out of the scene's list: the last one moves into
+    // its place, so that records going in any order cost the same.
+    void Leave() {
+        std::vector<NodeRestore*>& records = scene_->records_;
+        NodeRestore* last = records.back();
+        records[slot_] = last;
+        last->slot_ = slot_;
+        records.pop_back();
+    }
+
     Scene* scene_;
     INode* node_;
     bool inScene_;
+    std::size_t slot_;  // this record's place in the scene's list
     Place place_ = 0;
     INode* parent_ = nullptr;
     int position_ = -1;
@@ -107,7 +118,7 @@ Scene::~Scene() {
     theHold.Suspend();
     Clear();
     theHold.Resume();
-    for (NodeRestore* record : records_.Keys()) record->SceneGone();
+    for (NodeRestore* record : records_) record->SceneGone();
 }
 
 // The scene's nodes carry A_LOCK_TARGET: they are the scene's, so a maker

@@ -76,5 +76,7 @@ private:
     // first GetNode after any other change.
     mutable std::vector<INode*> byIndex_;
     mutable bool byIndexValid_ = true;
-    PointerMap<NodeRestore, char> records_;  // the live records naming this scene
+    // The live records naming this scene, each knowing its place here: a
+    // node made or deleted under the hold adds one without a look-up.
+    std::vector<NodeRestore*> records_;
 };
