@@ -101,8 +101,21 @@ void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
     }
     const int at = i - 1;
     const int row = at & 1;
-    if (target && !pendingFixUp && !OfRowKind(row, target)) return;
-    static_cast<IRefArray*>(this)->SetReference(row, at >> 1, target);
+    const int column = at >> 1;
+    if (pendingFixUp) {
+        // The load's own restoring, slot after slot: the rows were sized
+        // once from the file's count (and the flags follow at the end of the
+        // load), the classification is the file's, and nothing is displayed
+        // yet. Only a slot past the count takes the general path and grows.
+        if (column < NumRefCols() && !theHold.RestoreOrRedoing()) {
+            if (row != 1) DropDisplayItems();
+            RefRow(row)[column] = target;
+            return;
+        }
+    } else if (target && !OfRowKind(row, target)) {
+        return;
+    }
+    static_cast<IRefArray*>(this)->SetReference(row, column, target);
 }
 
 const Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) const {
