@@ -97,8 +97,9 @@ public:
     // bookkeeping. May throw std::bad_alloc, changing nothing.
     void ReserveLinks(std::size_t targets) { links_.Reserve(links_.Size() + targets); }
     // A hint for a caller about to link many targets in turn: target's entry
-    // in the bookkeeping is fetched ahead.
-    void PrefetchLink(const ReferenceTarget* target) const { links_.Prefetch(target); }
+    // in this maker's bookkeeping and target's own list of dependents are
+    // fetched ahead. Only a hint: it changes nothing.
+    inline void PrefetchLink(const ReferenceTarget* target) const;
 
 protected:
     // Stores target in slot i. Only the host's reference operations call it;
@@ -169,6 +170,9 @@ public:
     std::vector<ReferenceMaker*> Dependents() const;
     int NumDependentLinks() const { return dependentLinks_; }
     bool HasDependents() const { return liveDependents_ > 0; }
+    // A hint for a walk over many targets that asks each for its flags or
+    // HasDependents: both are fetched ahead. Only a hint: it changes nothing.
+    inline void Prefetch() const;
     // True when this target is maker or a dependent of maker, at any depth:
     // a reference from maker to this target would close a loop.
     bool DependsOn(ReferenceMaker* maker);
@@ -191,6 +195,26 @@ private:
     bool dying_ = false;
     bool deleteWhenFree_ = false;  // an owner let it go: DeleteMe once unpinned
 };
+
+inline void ReferenceMaker::PrefetchLink(const ReferenceTarget* target) const {
+    links_.Prefetch(target);
+#if defined(__GNUC__) || defined(__clang__)
+    // A link reads the target's own links (the loop test) and writes its
+    // dependents and their counts: the object's first lines.
+    if (target) {
+        __builtin_prefetch(&target->links_);
+        __builtin_prefetch(&target->dependents_);
+        __builtin_prefetch(&target->orphaned_);
+    }
+#endif
+}
+
+inline void ReferenceTarget::Prefetch() const {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(static_cast<const Animatable*>(this));
+    __builtin_prefetch(&liveDependents_);
+#endif
+}
 
 // Pins target for an undo record that names it (null is ignored): a pinned
 // target outlives its last reference until every pin is released.
