@@ -21,6 +21,14 @@ int NestingDepth::Below(ReferenceTarget* target) {
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next < top.count) {
+            // The targets lie all over the heap and each is asked something:
+            // the one this far ahead is fetched meanwhile.
+#if defined(__GNUC__) || defined(__clang__)
+            constexpr int kAhead = 16;
+            if (top.count - top.next > kAhead) {
+                if (ReferenceTarget* ahead = top.target->GetReference(top.next + kAhead)) __builtin_prefetch(ahead);
+            }
+#endif
             ReferenceTarget* ref = top.target->GetReference(top.next++);
             if (!ref) continue;
             if (const int* known = below_.Find(ref)) {

@@ -107,7 +107,9 @@ void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
         // once from the file's count (and the flags follow at the end of the
         // load), the classification is the file's, and nothing is displayed
         // yet. Only a slot past the count takes the general path and grows.
+        // Any kind of target is taken: the fix-up makes a hole of a wrong one.
         if (column < NumRefCols() && !theHold.RestoreOrRedoing()) {
+            if (target) pendingFixUp->Stored(this, row, target);
             if (row != 1) DropDisplayItems();
             RefRow(row)[column] = target;
             return;
@@ -141,6 +143,7 @@ void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target)
     // The object a display item points into may be on its way out.
     if (row != 1) DropDisplayItems();
     RefArrayBase::SetReference(row, column, target);
+    if (pendingFixUp && target) pendingFixUp->Stored(this, row, target);
     // What was built from the components is stale, whoever changed a slot:
     // the composite itself, an undo or redo, or a plug-in filling the rows
     // through the reference system. Only the load's own restoring keeps the
