@@ -175,12 +175,20 @@ public:
     inline void Prefetch() const;
     // True when this target is maker or a dependent of maker, at any depth:
     // a reference from maker to this target would close a loop.
-    bool DependsOn(ReferenceMaker* maker);
+    bool DependsOn(ReferenceMaker* maker) {
+        if (static_cast<ReferenceMaker*>(this) == maker) return true;
+        // A target that refers to nothing sits above nothing: the common
+        // case of a load, which links every target before its makers.
+        if (links_.Empty()) return false;
+        return DependsOnAny(maker);
+    }
 
 private:
     friend class ReferenceMaker;
     friend class ReferenceSystem;
     int EnumDependents(DependentEnumProc* proc);
+    // DependsOn for a target that refers to something.
+    bool DependsOnAny(ReferenceMaker* maker);
 
     // Each dependent once, in the order of its first link; a null entry is a
     // dependent that let go, squeezed out once such entries outnumber the
