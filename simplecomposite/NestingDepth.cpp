@@ -24,7 +24,7 @@ int NestingDepth::Below(ReferenceTarget* target) {
             // The targets lie all over the heap and each is asked something:
             // the one this far ahead is fetched meanwhile.
 #if defined(__GNUC__) || defined(__clang__)
-            constexpr int kAhead = 16;
+            constexpr int kAhead = 64;
             if (top.count - top.next > kAhead) {
                 if (ReferenceTarget* ahead = top.target->GetReference(top.next + kAhead)) __builtin_prefetch(ahead);
             }

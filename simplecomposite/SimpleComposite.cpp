@@ -108,10 +108,12 @@ void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
         // load), the classification is the file's, and nothing is displayed
         // yet. Only a slot past the count takes the general path and grows.
         // Any kind of target is taken: the fix-up makes a hole of a wrong one.
-        if (column < NumRefCols() && !theHold.RestoreOrRedoing()) {
+        // The rows are this class's own: no call per slot to reach them.
+        Tab<ReferenceTarget*>& slots = row == 1 ? componentControls : componentObjects;
+        if (column < slots.Count() && !theHold.RestoreOrRedoing()) {
             if (target) pendingFixUp->Stored(this, row, target);
-            if (row != 1) DropDisplayItems();
-            RefRow(row)[column] = target;
+            if (row != 1 && displayItems.length() != 0) DropDisplayItems();
+            slots[column] = target;
             return;
         }
     } else if (target && !OfRowKind(row, target)) {
