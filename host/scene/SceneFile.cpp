@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -74,9 +75,8 @@ constexpr int kMaxDepth = 256;
 enum class Builtin {
     None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams, Mesh, Splines, Derived, Extrude };
 
-Builtin BuiltinOf(ReferenceTarget* t) {
+Builtin BuiltinOf(ReferenceTarget* t, const Class_ID& id) {
     // The class id first: the casts only confirm what it says.
-    const Class_ID id = t->ClassID();
     if (id == nodeClassID && dynamic_cast<INode*>(t)) return Builtin::Node;
     if (id == defaultMatrix3ControlClassID && dynamic_cast<DefaultMatrix3Control*>(t)) return Builtin::DefaultMatrix;
     if (id == fixedMatrix3ControlClassID && dynamic_cast<FixedMatrix3Control*>(t)) return Builtin::FixedMatrix;
@@ -175,7 +175,10 @@ public:
         isave_.Reserve(Collect());
         isave_.BeginChunk(kSceneChunk);
         IOResult res = isave_.WriteChunk(kVersionChunk, &kVersion, sizeof kVersion);
-        for (std::size_t i = 0; i < order_.size() && res == IO_OK; ++i) res = WriteObject(static_cast<int>(i));
+        for (std::size_t i = 0; i < order_.size() && res == IO_OK; ++i) {
+            PrefetchObject(i + kWritesAhead);
+            res = WriteObject(static_cast<int>(i));
+        }
         const IOResult closed = isave_.EndChunk();
         return res != IO_OK ? res : closed;
     }
@@ -189,9 +192,16 @@ private:
         for (int i = 0; i < scene_.NodeCount(); ++i) Visit(scene_.GetNode(i));
         std::size_t size = 0;
         for (std::size_t k = 0; k < order_.size(); ++k) {
+            PrefetchObject(k + kObjectsAhead);
             ReferenceTarget* t = order_[k];
             const int slots = t->NumRefs();
-            for (int s = 0; s < slots; ++s) Visit(t->GetReference(s));
+            // A target's place in the index depends on its address only: the
+            // one this far ahead is fetched meanwhile.
+            constexpr int kAhead = 16;
+            for (int s = 0; s < slots; ++s) {
+                if (slots - s > kAhead) index_.Prefetch(t->GetReference(s + kAhead));
+                Visit(t->GetReference(s));
+            }
             size += kObjectSize + kSlotSize * static_cast<std::size_t>(slots > 0 ? slots : 0);
         }
         return size;
@@ -204,6 +214,19 @@ private:
         if (added) order_.push_back(t);
     }
 
+    // BuiltinOf, its casts run once per class met in a row: the answer
+    // depends only on the object's class and the id it reports.
+    Builtin KindOf(ReferenceTarget* t) {
+        const std::type_info* type = &typeid(*t);
+        const Class_ID id = t->ClassID();
+        if (type != kindType_ || !(id == kindID_)) {
+            kind_ = BuiltinOf(t, id);
+            kindType_ = type;
+            kindID_ = id;
+        }
+        return kind_;
+    }
+
     int IndexOf(ReferenceTarget* t) const {
         const int* found = t ? index_.Find(t) : nullptr;
         return found ? *found : kNone;
@@ -211,7 +234,7 @@ private:
 
     IOResult WriteObject(int i) {
         ReferenceTarget* t = order_[static_cast<std::size_t>(i)];
-        const Builtin kind = BuiltinOf(t);
+        const Builtin kind = KindOf(t);
         SClass_ID super = t->SuperClassID();
         if (kind == Builtin::None) {
             ClassDesc* desc = ClassDirectory::Get().Find(super, t->ClassID());
@@ -405,8 +428,20 @@ private:
         return res != IO_OK ? res : closed;
     }
 
+    // The walks over every object ask each one something; the objects lie
+    // all over the heap, so one further on is fetched meanwhile (fewer ahead
+    // for the writing, which does more per object).
+    static constexpr std::size_t kObjectsAhead = 64;
+    static constexpr std::size_t kWritesAhead = 8;
+    void PrefetchObject(std::size_t k) const {
+        if (k < order_.size()) order_[k]->Prefetch();
+    }
+
     Scene& scene_;
     ISave& isave_;
+    const std::type_info* kindType_ = nullptr;
+    Class_ID kindID_;
+    Builtin kind_ = Builtin::None;
     PointerMap<ReferenceTarget, int> index_;
     std::vector<ReferenceTarget*> order_;
 };
@@ -1033,7 +1068,7 @@ private:
 
     // The walks over every loaded object ask each one something; the objects
     // lie all over the heap, so the one this far ahead is fetched meanwhile.
-    static constexpr std::size_t kObjectsAhead = 32;
+    static constexpr std::size_t kObjectsAhead = 64;
     void PrefetchObject(std::size_t i) const {
         if (i < loaded_.size() && loaded_[i].object) loaded_[i].object->Prefetch();
     }
