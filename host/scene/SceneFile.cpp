@@ -192,7 +192,10 @@ private:
         for (int i = 0; i < scene_.NodeCount(); ++i) Visit(scene_.GetNode(i));
         std::size_t size = 0;
         for (std::size_t k = 0; k < order_.size(); ++k) {
-            PrefetchObject(k + kObjectsAhead);
+#if defined(__GNUC__) || defined(__clang__)
+            // Only what NumRefs needs, the object's class, is asked here.
+            if (k + kObjectsAhead < order_.size()) __builtin_prefetch(order_[k + kObjectsAhead]);
+#endif
             ReferenceTarget* t = order_[k];
             const int slots = t->NumRefs();
             // A target's place in the index depends on its address only: the
