@@ -61,6 +61,10 @@ unsigned char* ISave::Append(unsigned long nbytes) {
     const std::size_t at = bytes_.size();
     // resize grows the storage geometrically, as insert does.
     bytes_.resize(at + nbytes);
+#ifndef NDEBUG
+    static unsigned char fill = 0;
+    std::memset(bytes_.data() + at, ++fill, nbytes);
+#endif
     return bytes_.data() + at;
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/foundation/HostExport.h"
 #include "host/foundation/IOResult.h"
+#include "host/foundation/UninitializedAllocator.h"
 #include "host/foundation/WStr.h"
 
 #include <cstddef>
@@ -59,7 +60,11 @@ public:
     }
     // Room for nbytes more at the end of the current chunk, for a writer
     // that fills them in place; the pointer is good until the next change
-    // of the stream. Null, after Fail, where Write would fail.
+    // of the stream. Null, after Fail, where Write would fail. The bytes are
+    // not cleared: the writer must fill every one of them before it touches
+    // the stream again. (Builds with assertions fill them with a value that
+    // changes from call to call, so that a byte left out makes two saves of
+    // the same scene differ.)
     unsigned char* Append(unsigned long nbytes);
     // A whole chunk holding nbytes from buf: begin, write, end; the first
     // failure is the answer.
@@ -76,7 +81,11 @@ public:
     // Makes every write that would take the stream past limit bytes fail.
     void SetLimit(std::size_t limit) { limit_ = limit; }
     int OpenChunks() const { return static_cast<int>(open_.size()); }
-    const std::vector<unsigned char>& Bytes() const { return bytes_; }
+    // The collected bytes, in place; valid until the next change of the stream.
+    const unsigned char* Data() const { return bytes_.data(); }
+    std::size_t Size() const { return bytes_.size(); }
+    // A copy of the collected bytes.
+    std::vector<unsigned char> Bytes() const { return {bytes_.begin(), bytes_.end()}; }
     // Writes the collected bytes to path: into a new file in the same
     // folder, flushed to disk, which then replaces the file at path. On any
     // failure the new file is removed and a file already at path is left
@@ -97,7 +106,8 @@ private:
     IOResult FailEnd();
     IOResult WriteRefused(const void* buf, unsigned long nbytes, unsigned long* nwrit);
 
-    std::vector<unsigned char> bytes_;
+    // Not zeroed as it grows: see Append.
+    std::vector<unsigned char, UninitializedAllocator<unsigned char>> bytes_;
     std::vector<std::size_t> open_;  // header offsets of the open chunks
     std::size_t limit_;
     WStr message_;
