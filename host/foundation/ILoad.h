@@ -20,6 +20,8 @@ public:
     // The bytes must outlive the stream.
     ILoad(const unsigned char* data, std::size_t size);
     explicit ILoad(const std::vector<unsigned char>& bytes);
+    // Bytes that would be gone before the stream is read are refused.
+    explicit ILoad(std::vector<unsigned char>&&) = delete;
     ILoad(const ILoad&) = delete;
     ILoad& operator=(const ILoad&) = delete;
 
