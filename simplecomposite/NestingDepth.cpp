@@ -1,5 +1,7 @@
 #include "simplecomposite/NestingDepth.h"
 
+#include "host/foundation/PrefetchLine.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -26,7 +28,7 @@ int NestingDepth::Below(ReferenceTarget* target) {
 #if defined(__GNUC__) || defined(__clang__)
             constexpr int kAhead = 64;
             if (top.count - top.next > kAhead) {
-                if (ReferenceTarget* ahead = top.target->GetReference(top.next + kAhead)) __builtin_prefetch(ahead);
+                if (ReferenceTarget* ahead = top.target->GetReference(top.next + kAhead)) PrefetchLine(ahead);
             }
 #endif
             ReferenceTarget* ref = top.target->GetReference(top.next++);

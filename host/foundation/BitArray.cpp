@@ -12,6 +12,16 @@ BitArrayCallback::~BitArrayCallback() = default;
 
 namespace {
 constexpr int kWordBits = 64;
+// The index of the lowest set bit of a word that has one.
+int LowestBit(std::uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(bits);
+#else
+    int b = 0;
+    for (; !(bits & 1); bits >>= 1) ++b;
+    return b;
+#endif
+}
 std::size_t WordsFor(int bits) {
     return bits <= 0 ? 0 : (static_cast<std::size_t>(bits) + kWordBits - 1) / kWordBits;
 }
@@ -62,7 +72,7 @@ void BitArray::EnumSet(BitArrayCallback& cb) const {
     for (std::size_t w = 0; w < words_.size(); ++w) {
         std::uint64_t bits = words_[w];
         while (bits) {
-            const int b = __builtin_ctzll(bits);
+            const int b = LowestBit(bits);
             cb.proc(static_cast<int>(w) * kWordBits + b);
             bits &= bits - 1;
         }
@@ -74,7 +84,11 @@ bool BitArray::operator==(const BitArray& o) const { return size_ == o.size_ && 
 namespace {
 // In a file the bits are 32-bit words, lowest first: on a little-endian
 // machine exactly the bytes of the 64-bit words in memory.
+#if defined(__BYTE_ORDER__)
 constexpr bool kLittle = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+#else
+constexpr bool kLittle = true;  // compilers without the macro build for little-endian machines
+#endif
 }  // namespace
 
 IOResult BitArray::Save(ISave* isave) const {

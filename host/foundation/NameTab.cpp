@@ -2,6 +2,7 @@
 
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
+#include "host/foundation/PrefetchLine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -337,8 +338,8 @@ bool NameTab::SetName(int i, const wchar_t* name) {
     const bool joins = indexed_ && name;
     const std::uint32_t oldHash = leaves ? HashOf(ViewOf(names_[i])) : 0;
     const std::uint32_t hash = joins ? HashOf(std::wstring_view(name)) : 0;
-    if (leaves) __builtin_prefetch(&buckets_[oldHash & (buckets_.size() - 1)]);
-    if (joins) __builtin_prefetch(&buckets_[hash & (buckets_.size() - 1)]);
+    if (leaves) PrefetchLine(&buckets_[oldHash & (buckets_.size() - 1)]);
+    if (joins) PrefetchLine(&buckets_[hash & (buckets_.size() - 1)]);
     wchar_t* copy = Copy(name);
     try {
         if (leaves) Leave(i, oldHash);
@@ -413,10 +414,14 @@ std::uint32_t GetUnit(const unsigned char* in) {
     return u;
 }
 
-// The steps below work on eight units at a time, in the compilers' vector
-// types (plain SSE2 on x86-64), where a wchar_t is four little-endian bytes.
-constexpr bool kWideLittle = sizeof(wchar_t) == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+// The steps below work on eight units at a time, in the vector types of
+// the compilers that have them (plain SSE2 on x86-64), where a wchar_t is
+// four little-endian bytes; elsewhere one unit at a time.
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
+    __SIZEOF_WCHAR_T__ == 4
+#define NAME_STEPS_IN_VECTORS 1
 typedef std::uint16_t Units8 __attribute__((vector_size(16)));
+#endif
 
 // Writes a plain text (one unit a character) as UTF-16 in steps of kStep
 // characters: reads up to kStep - 1 past its end (see kPad) and writes as
@@ -424,7 +429,8 @@ typedef std::uint16_t Units8 __attribute__((vector_size(16)));
 // Stream data is little-endian, as the machine is.
 void PutPlain(unsigned char* out, const wchar_t* text, std::size_t chars) {
     for (std::size_t k = 0; k < chars; k += kStep, text += kStep, out += 2 * kStep) {
-        if constexpr (kWideLittle) {
+#if defined(NAME_STEPS_IN_VECTORS)
+        {
             for (std::size_t h = 0; h < kStep; h += 8) {
                 // The low halves of eight characters.
                 Units8 a, b;
@@ -433,11 +439,14 @@ void PutPlain(unsigned char* out, const wchar_t* text, std::size_t chars) {
                 const Units8 u = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
                 std::memcpy(out + 2 * h, &u, sizeof u);
             }
-        } else {
+        }
+#else
+        {
             std::uint16_t u[kStep];
             for (std::size_t j = 0; j < kStep; ++j) u[j] = static_cast<std::uint16_t>(text[j]);
             std::memcpy(out, u, sizeof u);
         }
+#endif
     }
 }
 
@@ -467,7 +476,8 @@ bool PlainStep(const unsigned char* in, std::size_t live, wchar_t* text) {
         0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
         0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     const std::uint16_t* mask = kLive + (kStep - live);
-    if constexpr (kWideLittle) {
+#if defined(NAME_STEPS_IN_VECTORS)
+    {
         Units8 odd = {};
         for (std::size_t h = 0; h < kStep; h += 8) {
             Units8 u, live8;
@@ -484,7 +494,9 @@ bool PlainStep(const unsigned char* in, std::size_t live, wchar_t* text) {
         std::uint64_t any[2];
         std::memcpy(any, &odd, sizeof any);
         return (any[0] | any[1]) == 0;
-    } else {
+    }
+#else
+    {
         unsigned odd = 0;
         for (std::size_t j = 0; j < kStep; ++j) {
             const std::uint32_t u = GetUnit(in + 2 * j);
@@ -493,6 +505,7 @@ bool PlainStep(const unsigned char* in, std::size_t live, wchar_t* text) {
         }
         return odd == 0;
     }
+#endif
 }
 
 // Reads units plain units into text in steps of kStep, reading and writing
@@ -563,7 +576,7 @@ IOResult NameTab::Save(ISave* isave) const {
     // block come in order anyway.
     const bool apart = pool_ != nullptr;
     for (int i = 0; i < count; ++i) {
-        if (apart && i + 8 < count && entry[i + 8]) __builtin_prefetch(entry[i + 8] - kHead);
+        if (apart && i + 8 < count && entry[i + 8]) PrefetchLine(entry[i + 8] - kHead);
         const wchar_t* n = entry[i];
         if (!n) {
             PutInt(out, kNullName);

@@ -12,6 +12,8 @@
 // Insert or Erase.
 #pragma once
 
+#include "host/foundation/PrefetchLine.h"
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -102,7 +104,7 @@ public:
     // memory. Only a hint: it changes nothing.
     void Prefetch(const Key* key) const {
 #if defined(__GNUC__) || defined(__clang__)
-        if (entries_) __builtin_prefetch(&entries_[Home(key)]);
+        if (entries_) PrefetchLine(&entries_[Home(key)]);
 #else
         (void)key;
 #endif

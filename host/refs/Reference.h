@@ -35,6 +35,7 @@
 #include "host/foundation/IOResult.h"
 #include "host/foundation/Interval.h"
 #include "host/foundation/PointerMap.h"
+#include "host/foundation/PrefetchLine.h"
 
 #include <cstddef>
 #include <vector>
@@ -210,17 +211,17 @@ inline void ReferenceMaker::PrefetchLink(const ReferenceTarget* target) const {
     // A link reads the target's own links (the loop test) and writes its
     // dependents and their counts: the object's first lines.
     if (target) {
-        __builtin_prefetch(&target->links_);
-        __builtin_prefetch(&target->dependents_);
-        __builtin_prefetch(&target->orphaned_);
+        PrefetchLine(&target->links_);
+        PrefetchLine(&target->dependents_);
+        PrefetchLine(&target->orphaned_);
     }
 #endif
 }
 
 inline void ReferenceTarget::Prefetch() const {
 #if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(static_cast<const Animatable*>(this));
-    __builtin_prefetch(&liveDependents_);
+    PrefetchLine(static_cast<const Animatable*>(this));
+    PrefetchLine(&liveDependents_);
 #endif
 }
 

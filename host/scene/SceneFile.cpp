@@ -11,6 +11,7 @@
 #include "host/foundation/ISave.h"
 #include "host/scene/KeyedMatrix3Control.h"
 #include "host/foundation/NameTab.h"
+#include "host/foundation/PrefetchLine.h"
 #include "host/foundation/PointerMap.h"
 #include "host/refs/Notify.h"
 #include "host/objects/Object.h"
@@ -194,7 +195,7 @@ private:
         for (std::size_t k = 0; k < order_.size(); ++k) {
 #if defined(__GNUC__) || defined(__clang__)
             // Only what NumRefs needs, the object's class, is asked here.
-            if (k + kObjectsAhead < order_.size()) __builtin_prefetch(order_[k + kObjectsAhead]);
+            if (k + kObjectsAhead < order_.size()) PrefetchLine(order_[k + kObjectsAhead]);
 #endif
             ReferenceTarget* t = order_[k];
             const int slots = t->NumRefs();
