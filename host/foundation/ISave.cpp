@@ -135,7 +135,7 @@ IOResult ISave::WriteFile(const char* path) {
         return Fail(s);
     }
     if (exists && ::access(path, W_OK) != 0) return Fail(FileError(path, L"cannot be written", errno));
-    static unsigned serial = 0;
+    static std::atomic<unsigned> serial{0};  // two threads may save at once
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
