@@ -14,7 +14,7 @@ namespace {
 const char kFixUpKey = 0;
 }  // namespace
 
-void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite) {
+void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite, bool rowsEmptied) {
     auto* fixUp = static_cast<CompositeLoadFixUp*>(iload->PostLoadCallbackFor(&kFixUpKey));
     if (!fixUp) {
         auto made = std::make_unique<CompositeLoadFixUp>();
@@ -26,7 +26,7 @@ void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite) {
     // What the rows hold already was not seen being stored: it is looked at
     // at the end. A load that read the count has just emptied them.
     unsigned char walk = 0;
-    for (int r = 0; r < composite->NumRefRows() && !walk; ++r) {
+    for (int r = 0; !rowsEmptied && r < composite->NumRefRows() && !walk; ++r) {
         const Tab<ReferenceTarget*>& row = composite->RefRow(r);
         for (int i = 0; i < row.Count() && !walk; ++i) walk = row[i] != nullptr;
     }

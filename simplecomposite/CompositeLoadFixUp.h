@@ -29,8 +29,9 @@ class SimpleComposite;
 class CompositeLoadFixUp : public PostLoadCallback {
 public:
     // Lists composite with the fix-up of iload, registering one first when
-    // the stream has none.
-    static void Enlist(ILoad* iload, SimpleComposite* composite);
+    // the stream has none. rowsEmptied: the load has just emptied both rows
+    // (it read their count), so there is nothing in them to look at.
+    static void Enlist(ILoad* iload, SimpleComposite* composite, bool rowsEmptied);
     ~CompositeLoadFixUp() override;
 
     IOResult Proc(ILoad* iload) override;

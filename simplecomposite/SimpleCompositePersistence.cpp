@@ -132,7 +132,7 @@ IOResult SimpleComposite::Load(ILoad* iload) {
     }
     // One name per column, so that every component number has its entry.
     if (columns >= 0 && componentNames.Count() != columns) componentNames.SetSize(columns);
-    CompositeLoadFixUp::Enlist(iload, this);
+    CompositeLoadFixUp::Enlist(iload, this, columns >= 0);
     if (!loadInProgress) {
         loadInProgress = true;
         for (int code : kEndCodes) RegisterNotification(EndOfLoad, nullptr, code);
