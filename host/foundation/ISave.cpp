@@ -44,7 +44,7 @@ void ISave::Grow(std::size_t more) {
     capacity_ = capacity;
 }
 
-IOResult ISave::WriteChunk(USHORT id, const void* buf, unsigned long nbytes) {
+IOResult ISave::WriteChunkSlowly(USHORT id, const void* buf, unsigned long nbytes) {
     BeginChunk(id);
     unsigned long written = 0;
     const IOResult res = Write(buf, nbytes, &written);

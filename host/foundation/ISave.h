@@ -74,8 +74,25 @@ public:
     // limit.
     unsigned char* Append(unsigned long nbytes, std::size_t slack = 0);
     // A whole chunk holding nbytes from buf: begin, write, end; the first
-    // failure is the answer.
-    IOResult WriteChunk(USHORT id, const void* buf, unsigned long nbytes);
+    // failure is the answer. (Inline when it fits: a save writes several
+    // small chunks per object.)
+    IOResult WriteChunk(USHORT id, const void* buf, unsigned long nbytes) {
+        if (buf && nbytes <= std::numeric_limits<std::uint32_t>::max() && size_ <= limit_ &&
+            limit_ - size_ >= kHeaderSize && limit_ - size_ - kHeaderSize >= nbytes &&
+            capacity_ - size_ >= kHeaderSize + nbytes) {
+            unsigned char* at = bytes_.get() + size_;
+            const auto length = static_cast<std::uint32_t>(nbytes);
+            const unsigned char header[kHeaderSize] = {
+                static_cast<unsigned char>(id & 0xFF),         static_cast<unsigned char>(id >> 8),
+                static_cast<unsigned char>(length),            static_cast<unsigned char>(length >> 8),
+                static_cast<unsigned char>(length >> 16),      static_cast<unsigned char>(length >> 24)};
+            std::memcpy(at, header, kHeaderSize);
+            std::memcpy(at + kHeaderSize, buf, nbytes);
+            size_ += kHeaderSize + nbytes;
+            return IO_OK;
+        }
+        return WriteChunkSlowly(id, buf, nbytes);
+    }
     template <class T>
     IOResult WriteChunk(USHORT id, const T& value) {
         return WriteChunk(id, &value, static_cast<unsigned long>(sizeof value));
@@ -111,6 +128,7 @@ private:
     // The failures of the inline operations above (and a write of nothing
     // without a buffer).
     IOResult FailEnd();
+    IOResult WriteChunkSlowly(USHORT id, const void* buf, unsigned long nbytes);
     IOResult WriteRefused(const void* buf, unsigned long nbytes, unsigned long* nwrit);
     // Room for more bytes past the end, with half as much again in reserve, so
     // that the small chunks after a large one do not move it at once.
