@@ -28,9 +28,9 @@ public:
         // The header's length is filled in by EndChunk.
         if (capacity_ - size_ < kHeaderSize) Grow(kHeaderSize);
         open_.push_back(size_);
-        const unsigned char header[kHeaderSize] = {static_cast<unsigned char>(id & 0xFF),
-                                                   static_cast<unsigned char>(id >> 8), 0, 0, 0, 0};
-        std::memcpy(bytes_.get() + size_, header, kHeaderSize);
+        // Stored straight into the stream: a header built aside and copied
+        // in is read back before its narrow stores land, a stall per chunk.
+        PutHeader(bytes_.get() + size_, id, 0);
         size_ += kHeaderSize;
     }
     // Closes the innermost open chunk; IO_ERROR when none is open or its
@@ -81,12 +81,7 @@ public:
             limit_ - size_ >= kHeaderSize && limit_ - size_ - kHeaderSize >= nbytes &&
             capacity_ - size_ >= kHeaderSize + nbytes) {
             unsigned char* at = bytes_.get() + size_;
-            const auto length = static_cast<std::uint32_t>(nbytes);
-            const unsigned char header[kHeaderSize] = {
-                static_cast<unsigned char>(id & 0xFF),         static_cast<unsigned char>(id >> 8),
-                static_cast<unsigned char>(length),            static_cast<unsigned char>(length >> 8),
-                static_cast<unsigned char>(length >> 16),      static_cast<unsigned char>(length >> 24)};
-            std::memcpy(at, header, kHeaderSize);
+            PutHeader(at, id, static_cast<std::uint32_t>(nbytes));
             std::memcpy(at + kHeaderSize, buf, nbytes);
             size_ += kHeaderSize + nbytes;
             return IO_OK;
@@ -128,6 +123,15 @@ private:
     // The failures of the inline operations above (and a write of nothing
     // without a buffer).
     IOResult FailEnd();
+    // A chunk header: the id and the payload's length, little-endian.
+    static void PutHeader(unsigned char* at, USHORT id, std::uint32_t length) {
+        at[0] = static_cast<unsigned char>(id & 0xFF);
+        at[1] = static_cast<unsigned char>(id >> 8);
+        at[2] = static_cast<unsigned char>(length);
+        at[3] = static_cast<unsigned char>(length >> 8);
+        at[4] = static_cast<unsigned char>(length >> 16);
+        at[5] = static_cast<unsigned char>(length >> 24);
+    }
     IOResult WriteChunkSlowly(USHORT id, const void* buf, unsigned long nbytes);
     IOResult WriteRefused(const void* buf, unsigned long nbytes, unsigned long* nwrit);
     // Room for more bytes past the end, with half as much again in reserve, so
