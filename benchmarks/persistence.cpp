@@ -168,6 +168,25 @@ void BM_CompositeLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositeLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What BM_CompositeLoad leaves out: deleting the loaded composite (its name
+// table, rows and reference slots). No goal; watched so that a faster load
+// does not make the deletion slower.
+void BM_CompositeDeleteLoaded(benchmark::State& state) {
+    Block* block = MakeBlock(false);
+    const std::vector<unsigned char> saved = SaveBlock(*block);
+    block->DeleteThis();
+    for (auto _ : state) {
+        auto* loaded = new Block();
+        ILoad iload(saved);
+        iload.OpenChunk();
+        benchmark::DoNotOptimize(loaded->Load(&iload));
+        const auto start = Clock::now();
+        loaded->DeleteThis();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+BENCHMARK(BM_CompositeDeleteLoaded)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The whole scene file: the composite, its 10^5 controllers and the
 // references, against 2x the composite's own goals.
 void BM_SceneFileSave(benchmark::State& state) {

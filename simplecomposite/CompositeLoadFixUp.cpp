@@ -14,7 +14,7 @@ namespace {
 const char kFixUpKey = 0;
 }  // namespace
 
-void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite) {
+void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite, bool rowsEmptied) {
     auto* fixUp = static_cast<CompositeLoadFixUp*>(iload->PostLoadCallbackFor(&kFixUpKey));
     if (!fixUp) {
         auto made = std::make_unique<CompositeLoadFixUp>();
@@ -23,9 +23,24 @@ void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite) {
     }
     if (composite->pendingFixUp == fixUp) return;
     if (composite->pendingFixUp) composite->pendingFixUp->Forget(composite);
+    // What the rows hold already was not seen being stored: it is looked at
+    // at the end. A load that read the count has just emptied them.
+    unsigned char walk = 0;
+    for (int r = 0; !rowsEmptied && r < composite->NumRefRows() && !walk; ++r) {
+        const Tab<ReferenceTarget*>& row = composite->RefRow(r);
+        for (int i = 0; i < row.Count() && !walk; ++i) walk = row[i] != nullptr;
+    }
+    fixUp->walk_.reserve(fixUp->composites_.size() + 1);
     fixUp->composites_.push_back(composite);
+    fixUp->walk_.push_back(walk);
     bool added = false;
-    fixUp->at_.Insert(composite, fixUp->composites_.size() - 1, added);
+    try {
+        fixUp->at_.Insert(composite, fixUp->composites_.size() - 1, added);
+    } catch (...) {
+        fixUp->composites_.pop_back();
+        fixUp->walk_.pop_back();
+        throw;
+    }
     composite->pendingFixUp = fixUp;
 }
 
@@ -48,17 +63,16 @@ IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
     // loader does not keep its objects); that one forgets itself, so the
     // list is read afresh at every step.
     // The components are of few classes: each class is cast once.
-    KindCache<Object> objects;
-    KindCache<Control> controls;
     theHold.Suspend();
     for (std::size_t k = 0; k < composites_.size(); ++k) {
+        if (!walk_[k]) continue;
         for (int i = 0; composites_[k] && i < composites_[k]->NumRefCols(); ++i) {
             SimpleComposite* c = composites_[k];
             ReferenceTarget* object = c->GetReference(0, i);
-            if (object && !objects.Is(object)) c->DeleteReference(0, i);
+            if (object && !objects_.Is(object)) c->DeleteReference(0, i);
             if (composites_[k] != c) break;
             ReferenceTarget* control = c->GetReference(1, i);
-            if (control && !controls.Is(control)) c->DeleteReference(1, i);
+            if (control && !controls_.Is(control)) c->DeleteReference(1, i);
         }
     }
     // What the file said about the columns gives way to the columns the

@@ -9,10 +9,17 @@
 // composites are nested deeper than NestingDepth::kMax. A listed composite that goes before then takes itself
 // off the list, and the fix-up going unrun takes itself off the composites,
 // so neither side is ever left pointing at the other after it is freed.
+// Only the rows of a composite that came to hold a target of the wrong kind
+// while listed (or held anything when it was listed) are walked: the
+// composite reports every target it stores meanwhile (Stored), while that
+// target is at hand, so a sound file costs no second look at each one.
 #pragma once
 
 #include "host/foundation/PointerMap.h"
 #include "host/foundation/PostLoadCallback.h"
+#include "host/objects/Object.h"
+#include "host/scene/Control.h"
+#include "simplecomposite/KindCache.h"
 
 #include <cstddef>
 #include <vector>
@@ -22,15 +29,25 @@ class SimpleComposite;
 class CompositeLoadFixUp : public PostLoadCallback {
 public:
     // Lists composite with the fix-up of iload, registering one first when
-    // the stream has none.
-    static void Enlist(ILoad* iload, SimpleComposite* composite);
+    // the stream has none. rowsEmptied: the load has just emptied both rows
+    // (it read their count), so there is nothing in them to look at.
+    static void Enlist(ILoad* iload, SimpleComposite* composite, bool rowsEmptied);
     ~CompositeLoadFixUp() override;
 
     IOResult Proc(ILoad* iload) override;
     // Takes composite off the list.
     void Forget(SimpleComposite* composite);
+    // composite, listed, stores target (not null) into row: a target of the
+    // wrong kind has its rows walked at the end.
+    void Stored(SimpleComposite* composite, int row, ReferenceTarget* target) {
+        if (row == 1 ? controls_.Is(target) : objects_.Is(target)) return;
+        if (const std::size_t* at = at_.Find(composite)) walk_[*at] = 1;
+    }
 
 private:
     std::vector<SimpleComposite*> composites_;  // null where one was forgotten
+    std::vector<unsigned char> walk_;           // per listed composite: its rows need the walk
     PointerMap<SimpleComposite, std::size_t> at_;
+    KindCache<Object> objects_;
+    KindCache<Control> controls_;
 };

@@ -1,5 +1,7 @@
 #include "simplecomposite/NestingDepth.h"
 
+#include "host/foundation/PrefetchLine.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -21,6 +23,14 @@ int NestingDepth::Below(ReferenceTarget* target) {
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next < top.count) {
+            // The targets lie all over the heap and each is asked something:
+            // the one this far ahead is fetched meanwhile.
+#if defined(__GNUC__) || defined(__clang__)
+            constexpr int kAhead = 64;
+            if (top.count - top.next > kAhead) {
+                if (ReferenceTarget* ahead = top.target->GetReference(top.next + kAhead)) PrefetchLine(ahead);
+            }
+#endif
             ReferenceTarget* ref = top.target->GetReference(top.next++);
             if (!ref) continue;
             if (const int* known = below_.Find(ref)) {

@@ -101,8 +101,25 @@ void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
     }
     const int at = i - 1;
     const int row = at & 1;
-    if (target && !pendingFixUp && !OfRowKind(row, target)) return;
-    static_cast<IRefArray*>(this)->SetReference(row, at >> 1, target);
+    const int column = at >> 1;
+    if (pendingFixUp) {
+        // The load's own restoring, slot after slot: the rows were sized
+        // once from the file's count (and the flags follow at the end of the
+        // load), the classification is the file's, and nothing is displayed
+        // yet. Only a slot past the count takes the general path and grows.
+        // Any kind of target is taken: the fix-up makes a hole of a wrong one.
+        // The rows are this class's own: no call per slot to reach them.
+        Tab<ReferenceTarget*>& slots = row == 1 ? componentControls : componentObjects;
+        if (column < slots.Count() && !theHold.RestoreOrRedoing()) {
+            if (target) pendingFixUp->Stored(this, row, target);
+            if (row != 1 && displayItems.length() != 0) DropDisplayItems();
+            slots[column] = target;
+            return;
+        }
+    } else if (target && !OfRowKind(row, target)) {
+        return;
+    }
+    static_cast<IRefArray*>(this)->SetReference(row, column, target);
 }
 
 const Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) const {
@@ -128,6 +145,7 @@ void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target)
     // The object a display item points into may be on its way out.
     if (row != 1) DropDisplayItems();
     RefArrayBase::SetReference(row, column, target);
+    if (pendingFixUp && target) pendingFixUp->Stored(this, row, target);
     // What was built from the components is stale, whoever changed a slot:
     // the composite itself, an undo or redo, or a plug-in filling the rows
     // through the reference system. Only the load's own restoring keeps the

@@ -8,6 +8,7 @@
 #include "host/refs/Notify.h"
 #include "simplecomposite/CompositeLoadFixUp.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -99,9 +100,13 @@ IOResult SimpleComposite::Load(ILoad* iload) {
                 }
                 res = iload->Claim(static_cast<std::size_t>(count) * kColumnCost, L"a composite's components");
                 if (res != IO_OK) break;
-                componentObjects.SetCount(count);
-                componentControls.SetCount(count);
-                for (int i = 0; i < count; ++i) componentObjects[i] = componentControls[i] = nullptr;
+                // SetCount makes the new slots null; only those kept from
+                // before need clearing.
+                for (Tab<ReferenceTarget*>* row : {&componentObjects, &componentControls}) {
+                    const int kept = std::min(count, row->Count());
+                    row->SetCount(count);
+                    std::fill(row->begin(), row->begin() + kept, nullptr);
+                }
                 columns = count;
                 break;
             }
@@ -127,7 +132,7 @@ IOResult SimpleComposite::Load(ILoad* iload) {
     }
     // One name per column, so that every component number has its entry.
     if (columns >= 0 && componentNames.Count() != columns) componentNames.SetSize(columns);
-    CompositeLoadFixUp::Enlist(iload, this);
+    CompositeLoadFixUp::Enlist(iload, this, columns >= 0);
     if (!loadInProgress) {
         loadInProgress = true;
         for (int code : kEndCodes) RegisterNotification(EndOfLoad, nullptr, code);

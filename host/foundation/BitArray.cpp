@@ -5,12 +5,26 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
+#include <cstring>
 
 BitArrayCallback::~BitArrayCallback() = default;
 
 namespace {
 constexpr int kWordBits = 64;
-std::size_t WordsFor(int bits) { return static_cast<std::size_t>((bits + kWordBits - 1) / kWordBits); }
+// The index of the lowest set bit of a word that has one.
+int LowestBit(std::uint64_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(bits);
+#else
+    int b = 0;
+    for (; !(bits & 1); bits >>= 1) ++b;
+    return b;
+#endif
+}
+std::size_t WordsFor(int bits) {
+    return bits <= 0 ? 0 : (static_cast<std::size_t>(bits) + kWordBits - 1) / kWordBits;
+}
 std::uint64_t BitMask(int i) { return std::uint64_t(1) << (i % kWordBits); }
 }  // namespace
 
@@ -58,7 +72,7 @@ void BitArray::EnumSet(BitArrayCallback& cb) const {
     for (std::size_t w = 0; w < words_.size(); ++w) {
         std::uint64_t bits = words_[w];
         while (bits) {
-            const int b = __builtin_ctzll(bits);
+            const int b = LowestBit(bits);
             cb.proc(static_cast<int>(w) * kWordBits + b);
             bits &= bits - 1;
         }
@@ -67,16 +81,32 @@ void BitArray::EnumSet(BitArrayCallback& cb) const {
 
 bool BitArray::operator==(const BitArray& o) const { return size_ == o.size_ && words_ == o.words_; }
 
+namespace {
+// In a file the bits are 32-bit words, lowest first: on a little-endian
+// machine exactly the bytes of the 64-bit words in memory.
+#if defined(__BYTE_ORDER__)
+constexpr bool kLittle = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+#else
+constexpr bool kLittle = true;  // compilers without the macro build for little-endian machines
+#endif
+}  // namespace
+
 IOResult BitArray::Save(ISave* isave) const {
-    unsigned long written = 0;
+    // The size and the words, written in place in one piece.
+    const std::size_t halves = (static_cast<std::size_t>(size_) + 31) / 32;
+    unsigned char* out = isave->Append(static_cast<unsigned long>(4 + 4 * halves));
+    if (!out) return IO_ERROR;
     const std::int32_t size = size_;
-    IOResult res = isave->Write(&size, sizeof size, &written);
-    std::vector<std::uint32_t> halves(static_cast<std::size_t>((size_ + 31) / 32));
-    for (std::size_t h = 0; h < halves.size(); ++h)
-        halves[h] = static_cast<std::uint32_t>(words_[h / 2] >> (h % 2 ? 32 : 0));
-    if (res == IO_OK && !halves.empty())
-        res = isave->Write(halves.data(), static_cast<unsigned long>(halves.size() * 4), &written);
-    return res;
+    std::memcpy(out, &size, sizeof size);
+    if (kLittle) {
+        if (halves) std::memcpy(out + 4, words_.data(), 4 * halves);
+    } else {
+        for (std::size_t h = 0; h < halves; ++h) {
+            const auto half = static_cast<std::uint32_t>(words_[h / 2] >> (h % 2 ? 32 : 0));
+            for (int b = 0; b < 4; ++b) out[4 + 4 * h + b] = static_cast<unsigned char>(half >> (8 * b));
+        }
+    }
+    return IO_OK;
 }
 
 IOResult BitArray::Load(ILoad* iload) {
@@ -91,15 +121,21 @@ IOResult BitArray::Load(ILoad* iload) {
                        static_cast<unsigned long long>(iload->RemainingInChunk()));
         return iload->Fail(message);
     }
-    res = iload->Claim(words32 * 4 + WordsFor(size) * 8, L"a bit array");
+    res = iload->Claim(WordsFor(size) * 8, L"a bit array");
     if (res != IO_OK) return res;
-    std::vector<std::uint32_t> halves(words32);
-    if (words32 > 0) {
-        res = iload->Read(halves.data(), static_cast<unsigned long>(words32 * 4), &read);
-        if (res != IO_OK) return res;
-    }
     std::vector<std::uint64_t> words(WordsFor(size), 0);
-    for (std::size_t h = 0; h < halves.size(); ++h) words[h / 2] |= std::uint64_t(halves[h]) << (h % 2 ? 32 : 0);
+    const unsigned char* in = iload->Unread();
+    if (kLittle) {
+        if (words32) std::memcpy(words.data(), in, 4 * words32);
+    } else {
+        for (std::size_t h = 0; h < words32; ++h) {
+            std::uint64_t half = 0;
+            for (int b = 0; b < 4; ++b) half |= std::uint64_t(in[4 * h + static_cast<std::size_t>(b)]) << (8 * b);
+            words[h / 2] |= half << (h % 2 ? 32 : 0);
+        }
+    }
+    res = iload->Skip(4 * words32);
+    if (res != IO_OK) return res;
     words_.swap(words);
     size_ = size;
     MaskTail();  // bits past the size in the last word mean nothing

@@ -20,6 +20,8 @@ public:
     // The bytes must outlive the stream.
     ILoad(const unsigned char* data, std::size_t size);
     explicit ILoad(const std::vector<unsigned char>& bytes);
+    // Bytes that would be gone before the stream is read are refused.
+    explicit ILoad(std::vector<unsigned char>&&) = delete;
     ILoad(const ILoad&) = delete;
     ILoad& operator=(const ILoad&) = delete;
 
@@ -36,7 +38,11 @@ public:
                                          static_cast<std::uint32_t>(p[4]) << 16 | static_cast<std::uint32_t>(p[5]) << 24;
             if (length <= limit - pos_ - kHeaderSize) {
                 pos_ += kHeaderSize;
-                open_.push_back({static_cast<USHORT>(p[0] | (p[1] << 8)), pos_ + length});
+                // Filled in place: a record built aside and copied in stalls
+                // on its two narrow stores at every chunk.
+                Open& open = open_.emplace_back();
+                open.id = static_cast<USHORT>(p[0] | (p[1] << 8));
+                open.end = pos_ + length;
                 return IO_OK;
             }
         }

@@ -1,10 +1,13 @@
 #include "host/foundation/ISave.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <new>
 #include <string>
 
 #include <fcntl.h>
@@ -15,17 +18,33 @@ ISave::ISave() : limit_(std::numeric_limits<std::size_t>::max()) {}
 
 void ISave::Reserve(std::size_t bytes) {
     // Never past the limit: a full volume is refused at the write anyway.
-    if (bytes_.size() >= limit_) return;
-    const std::size_t room = limit_ - bytes_.size() < bytes ? limit_ - bytes_.size() : bytes;
-    if (bytes_.capacity() - bytes_.size() >= room) return;
+    if (size_ >= limit_) return;
+    const std::size_t room = limit_ - size_ < bytes ? limit_ - size_ : bytes;
+    if (capacity_ - size_ >= room) return;
     try {
-        bytes_.reserve(bytes_.size() + room);
+        std::unique_ptr<unsigned char[]> grown(new unsigned char[size_ + room]);
+        if (size_) std::memcpy(grown.get(), bytes_.get(), size_);
+        bytes_ = std::move(grown);
+        capacity_ = size_ + room;
     } catch (const std::exception&) {
         // Only a hint: the stream grows as it is written instead.
     }
 }
 
-IOResult ISave::WriteChunk(USHORT id, const void* buf, unsigned long nbytes) {
+void ISave::Grow(std::size_t more) {
+    if (more > std::numeric_limits<std::size_t>::max() / 2 - size_) throw std::bad_alloc();
+    const std::size_t need = size_ + more;
+    // Geometric, so that n bytes written piece by piece are moved O(1)
+    // times each; and half as much again as asked for, so that a large
+    // piece is not followed at once by a move of all of it.
+    std::size_t capacity = std::max({need + need / 2, 2 * capacity_, std::size_t(256)});
+    std::unique_ptr<unsigned char[]> grown(new unsigned char[capacity]);
+    if (size_) std::memcpy(grown.get(), bytes_.get(), size_);
+    bytes_ = std::move(grown);
+    capacity_ = capacity;
+}
+
+IOResult ISave::WriteChunkSlowly(USHORT id, const void* buf, unsigned long nbytes) {
     BeginChunk(id);
     unsigned long written = 0;
     const IOResult res = Write(buf, nbytes, &written);
@@ -49,19 +68,25 @@ IOResult ISave::WriteRefused(const void* buf, unsigned long nbytes, unsigned lon
     return Fail(L"the volume is full");
 }
 
-unsigned char* ISave::Append(unsigned long nbytes) {
+unsigned char* ISave::Append(unsigned long nbytes, std::size_t slack) {
     if (open_.empty()) {
         Fail(L"data was written outside every chunk");
         return nullptr;
     }
-    if (nbytes > limit_ || bytes_.size() > limit_ - nbytes) {
+    if (nbytes > limit_ || size_ > limit_ - nbytes) {
         Fail(L"the volume is full");
         return nullptr;
     }
-    const std::size_t at = bytes_.size();
-    // resize grows the storage geometrically, as insert does.
-    bytes_.resize(at + nbytes);
-    return bytes_.data() + at;
+    if (slack > std::numeric_limits<std::size_t>::max() / 2 || capacity_ - size_ < nbytes + slack)
+        Grow(nbytes + slack);
+    unsigned char* at = bytes_.get() + size_;
+#ifndef NDEBUG
+    // Not the same from one call to the next (nor from one thread to another).
+    static std::atomic<unsigned> fill{0};
+    std::memset(at, static_cast<unsigned char>(fill.fetch_add(1, std::memory_order_relaxed) + 1), nbytes + slack);
+#endif
+    size_ += nbytes;
+    return at;
 }
 
 namespace {
@@ -110,7 +135,7 @@ IOResult ISave::WriteFile(const char* path) {
         return Fail(s);
     }
     if (exists && ::access(path, W_OK) != 0) return Fail(FileError(path, L"cannot be written", errno));
-    static unsigned serial = 0;
+    static std::atomic<unsigned> serial{0};  // two threads may save at once
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -120,7 +145,7 @@ IOResult ISave::WriteFile(const char* path) {
     }
     if (fd < 0) return Fail(FileError(path, L"cannot be written", errno));
     bool ok = !exists || ::fchmod(fd, target.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes_.data(), bytes_.size()) && ::fsync(fd) == 0;
+    ok = ok && WriteAll(fd, bytes_.get(), size_) && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

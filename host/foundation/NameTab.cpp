@@ -2,6 +2,7 @@
 
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
+#include "host/foundation/PrefetchLine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +27,13 @@ struct Lengths {
 constexpr std::uint32_t kInBlock = 0xFFFFFFFF;
 constexpr std::uint32_t kOwn = 0xFFFFFFFE;
 constexpr std::size_t kHead = (sizeof(Lengths) + sizeof(wchar_t) - 1) / sizeof(wchar_t);
+// Saving and loading convert a text kStep characters at a time, reading and
+// writing up to kStep - 1 past its end. So that this never leaves the
+// storage, every text is followed in its allocation by at least kPad
+// wchar_t that hold values (its terminator first): the next texts, the rest
+// of a pool chunk (cleared when it is made) or a cleared pad at the end.
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kPad = kStep;
 
 Lengths LengthsOf(const wchar_t* text) {
     Lengths l;
@@ -102,7 +110,11 @@ wchar_t* NameTab::Copy(const wchar_t* name) {
     const std::size_t n = std::wcslen(name);
     const std::size_t need = kHead + n + 1;
     const std::uint32_t slot = ClassFor(need);
-    if (slot == kClasses) return Place(new wchar_t[need], name, n, kOwn);
+    if (slot == kClasses) {
+        wchar_t* own = new wchar_t[need + kPad];
+        std::wmemset(own + need, L'\0', kPad);
+        return Place(own, name, n, kOwn);
+    }
     if (!pool_) pool_ = std::make_unique<Pool>();
     wchar_t*& spare = pool_->spare[slot];
     wchar_t* at;
@@ -112,7 +124,7 @@ wchar_t* NameTab::Copy(const wchar_t* name) {
     } else {
         const std::size_t size = PieceSize(slot);
         if (pool_->used + size > kChunk) {
-            pool_->chunks.emplace_back(new wchar_t[kChunk]);
+            pool_->chunks.emplace_back(new wchar_t[kChunk + kPad]());
             pool_->used = 0;
         }
         at = pool_->chunks.back().get() + pool_->used;
@@ -137,7 +149,10 @@ void NameTab::Release(wchar_t* name) {
 
 void NameTab::FreeAll() {
     DropIndex();
-    for (wchar_t* n : names_) Release(n);
+    // The texts in the block go with it, unread; the others one by one.
+    const auto start = reinterpret_cast<std::uintptr_t>(block_.get());
+    for (wchar_t* n : names_)
+        if (reinterpret_cast<std::uintptr_t>(n) - start >= blockSize_ * sizeof(wchar_t)) Release(n);
     names_.ZeroCount();
     block_.reset();
     blockSize_ = 0;
@@ -279,7 +294,7 @@ NameTab& NameTab::operator=(const NameTab& o) {
         if (n) size += kHead + LengthsOf(n).chars + 1;
     Tab<wchar_t*> copies;
     copies.SetCount(o.Count());
-    std::unique_ptr<wchar_t[]> block(size ? new wchar_t[size] : nullptr);
+    std::unique_ptr<wchar_t[]> block(size ? new wchar_t[size + kPad] : nullptr);
     wchar_t* at = block.get();
     for (int i = 0; i < o.Count(); ++i) {
         const wchar_t* n = o.names_.begin()[i];
@@ -288,10 +303,11 @@ NameTab& NameTab::operator=(const NameTab& o) {
         copies.begin()[i] = Place(at, n, chars);
         at += kHead + chars + 1;
     }
+    if (size) std::wmemset(at, L'\0', kPad);
     FreeAll();
     names_ = copies;
     block_ = std::move(block);
-    blockSize_ = size;
+    blockSize_ = size ? size + kPad : 0;
     units_ = o.units_;
     return *this;
 }
@@ -322,8 +338,8 @@ bool NameTab::SetName(int i, const wchar_t* name) {
     const bool joins = indexed_ && name;
     const std::uint32_t oldHash = leaves ? HashOf(ViewOf(names_[i])) : 0;
     const std::uint32_t hash = joins ? HashOf(std::wstring_view(name)) : 0;
-    if (leaves) __builtin_prefetch(&buckets_[oldHash & (buckets_.size() - 1)]);
-    if (joins) __builtin_prefetch(&buckets_[hash & (buckets_.size() - 1)]);
+    if (leaves) PrefetchLine(&buckets_[oldHash & (buckets_.size() - 1)]);
+    if (joins) PrefetchLine(&buckets_[hash & (buckets_.size() - 1)]);
     wchar_t* copy = Copy(name);
     try {
         if (leaves) Leave(i, oldHash);
@@ -398,17 +414,44 @@ std::uint32_t GetUnit(const unsigned char* in) {
     return u;
 }
 
-// Writes text as UTF-16; a value past the last code point becomes U+FFFD.
+// The steps below work on eight units at a time, in the vector types of
+// the compilers that have them (plain SSE2 on x86-64), where a wchar_t is
+// four little-endian bytes; elsewhere one unit at a time.
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
+    __SIZEOF_WCHAR_T__ == 4
+#define NAME_STEPS_IN_VECTORS 1
+typedef std::uint16_t Units8 __attribute__((vector_size(16)));
+#endif
+
+// Writes a plain text (one unit a character) as UTF-16 in steps of kStep
+// characters: reads up to kStep - 1 past its end (see kPad) and writes as
+// many units past it, which the caller's next write must cover.
 // Stream data is little-endian, as the machine is.
-void PutUtf16(unsigned char* out, const wchar_t* text, Lengths l) {
-    if (l.plain) {
-        // One unit a character: a loop the compiler turns into wide moves.
-        for (std::uint32_t i = 0; i < l.chars; ++i) {
-            const auto u = static_cast<std::uint16_t>(text[i]);
-            std::memcpy(out + 2 * i, &u, 2);
+void PutPlain(unsigned char* out, const wchar_t* text, std::size_t chars) {
+    for (std::size_t k = 0; k < chars; k += kStep, text += kStep, out += 2 * kStep) {
+#if defined(NAME_STEPS_IN_VECTORS)
+        {
+            for (std::size_t h = 0; h < kStep; h += 8) {
+                // The low halves of eight characters.
+                Units8 a, b;
+                std::memcpy(&a, text + h, sizeof a);
+                std::memcpy(&b, text + h + 4, sizeof b);
+                const Units8 u = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+                std::memcpy(out + 2 * h, &u, sizeof u);
+            }
         }
-        return;
+#else
+        {
+            std::uint16_t u[kStep];
+            for (std::size_t j = 0; j < kStep; ++j) u[j] = static_cast<std::uint16_t>(text[j]);
+            std::memcpy(out, u, sizeof u);
+        }
+#endif
     }
+}
+
+// Writes text as UTF-16; a value past the last code point becomes U+FFFD.
+void PutUtf16(unsigned char* out, const wchar_t* text, Lengths l) {
     for (std::uint32_t i = 0; i < l.chars; ++i) {
         const auto c = static_cast<std::uint32_t>(text[i]);
         std::uint16_t u[2] = {static_cast<std::uint16_t>(c > 0x10FFFF ? 0xFFFD : c), 0};
@@ -421,6 +464,58 @@ void PutUtf16(unsigned char* out, const wchar_t* text, Lengths l) {
         std::memcpy(out, u, 2 * static_cast<std::size_t>(n));
         out += 2 * n;
     }
+}
+
+// One step of reading plain units: kStep units from in into text, of
+// which the first live (at most kStep) belong to the text and the others
+// are read and written past it; answers whether those live ones are plain:
+// no null and no surrogate, so that text holds them one to one.
+bool PlainStep(const unsigned char* in, std::size_t live, wchar_t* text) {
+    // kLive + kStep - live: live lanes of ones, then zeros.
+    alignas(16) static constexpr std::uint16_t kLive[2 * kStep] = {
+        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    const std::uint16_t* mask = kLive + (kStep - live);
+#if defined(NAME_STEPS_IN_VECTORS)
+    {
+        Units8 odd = {};
+        for (std::size_t h = 0; h < kStep; h += 8) {
+            Units8 u, live8;
+            std::memcpy(&u, in + 2 * h, sizeof u);
+            std::memcpy(&live8, mask + h, sizeof live8);
+            // Each unit and a zero unit above it: eight wchar_t.
+            const Units8 zero = {};
+            const Units8 low = __builtin_shufflevector(u, zero, 0, 8, 1, 9, 2, 10, 3, 11);
+            const Units8 high = __builtin_shufflevector(u, zero, 4, 12, 5, 13, 6, 14, 7, 15);
+            std::memcpy(text + h, &low, sizeof low);
+            std::memcpy(text + h + 4, &high, sizeof high);
+            odd |= reinterpret_cast<Units8>((u == 0) | ((u & 0xF800) == 0xD800)) & live8;
+        }
+        std::uint64_t any[2];
+        std::memcpy(any, &odd, sizeof any);
+        return (any[0] | any[1]) == 0;
+    }
+#else
+    {
+        unsigned odd = 0;
+        for (std::size_t j = 0; j < kStep; ++j) {
+            const std::uint32_t u = GetUnit(in + 2 * j);
+            text[j] = static_cast<wchar_t>(u);
+            odd |= static_cast<unsigned>(u == 0 || (u & 0xF800) == 0xD800) & mask[j];
+        }
+        return odd == 0;
+    }
+#endif
+}
+
+// Reads units plain units into text in steps of kStep, reading and writing
+// up to kStep - 1 units past them (the caller makes sure both sides have
+// the room); answers whether all of them were plain.
+bool GetPlain(const unsigned char* in, std::size_t units, wchar_t* text) {
+    bool plain = true;
+    for (std::size_t k = 0; k < units; k += kStep, in += 2 * kStep, text += kStep)
+        plain &= PlainStep(in, units - k < kStep ? units - k : kStep, text);
+    return plain;
 }
 
 // Reads units UTF-16 units into text, up to the first null, and terminates
@@ -466,18 +561,22 @@ WStr Message(const wchar_t* format, long long a, long long b) {
 
 IOResult NameTab::Save(ISave* isave) const {
     // Measured from the lengths each name carries, then written in place in
-    // the stream, in one piece.
+    // the stream, in one piece; a plain text is written kStep units at a
+    // time, up to 2 * kStep - 2 bytes past its end, which the next entry or
+    // the stream's slack takes.
     const std::size_t size = 4 + 4 * static_cast<std::size_t>(Count()) + 2 * units_;
     if (size > 0xFFFFFFFFu) return isave->Fail(WStr(L"a name table is larger than a chunk can hold"));
-    unsigned char* out = isave->Append(static_cast<unsigned long>(size));
+    unsigned char* out = isave->Append(static_cast<unsigned long>(size), 2 * kStep);
     if (!out) return IO_ERROR;
     const int count = Count();
     PutInt(out, count);
     out += 4;
     const wchar_t* const* entry = names_.begin();
+    // Names set one by one lie apart: they are asked for ahead. Those of a
+    // block come in order anyway.
+    const bool apart = pool_ != nullptr;
     for (int i = 0; i < count; ++i) {
-        // Names set one by one lie apart; ask for them ahead.
-        if (i + 8 < count && entry[i + 8]) __builtin_prefetch(entry[i + 8] - kHead);
+        if (apart && i + 8 < count && entry[i + 8]) PrefetchLine(entry[i + 8] - kHead);
         const wchar_t* n = entry[i];
         if (!n) {
             PutInt(out, kNullName);
@@ -486,15 +585,20 @@ IOResult NameTab::Save(ISave* isave) const {
         }
         const Lengths l = LengthsOf(n);
         std::memcpy(out, &l.units, 4);  // little-endian, as the stream
-        PutUtf16(out + 4, n, l);
+        if (l.plain)
+            PutPlain(out + 4, n, l.chars);
+        else
+            PutUtf16(out + 4, n, l);
         out += 4 + 2 * static_cast<std::size_t>(l.units);
     }
     return IO_OK;
 }
 
 IOResult NameTab::Load(ILoad* iload) {
-    // Two passes over the chunk's bytes, read in place: the first checks
-    // every length and sizes the block, the second fills it.
+    // One pass over the chunk's bytes, read in place, that checks every
+    // length as it fills the block. The block is sized from the chunk alone:
+    // a name of n units takes 4 + 2n bytes of the chunk and at most
+    // kHead + n + 1 wchar_t of the block, a null entry 4 bytes and none.
     const unsigned char* in = iload->Unread();
     const std::size_t left = iload->RemainingInChunk();
     if (left < 4) {
@@ -507,46 +611,68 @@ IOResult NameTab::Load(ILoad* iload) {
     if (count < 0 || static_cast<std::size_t>(count) > (left - 4) / 4)
         return iload->Fail(Message(L"a name table of %lld names does not fit the %lld bytes of its chunk", count,
                                    static_cast<long long>(left - 4)));
-    std::size_t at = 4, size = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (left - at < 4) return iload->Fail(Message(L"name %lld of a name table of %lld is cut off", i, count));
-        const std::int32_t length = GetInt(in + at);
-        at += 4;
-        if (length == kNullName) continue;
-        if (length < 0 || static_cast<std::size_t>(length) > (left - at) / 2)
-            return iload->Fail(Message(L"name %lld of a name table has a length (%lld) that its chunk cannot hold",
-                                       i, length));
-        at += 2 * static_cast<std::size_t>(length);
-        size += kHead + static_cast<std::size_t>(length) + 1;  // a character takes one unit or two
-    }
-    IOResult res = iload->Claim(static_cast<std::size_t>(count) * sizeof(wchar_t*) + size * sizeof(wchar_t),
-                                L"a name table");
+    const std::size_t entries = static_cast<std::size_t>(count);
+    const std::size_t bound = count ? (kHead + 1) * entries + (left - 4 - 4 * entries) / 2 + kPad : 0;
+    IOResult res = iload->Claim(entries * sizeof(wchar_t*) + bound * sizeof(wchar_t), L"a name table");
     if (res != IO_OK) return res;
     Tab<wchar_t*> loaded;
-    loaded.SetCount(count);
-    std::unique_ptr<wchar_t[]> block(size ? new wchar_t[size] : nullptr);
+    loaded.SetCount(count);  // null entries stay as they are
+    std::unique_ptr<wchar_t[]> block(bound ? new wchar_t[bound] : nullptr);
     wchar_t* place = block.get();
-    wchar_t** entry = loaded.begin();
     std::size_t units = 0;
-    at = 4;
-    for (std::int32_t i = 0; i < count; ++i, ++entry) {
-        const std::int32_t length = GetInt(in + at);
+    const unsigned char* at = in + 4;
+    const unsigned char* const end = in + left;
+    wchar_t** const first = loaded.begin();
+    wchar_t** const last = first + count;
+    for (wchar_t** entry = first; entry != last; ++entry) {
+        if (end - at < 4)
+            return iload->Fail(Message(L"name %lld of a name table of %lld is cut off", entry - first, count));
+        const std::int32_t length = GetInt(at);
         at += 4;
         if (length == kNullName) continue;
+        const auto n = static_cast<std::size_t>(static_cast<std::uint32_t>(length));
+        if (length < 0 || n > static_cast<std::size_t>(end - at) / 2)
+            return iload->Fail(Message(L"name %lld of a name table has a length (%lld) that its chunk cannot hold",
+                                       entry - first, length));
         wchar_t* text = place + kHead;
-        const Lengths l = GetUtf16(in + at, static_cast<std::size_t>(length), text);
+        // In steps while the chunk has the bytes to read past the text (the
+        // block always has the room to write past it: kPad); the last few
+        // texts of a chunk, and those that are not plain, one by one. Most
+        // names take one step.
+        const std::size_t room = static_cast<std::size_t>(end - at) / 2;
+        Lengths l;
+        if (n <= kStep ? room >= kStep && PlainStep(at, n, text)
+                       : room >= ((n + kStep - 1) & ~(kStep - 1)) && GetPlain(at, n, text)) {
+            text[n] = L'\0';
+            l = Lengths{static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n), 1, kInBlock};
+        } else {
+            l = GetUtf16(at, n, text);
+        }
         std::memcpy(place, &l, sizeof l);
         units += l.units;
         *entry = text;
-        place += kHead + static_cast<std::size_t>(length) + 1;
-        at += 2 * static_cast<std::size_t>(length);
+        place = text + l.chars + 1;
+        at += 2 * n;
     }
-    res = iload->Skip(at);
+    res = iload->Skip(static_cast<std::size_t>(at - in));
     if (res != IO_OK) return res;
+    const std::size_t used = static_cast<std::size_t>(place - block.get());
+    if (used == 0) {
+        block.reset();  // no text at all
+    } else if (bound - used - kPad > used / 4 + 4096) {
+        // Far fewer texts than the chunk could have held (many null entries,
+        // or more data after the table): only what they take is kept.
+        std::unique_ptr<wchar_t[]> fit(new wchar_t[used + kPad]);
+        std::wmemcpy(fit.get(), block.get(), used);
+        for (wchar_t*& e : loaded)
+            if (e) e = fit.get() + (e - block.get());
+        block = std::move(fit);
+    }
+    if (block) std::wmemset(block.get() + used, L'\0', kPad);
     FreeAll();
     names_ = std::move(loaded);
     block_ = std::move(block);
-    blockSize_ = size;
+    blockSize_ = block_ ? used + kPad : 0;
     units_ = units;
     return IO_OK;
 }

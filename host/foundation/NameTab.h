@@ -52,9 +52,12 @@ public:
 
     // Writes the table into the current chunk.
     IOResult Save(ISave* isave) const;
-    // Replaces the table with the one in the current chunk. A count or a
-    // length that the chunk cannot hold fails before anything is allocated
-    // for it, and a failed load leaves the table as it was.
+    // Replaces the table with the one in the current chunk. A count that
+    // the chunk cannot hold fails before anything is allocated; the texts
+    // are given room by the chunk's size alone, never by a length from the
+    // file, so a length that the chunk cannot hold fails without anything
+    // allocated for it. A failed load frees what it made and leaves the
+    // table as it was.
     IOResult Load(ILoad* iload);
 
 private:

@@ -12,6 +12,8 @@
 // Insert or Erase.
 #pragma once
 
+#include "host/foundation/PrefetchLine.h"
+
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -39,14 +41,23 @@ public:
     // tells which.
     Value& Insert(Key* key, const Value& fresh, bool& inserted) {
         assert(key);
-        if (Value* found = Find(key)) {
-            inserted = false;
-            return *found;
+        // One probe run finds the key or the free place it goes to.
+        std::size_t i = 0;
+        if (entries_) {
+            for (i = Home(key); entries_[i].key; i = (i + 1) & mask_) {
+                if (entries_[i].key == key) {
+                    inserted = false;
+                    return entries_[i].value;
+                }
+            }
         }
-        // At most half full, so that probe runs stay short.
-        if (!entries_ || 2 * (size_ + 1) > mask_ + 1) Grow();
-        std::size_t i = Home(key);
-        while (entries_[i].key) i = (i + 1) & mask_;
+        // At most half full, so that probe runs stay short; growing moves
+        // every entry, so the place is found again.
+        if (!entries_ || 2 * (size_ + 1) > mask_ + 1) {
+            Grow();
+            i = Home(key);
+            while (entries_[i].key) i = (i + 1) & mask_;
+        }
         entries_[i].key = key;
         entries_[i].value = fresh;
         ++size_;
@@ -93,7 +104,7 @@ public:
     // memory. Only a hint: it changes nothing.
     void Prefetch(const Key* key) const {
 #if defined(__GNUC__) || defined(__clang__)
-        if (entries_) __builtin_prefetch(&entries_[Home(key)]);
+        if (entries_) PrefetchLine(&entries_[Home(key)]);
 #else
         (void)key;
 #endif

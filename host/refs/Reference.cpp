@@ -400,10 +400,8 @@ int ReferenceTarget::EnumDependents(DependentEnumProc* proc) {
     return 0;
 }
 
-bool ReferenceTarget::DependsOn(ReferenceMaker* maker) {
-    if (static_cast<ReferenceMaker*>(this) == maker) return true;
-    // A target that refers to nothing sits above nothing.
-    if (!maker->IsRefTarget() || links_.Empty()) return false;
+bool ReferenceTarget::DependsOnAny(ReferenceMaker* maker) {
+    if (!maker->IsRefTarget()) return false;
     // A loop closes when this target already sits above maker.
     struct Finder : DependentEnumProc {
         ReferenceMaker* wanted;

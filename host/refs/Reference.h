@@ -35,6 +35,7 @@
 #include "host/foundation/IOResult.h"
 #include "host/foundation/Interval.h"
 #include "host/foundation/PointerMap.h"
+#include "host/foundation/PrefetchLine.h"
 
 #include <cstddef>
 #include <vector>
@@ -97,8 +98,9 @@ public:
     // bookkeeping. May throw std::bad_alloc, changing nothing.
     void ReserveLinks(std::size_t targets) { links_.Reserve(links_.Size() + targets); }
     // A hint for a caller about to link many targets in turn: target's entry
-    // in the bookkeeping is fetched ahead.
-    void PrefetchLink(const ReferenceTarget* target) const { links_.Prefetch(target); }
+    // in this maker's bookkeeping and target's own list of dependents are
+    // fetched ahead. Only a hint: it changes nothing.
+    inline void PrefetchLink(const ReferenceTarget* target) const;
 
 protected:
     // Stores target in slot i. Only the host's reference operations call it;
@@ -169,14 +171,25 @@ public:
     std::vector<ReferenceMaker*> Dependents() const;
     int NumDependentLinks() const { return dependentLinks_; }
     bool HasDependents() const { return liveDependents_ > 0; }
+    // A hint for a walk over many targets that asks each for its flags or
+    // HasDependents: both are fetched ahead. Only a hint: it changes nothing.
+    inline void Prefetch() const;
     // True when this target is maker or a dependent of maker, at any depth:
     // a reference from maker to this target would close a loop.
-    bool DependsOn(ReferenceMaker* maker);
+    bool DependsOn(ReferenceMaker* maker) {
+        if (static_cast<ReferenceMaker*>(this) == maker) return true;
+        // A target that refers to nothing sits above nothing: the common
+        // case of a load, which links every target before its makers.
+        if (links_.Empty()) return false;
+        return DependsOnAny(maker);
+    }
 
 private:
     friend class ReferenceMaker;
     friend class ReferenceSystem;
     int EnumDependents(DependentEnumProc* proc);
+    // DependsOn for a target that refers to something.
+    bool DependsOnAny(ReferenceMaker* maker);
 
     // Each dependent once, in the order of its first link; a null entry is a
     // dependent that let go, squeezed out once such entries outnumber the
@@ -191,6 +204,26 @@ private:
     bool dying_ = false;
     bool deleteWhenFree_ = false;  // an owner let it go: DeleteMe once unpinned
 };
+
+inline void ReferenceMaker::PrefetchLink(const ReferenceTarget* target) const {
+    links_.Prefetch(target);
+#if defined(__GNUC__) || defined(__clang__)
+    // A link reads the target's own links (the loop test) and writes its
+    // dependents and their counts: the object's first lines.
+    if (target) {
+        PrefetchLine(&target->links_);
+        PrefetchLine(&target->dependents_);
+        PrefetchLine(&target->orphaned_);
+    }
+#endif
+}
+
+inline void ReferenceTarget::Prefetch() const {
+#if defined(__GNUC__) || defined(__clang__)
+    PrefetchLine(static_cast<const Animatable*>(this));
+    PrefetchLine(&liveDependents_);
+#endif
+}
 
 // Pins target for an undo record that names it (null is ignored): a pinned
 // target outlives its last reference until every pin is released.

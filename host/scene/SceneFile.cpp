@@ -11,6 +11,7 @@
 #include "host/foundation/ISave.h"
 #include "host/scene/KeyedMatrix3Control.h"
 #include "host/foundation/NameTab.h"
+#include "host/foundation/PrefetchLine.h"
 #include "host/foundation/PointerMap.h"
 #include "host/refs/Notify.h"
 #include "host/objects/Object.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -74,9 +76,8 @@ constexpr int kMaxDepth = 256;
 enum class Builtin {
     None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams, Mesh, Splines, Derived, Extrude };
 
-Builtin BuiltinOf(ReferenceTarget* t) {
+Builtin BuiltinOf(ReferenceTarget* t, const Class_ID& id) {
     // The class id first: the casts only confirm what it says.
-    const Class_ID id = t->ClassID();
     if (id == nodeClassID && dynamic_cast<INode*>(t)) return Builtin::Node;
     if (id == defaultMatrix3ControlClassID && dynamic_cast<DefaultMatrix3Control*>(t)) return Builtin::DefaultMatrix;
     if (id == fixedMatrix3ControlClassID && dynamic_cast<FixedMatrix3Control*>(t)) return Builtin::FixedMatrix;
@@ -175,7 +176,10 @@ public:
         isave_.Reserve(Collect());
         isave_.BeginChunk(kSceneChunk);
         IOResult res = isave_.WriteChunk(kVersionChunk, &kVersion, sizeof kVersion);
-        for (std::size_t i = 0; i < order_.size() && res == IO_OK; ++i) res = WriteObject(static_cast<int>(i));
+        for (std::size_t i = 0; i < order_.size() && res == IO_OK; ++i) {
+            PrefetchObject(i + kWritesAhead);
+            res = WriteObject(static_cast<int>(i));
+        }
         const IOResult closed = isave_.EndChunk();
         return res != IO_OK ? res : closed;
     }
@@ -189,9 +193,19 @@ private:
         for (int i = 0; i < scene_.NodeCount(); ++i) Visit(scene_.GetNode(i));
         std::size_t size = 0;
         for (std::size_t k = 0; k < order_.size(); ++k) {
+#if defined(__GNUC__) || defined(__clang__)
+            // Only what NumRefs needs, the object's class, is asked here.
+            if (k + kObjectsAhead < order_.size()) PrefetchLine(order_[k + kObjectsAhead]);
+#endif
             ReferenceTarget* t = order_[k];
             const int slots = t->NumRefs();
-            for (int s = 0; s < slots; ++s) Visit(t->GetReference(s));
+            // A target's place in the index depends on its address only: the
+            // one this far ahead is fetched meanwhile.
+            constexpr int kAhead = 16;
+            for (int s = 0; s < slots; ++s) {
+                if (slots - s > kAhead) index_.Prefetch(t->GetReference(s + kAhead));
+                Visit(t->GetReference(s));
+            }
             size += kObjectSize + kSlotSize * static_cast<std::size_t>(slots > 0 ? slots : 0);
         }
         return size;
@@ -204,6 +218,19 @@ private:
         if (added) order_.push_back(t);
     }
 
+    // BuiltinOf, its casts run once per class met in a row: the answer
+    // depends only on the object's class and the id it reports.
+    Builtin KindOf(ReferenceTarget* t) {
+        const std::type_info* type = &typeid(*t);
+        const Class_ID id = t->ClassID();
+        if (type != kindType_ || !(id == kindID_)) {
+            kind_ = BuiltinOf(t, id);
+            kindType_ = type;
+            kindID_ = id;
+        }
+        return kind_;
+    }
+
     int IndexOf(ReferenceTarget* t) const {
         const int* found = t ? index_.Find(t) : nullptr;
         return found ? *found : kNone;
@@ -211,7 +238,7 @@ private:
 
     IOResult WriteObject(int i) {
         ReferenceTarget* t = order_[static_cast<std::size_t>(i)];
-        const Builtin kind = BuiltinOf(t);
+        const Builtin kind = KindOf(t);
         SClass_ID super = t->SuperClassID();
         if (kind == Builtin::None) {
             ClassDesc* desc = ClassDirectory::Get().Find(super, t->ClassID());
@@ -405,8 +432,20 @@ private:
         return res != IO_OK ? res : closed;
     }
 
+    // The walks over every object ask each one something; the objects lie
+    // all over the heap, so one further on is fetched meanwhile (fewer ahead
+    // for the writing, which does more per object).
+    static constexpr std::size_t kObjectsAhead = 64;
+    static constexpr std::size_t kWritesAhead = 8;
+    void PrefetchObject(std::size_t k) const {
+        if (k < order_.size()) order_[k]->Prefetch();
+    }
+
     Scene& scene_;
     ISave& isave_;
+    const std::type_info* kindType_ = nullptr;
+    Class_ID kindID_;
+    Builtin kind_ = Builtin::None;
     PointerMap<ReferenceTarget, int> index_;
     std::vector<ReferenceTarget*> order_;
 };
@@ -830,44 +869,59 @@ private:
     // deeper than kMaxDepth.
     IOResult RestoreOrder(std::vector<std::int32_t>& order) {
         const auto count = static_cast<std::int32_t>(loaded_.size());
-        enum : unsigned char { kNew, kOpen, kDone };
-        std::vector<unsigned char> state(loaded_.size(), kNew);
+        // Per object: 0 not met yet, kOpen while what it refers to is being
+        // ordered, else its height (it and the longest chain below it).
+        constexpr int kOpen = -1;
         std::vector<int> height(loaded_.size(), 0);
-        std::vector<std::pair<std::int32_t, std::size_t>> stack;  // object, next slot
+        struct Frame {
+            std::int32_t object;
+            std::size_t next;  // its next slot
+            int below;         // the greatest height among what it refers to so far
+        };
+        std::vector<Frame> stack;
         order.reserve(loaded_.size());
         for (std::int32_t root = 0; root < count; ++root) {
-            if (state[static_cast<std::size_t>(root)] != kNew) continue;
-            stack.push_back({root, 0});
-            state[static_cast<std::size_t>(root)] = kOpen;
+            if (height[static_cast<std::size_t>(root)] != 0) continue;
+            stack.push_back({root, 0, 0});
+            height[static_cast<std::size_t>(root)] = kOpen;
             while (!stack.empty()) {
-                auto& top = stack.back();
-                const std::vector<std::int32_t>& refs = loaded_[static_cast<std::size_t>(top.first)].refs;
-                if (top.second == refs.size()) {
-                    // Everything it refers to is done: its height is theirs and one.
-                    int h = 0;
-                    for (std::int32_t t : refs)
-                        if (t != kNone) h = std::max(h, height[static_cast<std::size_t>(t)]);
-                    if (++h > kMaxDepth)
-                        return Fail(ObjectText(top.first) +
-                                    Printf(L" stands on references nested more than %d deep", kMaxDepth));
-                    height[static_cast<std::size_t>(top.first)] = h;
-                    state[static_cast<std::size_t>(top.first)] = kDone;
-                    order.push_back(top.first);
-                    stack.pop_back();
-                    continue;
-                }
-                const std::int32_t target = refs[top.second++];
-                if (target == kNone) continue;
-                if (target < 0 || target >= count)
-                    return Fail(ObjectText(top.first) + Printf(L" refers to object %d, which is not in the file", target));
-                unsigned char& seen = state[static_cast<std::size_t>(target)];
-                if (seen == kOpen)
-                    return Fail(ObjectText(top.first) +
-                                Printf(L" cannot refer to object %d: the reference would close a loop", target));
-                if (seen == kNew) {
+                Frame& top = stack.back();
+                const std::vector<std::int32_t>& refs = loaded_[static_cast<std::size_t>(top.object)].refs;
+                bool descended = false;
+                while (top.next < refs.size()) {
+                    const std::int32_t target = refs[top.next++];
+                    if (target == kNone) continue;
+                    if (target < 0 || target >= count)
+                        return Fail(ObjectText(top.object) +
+                                    Printf(L" refers to object %d, which is not in the file", target));
+                    int& seen = height[static_cast<std::size_t>(target)];
+                    if (seen == kOpen)
+                        return Fail(ObjectText(top.object) +
+                                    Printf(L" cannot refer to object %d: the reference would close a loop", target));
+                    if (seen == 0 && loaded_[static_cast<std::size_t>(target)].refs.empty()) {
+                        // Refers to nothing (a controller, a mesh): done at once.
+                        seen = 1;
+                        order.push_back(target);
+                    }
+                    if (seen > 0) {
+                        top.below = std::max(top.below, seen);
+                        continue;
+                    }
                     seen = kOpen;
-                    stack.push_back({target, 0});
+                    stack.push_back({target, 0, 0});  // top is not used again
+                    descended = true;
+                    break;
                 }
+                if (descended) continue;
+                // Everything it refers to is done: its height is theirs and one.
+                const int h = top.below + 1;
+                if (h > kMaxDepth)
+                    return Fail(ObjectText(top.object) +
+                                Printf(L" stands on references nested more than %d deep", kMaxDepth));
+                height[static_cast<std::size_t>(top.object)] = h;
+                order.push_back(top.object);
+                stack.pop_back();
+                if (!stack.empty()) stack.back().below = std::max(stack.back().below, h);
             }
         }
         return IO_OK;
@@ -962,6 +1016,7 @@ private:
             }
         }
         for (std::int32_t i = 0; i < count; ++i) {
+            PrefetchObject(static_cast<std::size_t>(i) + kObjectsAhead);
             const Loaded& entry = loaded_[static_cast<std::size_t>(i)];
             if (entry.kind != Builtin::Node && !entry.object->HasDependents())
                 return Fail(ObjectText(i) + WStr(L" is used by nothing in the scene"));
@@ -971,16 +1026,21 @@ private:
 
     void Commit(Scene& scene) {
         scene.Clear();
-        for (Loaded& entry : loaded_) {
-            entry.object->ClearAFlag(A_LOCK_TARGET);
-            if (entry.kind == Builtin::Node) scene.Adopt(static_cast<INode*>(entry.object));
-        }
         // What the end-of-load work let go of is used by nothing now. Freeing
         // one of these frees only what it alone referred to, never another
-        // of them (they have no dependents), so the list stays good.
+        // of them (they have no dependents), so the list stays good. Neither
+        // unlocking nor adopting a node changes who depends on what: one walk.
         std::vector<ReferenceTarget*> unused;
-        for (Loaded& entry : loaded_)
-            if (entry.kind != Builtin::Node && !entry.object->HasDependents()) unused.push_back(entry.object);
+        for (std::size_t i = 0; i < loaded_.size(); ++i) {
+            PrefetchObject(i + kObjectsAhead);
+            Loaded& entry = loaded_[i];
+            entry.object->ClearAFlag(A_LOCK_TARGET);
+            if (entry.kind == Builtin::Node) {
+                scene.Adopt(static_cast<INode*>(entry.object));
+            } else if (!entry.object->HasDependents()) {
+                unused.push_back(entry.object);
+            }
+        }
         loaded_.clear();
         restored_.clear();
         for (ReferenceTarget* t : unused) t->DeleteMe();
@@ -1008,6 +1068,13 @@ private:
         loaded_.clear();
         restored_.clear();
         theHold.Resume();
+    }
+
+    // The walks over every loaded object ask each one something; the objects
+    // lie all over the heap, so the one this far ahead is fetched meanwhile.
+    static constexpr std::size_t kObjectsAhead = 64;
+    void PrefetchObject(std::size_t i) const {
+        if (i < loaded_.size() && loaded_[i].object) loaded_[i].object->Prefetch();
     }
 
     ILoad& iload_;

@@ -152,7 +152,7 @@ TEST(HostFormatsTest, ShapeBaseDataStopsAtTheNextChunk) {
     s.EndChunk();
 
     ShapeObject loaded;
-    ILoad l(s.Bytes());
+    ILoad l(s.Data(), s.Size());
     ASSERT_EQ(l.OpenChunk(), IO_OK);
     ASSERT_EQ(loaded.Load(&l), IO_OK);
     EXPECT_TRUE(loaded.GetGenUVs());
