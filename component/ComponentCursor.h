@@ -41,15 +41,15 @@ public:
     // columns known; the end of those, and every step of an iterator, take
     // the slower path. A cursor over records never asks which kind it is.
     bool Done() const {
-        if (__builtin_expect(index_ < columns_, 1)) return owner_->TestAFlag(A_COMPONENT_LOCK);
+        if (index_ < columns_) return owner_->TestAFlag(A_COMPONENT_LOCK);
         return DoneAtEnd();
     }
     void Next() {
         const int i = index_ + 1;
-        if (__builtin_expect(i < columns_, 1)) {
+        if (i < columns_) {
             ReferenceTarget* const* objects = objects_->begin();
             ReferenceTarget* const* controls = controls_->begin();
-            if (__builtin_expect(objects[i] && controls[i] && !(visibleOnly_ && (*hidden_)[i]), 1)) {
+            if (objects[i] && controls[i] && !(visibleOnly_ && (*hidden_)[i])) {
                 index_ = i;
                 return;
             }
@@ -65,13 +65,13 @@ public:
             Settle();
         }
     }
-    int Index() const { return __builtin_expect(it_ != nullptr, 0) ? it_->SubObjIndex() : index_; }
+    int Index() const { return it_ ? it_->SubObjIndex() : index_; }
     Object* GetObject() const {
-        if (__builtin_expect(it_ != nullptr, 0)) return it_->GetComponentObject();
+        if (it_) return it_->GetComponentObject();
         return static_cast<Object*>(objects_->begin()[index_]);
     }
     Control* GetControl() const {
-        if (__builtin_expect(it_ != nullptr, 0)) return it_->GetComponentControl();
+        if (it_) return it_->GetComponentControl();
         return static_cast<Control*>(controls_->begin()[index_]);
     }
     bool Hidden() const { return records_ ? records_->Hidden(index_) : it_->Hidden(); }

@@ -41,7 +41,7 @@ void SimpleCompositeIterator::Next() {
     ReferenceTarget* const* objectRow = objects->begin();
     ReferenceTarget* const* controlRow = controls->begin();
     int i = index + 1;
-    if (__builtin_expect(i < columns && objectRow[i] && controlRow[i], 1)) {
+    if (i < columns && objectRow[i] && controlRow[i]) {
         index = i;
         return;
     }
@@ -50,7 +50,7 @@ void SimpleCompositeIterator::Next() {
 }
 
 bool SimpleCompositeIterator::IsDone() {
-    if (__builtin_expect(!composite, 0)) return true;
+    if (!composite) return true;
     // Both tests are made and joined as bits, so that the usual answer
     // takes no branch.
     const unsigned locked = composite->TestAFlag(A_COMPONENT_LOCK) ? 1u : 0u;

@@ -13,6 +13,7 @@
 #include "host/scene/INode.h"
 #include "host/app/IObjParam.h"
 #include "host/refs/RemapDir.h"
+#include "host/foundation/PrefetchLine.h"
 #include "host/scene/SetXFormPacket.h"
 #include "leaf/SimpleLeaf.h"
 #include "resources/resource.h"
@@ -314,11 +315,11 @@ void SimpleComposite::FetchAhead(int i) const {
     ReferenceTarget* control = componentControls.begin()[i];
     if (object) {
         PrefetchLink(object);
-        __builtin_prefetch(object);
+        PrefetchLine(object);
     }
     if (control) {
         PrefetchLink(control);
-        __builtin_prefetch(control);
+        PrefetchLine(control);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "host/scene/INameMaker.h"
 
+#include "host/foundation/PrefetchLine.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
@@ -55,7 +57,7 @@ public:
 
     void Prefetch(const wchar_t* name) const override {
         if (!name || slots_.empty()) return;
-        __builtin_prefetch(&slots_[HashOf(name) & (slots_.size() - 1)]);
+        PrefetchLine(&slots_[HashOf(name) & (slots_.size() - 1)]);
     }
 
 private:
