@@ -27,11 +27,12 @@ struct Lengths {
 constexpr std::uint32_t kInBlock = 0xFFFFFFFF;
 constexpr std::uint32_t kOwn = 0xFFFFFFFE;
 constexpr std::size_t kHead = (sizeof(Lengths) + sizeof(wchar_t) - 1) / sizeof(wchar_t);
-// Saving and loading convert a text kStep characters at a time, reading and
-// writing up to kStep - 1 past its end. So that this never leaves the
-// storage, every text is followed in its allocation by at least kPad
-// wchar_t that hold values (its terminator first): the next texts, the rest
-// of a pool chunk (cleared when it is made) or a cleared pad at the end.
+// Loading converts a text kStep characters at a time, writing up to
+// kStep - 1 past its end, and saving a text of a block reads as far past
+// it; so that neither leaves the block, nor reads what was never written,
+// a block ends in kPad cleared wchar_t. The texts set one by one (pool
+// pieces, own allocations) need no room after them: saving reads and
+// writes only their own characters.
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kPad = kStep;
 
@@ -110,11 +111,7 @@ wchar_t* NameTab::Copy(const wchar_t* name) {
     const std::size_t n = std::wcslen(name);
     const std::size_t need = kHead + n + 1;
     const std::uint32_t slot = ClassFor(need);
-    if (slot == kClasses) {
-        wchar_t* own = new wchar_t[need + kPad];
-        std::wmemset(own + need, L'\0', kPad);
-        return Place(own, name, n, kOwn);
-    }
+    if (slot == kClasses) return Place(new wchar_t[need], name, n, kOwn);
     if (!pool_) pool_ = std::make_unique<Pool>();
     wchar_t*& spare = pool_->spare[slot];
     wchar_t* at;
@@ -124,7 +121,7 @@ wchar_t* NameTab::Copy(const wchar_t* name) {
     } else {
         const std::size_t size = PieceSize(slot);
         if (pool_->used + size > kChunk) {
-            pool_->chunks.emplace_back(new wchar_t[kChunk + kPad]());
+            pool_->chunks.emplace_back(new wchar_t[kChunk]);
             pool_->used = 0;
         }
         at = pool_->chunks.back().get() + pool_->used;
@@ -423,30 +420,49 @@ std::uint32_t GetUnit(const unsigned char* in) {
 typedef std::uint16_t Units8 __attribute__((vector_size(16)));
 #endif
 
-// Writes a plain text (one unit a character) as UTF-16 in steps of kStep
-// characters: reads up to kStep - 1 past its end (see kPad) and writes as
-// many units past it, which the caller's next write must cover.
+#if defined(NAME_STEPS_IN_VECTORS)
+// The low halves of the eight characters at text, as UTF-16 at out.
+void Narrow8(unsigned char* out, const wchar_t* text) {
+    Units8 a, b;
+    std::memcpy(&a, text, sizeof a);
+    std::memcpy(&b, text + 4, sizeof b);
+    const Units8 u = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    std::memcpy(out, &u, sizeof u);
+}
+#endif
+
+// Writes a plain text of a block (one unit a character) as UTF-16 in steps
+// of kStep characters: reads up to kStep - 1 past its end (see kPad) and
+// writes as many units past it, which the caller's next write must cover.
 // Stream data is little-endian, as the machine is.
-void PutPlain(unsigned char* out, const wchar_t* text, std::size_t chars) {
+void PutPlainOfBlock(unsigned char* out, const wchar_t* text, std::size_t chars) {
     for (std::size_t k = 0; k < chars; k += kStep, text += kStep, out += 2 * kStep) {
 #if defined(NAME_STEPS_IN_VECTORS)
-        {
-            for (std::size_t h = 0; h < kStep; h += 8) {
-                // The low halves of eight characters.
-                Units8 a, b;
-                std::memcpy(&a, text + h, sizeof a);
-                std::memcpy(&b, text + h + 4, sizeof b);
-                const Units8 u = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
-                std::memcpy(out + 2 * h, &u, sizeof u);
-            }
-        }
+        for (std::size_t h = 0; h < kStep; h += 8) Narrow8(out + 2 * h, text + h);
 #else
-        {
-            std::uint16_t u[kStep];
-            for (std::size_t j = 0; j < kStep; ++j) u[j] = static_cast<std::uint16_t>(text[j]);
-            std::memcpy(out, u, sizeof u);
-        }
+        std::uint16_t u[kStep];
+        for (std::size_t j = 0; j < kStep; ++j) u[j] = static_cast<std::uint16_t>(text[j]);
+        std::memcpy(out, u, sizeof u);
 #endif
+    }
+}
+
+// Writes any plain text as UTF-16, reading and writing nothing past it:
+// eight characters a step, the last step moved back to end with the text
+// (it writes some units twice, the same both times).
+void PutPlain(unsigned char* out, const wchar_t* text, std::size_t chars) {
+#if defined(NAME_STEPS_IN_VECTORS)
+    if (chars >= 8) {
+        // The first eight, any whole eights after them, and the last eight.
+        Narrow8(out, text);
+        for (std::size_t k = 8; k + 8 < chars; k += 8) Narrow8(out + 2 * k, text + k);
+        Narrow8(out + 2 * (chars - 8), text + chars - 8);
+        return;
+    }
+#endif
+    for (std::size_t j = 0; j < chars; ++j) {
+        const auto u = static_cast<std::uint16_t>(text[j]);
+        std::memcpy(out + 2 * j, &u, 2);
     }
 }
 
@@ -561,9 +577,9 @@ WStr Message(const wchar_t* format, long long a, long long b) {
 
 IOResult NameTab::Save(ISave* isave) const {
     // Measured from the lengths each name carries, then written in place in
-    // the stream, in one piece; a plain text is written kStep units at a
-    // time, up to 2 * kStep - 2 bytes past its end, which the next entry or
-    // the stream's slack takes.
+    // the stream, in one piece; a plain text of a block is written kStep
+    // units at a time, up to 2 * kStep - 2 bytes past its end, which the
+    // next entry or the stream's slack takes.
     const std::size_t size = 4 + 4 * static_cast<std::size_t>(Count()) + 2 * units_;
     if (size > 0xFFFFFFFFu) return isave->Fail(WStr(L"a name table is larger than a chunk can hold"));
     unsigned char* out = isave->Append(static_cast<unsigned long>(size), 2 * kStep);
@@ -585,7 +601,9 @@ IOResult NameTab::Save(ISave* isave) const {
         }
         const Lengths l = LengthsOf(n);
         std::memcpy(out, &l.units, 4);  // little-endian, as the stream
-        if (l.plain)
+        if (l.plain && l.slot == kInBlock)
+            PutPlainOfBlock(out + 4, n, l.chars);
+        else if (l.plain)
             PutPlain(out + 4, n, l.chars);
         else
             PutUtf16(out + 4, n, l);

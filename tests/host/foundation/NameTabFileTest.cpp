@@ -138,6 +138,9 @@ std::vector<Name> MixedNames() {
             if (chars % 7 == 3) names.emplace_back(std::nullopt);
         }
     names.emplace_back(Repeat(L"long name ", 20000));
+    // Allocated to their exact length: a conversion step that reads past a
+    // text's end is out of bounds here.
+    for (std::size_t extra = 0; extra < 16; ++extra) names.emplace_back(Repeat(L"own ", 16400 + extra));
     names.emplace_back(Repeat(L"\U00010400 ", 17001));
     names.emplace_back(std::nullopt);
     return names;
