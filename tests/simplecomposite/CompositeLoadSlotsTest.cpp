@@ -14,6 +14,7 @@
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
+#include "support/SampleFileTest.h"
 #include "support/SceneSamples.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,7 @@ using samples::SampleObject;
 
 namespace {
 
-class CompositeLoadSlotsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        samples::RegisterSampleClasses();
-        theHold.Reset();
-    }
-    void TearDown() override {
-        if (SampleComposite::LoadInProgress()) BroadcastNotification(NOTIFY_FILE_POST_OPEN);
-        theHold.Reset();
-    }
-};
+class CompositeLoadSlotsTest : public samples::SampleFileTest {};
 
 // The index of the object of class id among the file's objects, or -1.
 int ObjectIndexOf(const std::vector<unsigned char>& bytes, const Class_ID& id) {

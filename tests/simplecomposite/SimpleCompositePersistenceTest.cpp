@@ -11,6 +11,7 @@
 #include "host/refs/Notify.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
+#include "support/SampleFileTest.h"
 #include "support/SceneSamples.h"
 
 #include "support/TempPath.h"
@@ -31,17 +32,7 @@ using samples::SampleObject;
 
 namespace {
 
-class CompositePersistenceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        samples::RegisterSampleClasses();
-        theHold.Reset();
-    }
-    void TearDown() override {
-        if (SampleComposite::LoadInProgress()) BroadcastNotification(NOTIFY_FILE_POST_OPEN);
-        theHold.Reset();
-    }
-};
+class CompositePersistenceTest : public samples::SampleFileTest {};
 
 // The composite's chunks inside one outer chunk, as the scene file holds them.
 std::vector<unsigned char> SaveComposite(SimpleComposite& c) {
