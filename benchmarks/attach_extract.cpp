@@ -3,7 +3,8 @@
 // - extracting every component into the scene, with a distinct object per
 //   component and with one object shared by all of them;
 // - renaming every component to a name of its own, starting from one name
-//   shared by all and starting from distinct names;
+//   shared by all and starting from distinct names, and the attach after
+//   it (its name look up catches the name index up with the renames);
 // - attaching scene nodes (consumed: each node leaves the scene) in the order
 //   they were made and in reverse;
 // - adding 10^4 nodes whose names clash, and whose names are distinct, beside
@@ -30,7 +31,39 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
+
 namespace {
+
+// Every size is timed on a heap in the same state. By default glibc gives
+// freed memory at the top of its heap back to the system past a threshold
+// that follows the largest block freed so far: what one iteration at 10^5
+// components frees passes it, so the next iteration's edit faults its new
+// memory in afresh, while at 10^3 and 10^4 the freed memory stays and is
+// reused. The sizes would not be compared on equal terms. A long-running
+// host keeps its heap the same way; the page faults of the timed edit are
+// still counted and reported (the "faults" counter).
+[[maybe_unused]] const bool kSteadyHeap = [] {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+    return true;
+}();
+
+// Minor page faults of this process so far (0 where unknown).
+long PageFaults() {
+#if defined(__unix__)
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) return usage.ru_minflt;
+#endif
+    return 0;
+}
 
 class Part : public GeomObject {};
 
@@ -127,17 +160,21 @@ template <class Prepare, class Edit>
 void Measure(benchmark::State& state, const std::string& path, Prepare prepare, Edit edit) {
     const int n = static_cast<int>(state.range(0));
     double fastest = 0;
+    long faults = 0;
     for (auto _ : state) {
         Clean();
         auto ready = prepare(n);
+        const long faultsBefore = PageFaults();
         const auto start = std::chrono::steady_clock::now();
         edit(ready);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        faults += PageFaults() - faultsBefore;
         state.SetIterationTime(took.count());
         if (fastest == 0 || took.count() < fastest) fastest = took.count();
         Clean();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     if (state.iterations() > 0) Summary::Get().Record(path, n, fastest);
 }
 
@@ -191,6 +228,7 @@ void BM_ExtractAll(benchmark::State& state, bool sharedObject) {
 struct Renaming {
     Block block;
     std::vector<WStr> names;
+    INode* next = nullptr;
 };
 
 void BM_RenameAll(benchmark::State& state, bool fromSharedName) {
@@ -207,11 +245,15 @@ void BM_RenameAll(benchmark::State& state, bool fromSharedName) {
             theHold.Reset();
             r.names.reserve(static_cast<std::size_t>(n));
             for (int i = 0; i < n; ++i) r.names.push_back(Numbered(L"Renamed", i));
+            r.next = TheScene().CreateNode(new Part(), L"Renamed0");
             return r;
         },
         [](Renaming& r) {
             for (std::size_t i = 0; i < r.names.size(); ++i)
                 r.block.composite->RenameOp(static_cast<int>(i), r.names[i].data());
+            // The names join the name index at its next look up, which is
+            // timed too: the attach that follows, of a node whose name clashes.
+            r.block.composite->Add(0, r.next, r.block.tm, false);
         });
 }
 
@@ -277,10 +319,10 @@ void BM_AddByObject(benchmark::State& state) {
 void Growing(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
-// 10^5 runs a fixed few times, so that its fastest run is picked from more
-// than one whatever a run takes.
+// 10^5 runs a fixed number of times, so that its fastest run is picked from
+// several whatever a run takes (the smaller sizes run many more).
 void Largest(benchmark::internal::Benchmark* b) {
-    b->Arg(100000)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->Arg(100000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 void AtTenThousand(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);

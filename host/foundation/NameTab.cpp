@@ -205,6 +205,11 @@ void NameTab::EraseBucket(std::size_t at) const {
     --bucketsUsed_;
 }
 
+namespace {
+// The first of a pending entry's link (never a real entry's index).
+constexpr int kPending = -2;
+}  // namespace
+
 void NameTab::BuildIndex() const {
     try {
         links_.assign(static_cast<std::size_t>(Count()), Link());
@@ -224,22 +229,37 @@ void NameTab::Join(int i) const {
 }
 
 void NameTab::Join(int i, std::uint32_t hash) const {
-    const std::wstring_view key = ViewOf(names_[i]);
-    links_[static_cast<std::size_t>(i)] = Link();
-    std::size_t at = FindBucket(key, hash);
+    links_[static_cast<std::size_t>(i)] = Link{-1, -1, i};
+    Enter(i, hash);
+}
+
+std::size_t NameTab::EnterAt(int i, std::uint32_t hash) const {
+    // The entry's own text is read only when a bucket's hash matches, so
+    // that placing entries in the order of their places reads nothing else
+    // at random.
+    const std::size_t mask = buckets_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Bucket& b = buckets_[at];
+        if (b.head < 0) return at;
+        if (b.hash == hash && ViewOf(names_[b.head]) == ViewOf(names_[i])) return at;
+    }
+}
+
+void NameTab::Enter(int i, std::uint32_t hash) const {
+    std::size_t at = EnterAt(i, hash);
     if (buckets_[at].head < 0) {
         if (2 * (bucketsUsed_ + 1) > buckets_.size()) {
             GrowIndex(bucketsUsed_ + 1);
-            at = FindBucket(key, hash);
+            at = EnterAt(i, hash);
         }
         buckets_[at] = Bucket{hash, i};
         ++bucketsUsed_;
-        links_[static_cast<std::size_t>(i)].first = i;
-        return;
+        return;  // the head of a name of its own, as its link says
     }
     // In after the head.
     Link& head = links_[static_cast<std::size_t>(buckets_[at].head)];
     Link& link = links_[static_cast<std::size_t>(i)];
+    link.first = -1;
     link.prev = buckets_[at].head;
     link.next = head.next;
     if (link.next >= 0) links_[static_cast<std::size_t>(link.next)].prev = i;
@@ -247,7 +267,64 @@ void NameTab::Join(int i, std::uint32_t hash) const {
     if (head.first >= 0 && i < head.first) head.first = i;
 }
 
+void NameTab::Defer(int i) const {
+    // A long run of renames without a look up must not list more than the
+    // table holds: past twice the entries, they join now.
+    if (pending_.size() >= 2 * links_.size() + 16) JoinPending();
+    pending_.push_back(i);
+    links_[static_cast<std::size_t>(i)] = Link{-1, -1, kPending};
+}
+
+void NameTab::JoinPending() const {
+    // Entries that left since, or were named again and joined at an earlier
+    // listing, are no longer pending.
+    const auto stillPending = [this](int i) {
+        return static_cast<std::size_t>(i) < links_.size() && links_[static_cast<std::size_t>(i)].first == kPending;
+    };
+    // A few entries are not worth sorting.
+    constexpr std::size_t kOneByOne = 256;
+    if (pending_.size() < kOneByOne) {
+        for (const int i : pending_)
+            if (stillPending(i)) Join(i);
+        pending_.clear();
+        return;
+    }
+    // Many entries join in the order of their places in the index, so that
+    // an index larger than the caches is written from one end to the other
+    // rather than missed once an entry. Their links are set first, in the
+    // order they were named (for a run of renames, the order of the
+    // entries). A failure (for want of memory) leaves the index to be
+    // dropped by the caller.
+    struct Joining {
+        std::uint32_t hash;
+        int i;
+    };
+    std::vector<Joining> joining;
+    joining.reserve(pending_.size());
+    for (const int i : pending_) {
+        if (!stillPending(i)) continue;
+        links_[static_cast<std::size_t>(i)] = Link{-1, -1, i};
+        joining.push_back(Joining{HashOf(ViewOf(names_[i])), i});
+    }
+    pending_.clear();
+    GrowIndex(bucketsUsed_ + joining.size());  // no place moves while they join
+    // Sorted by the run of 64 places each one's home place falls in.
+    constexpr unsigned kRun = 6;
+    const std::size_t mask = buckets_.size() - 1;
+    std::vector<std::uint32_t> starts((buckets_.size() >> kRun) + 2, 0);
+    for (const Joining& j : joining) ++starts[((j.hash & mask) >> kRun) + 1];
+    for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
+    std::vector<Joining> sorted(joining.size());
+    for (const Joining& j : joining) sorted[starts[(j.hash & mask) >> kRun]++] = j;
+    for (const Joining& j : sorted) Enter(j.i, j.hash);
+}
+
 void NameTab::Leave(int i) const {
+    Link& link = links_[static_cast<std::size_t>(i)];
+    if (link.first == kPending) {
+        link = Link();
+        return;
+    }
     if (const wchar_t* name = names_[i]) Leave(i, HashOf(ViewOf(name)));
 }
 
@@ -280,6 +357,7 @@ void NameTab::DropIndex() const {
     buckets_.clear();
     bucketsUsed_ = 0;
     links_.clear();
+    pending_.clear();
     indexed_ = false;
 }
 
@@ -318,7 +396,10 @@ int NameTab::AddName(const wchar_t* name) {
     if (indexed_) {
         try {
             links_.emplace_back();
-            Join(i);
+            if (copy && Deferring())
+                Defer(i);
+            else if (copy)
+                Join(i);
         } catch (...) {
             DropIndex();  // rebuilt at the next look up
             throw;
@@ -330,23 +411,30 @@ int NameTab::AddName(const wchar_t* name) {
 bool NameTab::SetName(int i, const wchar_t* name) {
     if (i < 0 || i >= Count()) return false;
     // Both places in the index are asked for before the copy is made, so
-    // that reading them overlaps with the copying and with each other.
-    const bool leaves = indexed_ && names_[i];
-    const bool joins = indexed_ && name;
+    // that reading them overlaps with the copying and with each other. An
+    // index too large for the caches is joined later, all at once.
+    const bool pending = indexed_ && links_[static_cast<std::size_t>(i)].first == kPending;
+    const bool leaves = indexed_ && names_[i] && !pending;
+    const bool joinsNow = indexed_ && name && !Deferring();
     const std::uint32_t oldHash = leaves ? HashOf(ViewOf(names_[i])) : 0;
-    const std::uint32_t hash = joins ? HashOf(std::wstring_view(name)) : 0;
+    const std::uint32_t hash = joinsNow ? HashOf(std::wstring_view(name)) : 0;
     if (leaves) PrefetchLine(&buckets_[oldHash & (buckets_.size() - 1)]);
-    if (joins) PrefetchLine(&buckets_[hash & (buckets_.size() - 1)]);
+    if (joinsNow) PrefetchLine(&buckets_[hash & (buckets_.size() - 1)]);
     wchar_t* copy = Copy(name);
     try {
         if (leaves) Leave(i, oldHash);
+        if (pending) links_[static_cast<std::size_t>(i)] = Link();
         Release(names_[i]);
         names_[i] = copy;
         if (copy) units_ += LengthsOf(copy).units;
-        if (joins) Join(i, hash);
+        if (joinsNow)
+            Join(i, hash);
+        else if (indexed_ && copy)
+            Defer(i);
     } catch (...) {
-        // Only joining the index can fail (for want of memory): the entry
-        // is set and the index is dropped, to be rebuilt at the next look up.
+        // Only joining or listing the entry can fail (for want of memory):
+        // the entry is set and the index is dropped, to be rebuilt at the
+        // next look up.
         if (names_[i] != copy) Release(copy);
         DropIndex();
         throw;
@@ -356,7 +444,16 @@ bool NameTab::SetName(int i, const wchar_t* name) {
 
 int NameTab::FindName(const wchar_t* name) const {
     if (!name) return -1;
-    if (!indexed_) BuildIndex();
+    if (!indexed_) {
+        BuildIndex();
+    } else if (!pending_.empty()) {
+        try {
+            JoinPending();
+        } catch (...) {
+            DropIndex();  // rebuilt at the next look up
+            throw;
+        }
+    }
     const std::wstring_view key(name);
     const std::size_t at = FindBucket(key, HashOf(key));
     const int head = buckets_[at].head;

@@ -4,7 +4,10 @@
 // built at its first use and kept up to date from then on: an entry joining
 // or leaving a name costs O(1) however many entries share it, and a look up
 // costs O(1) too, apart from the first look up of a name after its lowest
-// entry left it, which walks that name's entries once. In a file the table
+// entry left it, which walks that name's entries once. An entry leaves its
+// old name at once, but joins its new one at the next look up: a run of
+// renames then touches the index only where the old names are, and the look
+// up after it joins them all in one pass. In a file the table
 // is its count followed by each name as a length in UTF-16 units (-1 for a
 // null entry) and the UTF-16 text.
 //
@@ -82,12 +85,27 @@ private:
     };
 
     // Index upkeep; a change that moves entries drops the index instead.
+    // An entry given a name while the index exists is pending (its link's
+    // first is kPending, and it is listed in pending_) until JoinPending.
     // The index is one array with open addressing: a look up reads the
     // bucket's place and the head's text, not a chain of map nodes.
     void BuildIndex() const;
     void Join(int i) const;
     // Joins non-null entry i, whose text hashes to hash.
     void Join(int i, std::uint32_t hash) const;
+    // Puts non-null entry i, whose link is {-1, -1, i}, into the index.
+    void Enter(int i, std::uint32_t hash) const;
+    // Its bucket, or the free place where it would go.
+    std::size_t EnterAt(int i, std::uint32_t hash) const;
+    // Whether entries given a name join the index at the next look up
+    // rather than at once: an index larger than a core's own caches hold
+    // well (2^16 places, 512 KB) would be missed once an entry, and is
+    // cheaper to fill in the order of its places.
+    static constexpr std::size_t kCachedPlaces = std::size_t(1) << 16;
+    bool Deferring() const { return buckets_.size() > kCachedPlaces; }
+    // Lists non-null entry i to join at the next look up.
+    void Defer(int i) const;
+    void JoinPending() const;
     void Leave(int i) const;
     // Takes non-null entry i, whose text hashes to hash, out of the index.
     void Leave(int i, std::uint32_t hash) const;
@@ -114,5 +132,9 @@ private:
     mutable std::vector<Bucket> buckets_;
     mutable std::size_t bucketsUsed_ = 0;
     mutable std::vector<Link> links_;  // one per entry while indexed
+    // Entries to join, in the order they were named; an entry named again
+    // is listed again, and only its first listing still pending joins. Kept
+    // below twice the entries by joining them early.
+    mutable std::vector<int> pending_;
     mutable bool indexed_ = false;
 };

@@ -108,4 +108,51 @@ TEST(NameIndexTest, ManyDistinctNamesRenamedAtRandom) {
     }
 }
 
+// A table large enough that names join the index at the next look up
+// rather than at once: runs of changes of every length between look ups
+// (one entry, a few hundred, many thousands), over shared and distinct
+// names, with the table shrinking and growing under pending entries.
+TEST(NameIndexTest, LargeTableCatchesUpAtEachLookUp) {
+    constexpr int kCount = 40000;
+    const auto nameOf = [](std::uint32_t k) { return k % 3 == 0 ? std::wstring(L"Shared") : L"Part" + std::to_wstring(k); };
+    NameTab names;
+    for (int i = 0; i < kCount; ++i) names.AddName(nameOf(static_cast<std::uint32_t>(i)).c_str());
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto check = [&](const char* when) {
+        for (std::uint32_t probe = 0; probe < 3 * kCount; probe += 2999) {
+            const std::wstring p = nameOf(probe);
+            ASSERT_EQ(names.FindName(p.c_str()), FirstByScan(names, p.c_str())) << when << " " << p.c_str();
+        }
+        ASSERT_EQ(names.FindName(L"Shared"), FirstByScan(names, L"Shared")) << when;
+    };
+    names.FindName(L"Shared");
+    for (const int run : {1, 3, 300, 20000, 1, 5000, 2, 60000}) {
+        for (int step = 0; step < run; ++step) {
+            const std::uint32_t op = next(100);
+            const std::wstring name = nameOf(next(3 * kCount));
+            if (op < 70 && names.Count() > 0) {
+                const int i = static_cast<int>(next(static_cast<std::uint32_t>(names.Count())));
+                names.SetName(i, op % 13 == 0 ? nullptr : name.c_str());
+            } else if (op < 90) {
+                names.AddName(name.c_str());
+            } else if (op < 95) {
+                names.SetSize(names.Count() - static_cast<int>(next(8)));
+            } else {
+                names.SetSize(names.Count() + static_cast<int>(next(5)));
+            }
+        }
+        check("after a run");
+    }
+    // The same few entries renamed over and over, far more often than the
+    // table has entries, before one look up.
+    for (int step = 0; step < 3 * kCount; ++step)
+        names.SetName(step % 10, nameOf(static_cast<std::uint32_t>(step % 7 == 0 ? 0 : kCount + step)).c_str());
+    check("after renaming a few entries again and again");
+    EXPECT_EQ(names.FindName(L"Shared"), FirstByScan(names, L"Shared"));
+}
+
 }  // namespace
