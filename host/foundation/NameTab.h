@@ -4,10 +4,11 @@
 // built at its first use and kept up to date from then on: an entry joining
 // or leaving a name costs O(1) however many entries share it, and a look up
 // costs O(1) too, apart from the first look up of a name after its lowest
-// entry left it, which walks that name's entries once. An entry leaves its
-// old name at once, but joins its new one at the next look up: a run of
-// renames then touches the index only where the old names are, and the look
-// up after it joins them all in one pass. In a file the table
+// entry left it, which walks that name's entries once. In a table whose
+// index is larger than a core's caches hold well, an entry leaves its old
+// name at once but joins its new one at the next look up: a run of renames
+// then touches the index only where the old names are, and the look up
+// after it joins them all in one pass, in the order of their places. In a file the table
 // is its count followed by each name as a length in UTF-16 units (-1 for a
 // null entry) and the UTF-16 text.
 //
