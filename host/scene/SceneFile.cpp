@@ -73,7 +73,7 @@ constexpr int kMaxDepth = 256;
 
 // The host's own classes that have no descriptor: the scene file makes,
 // saves and loads them itself.
-enum class Builtin {
+enum class Builtin : std::uint8_t {
     None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams, Mesh, Splines, Derived, Extrude };
 
 Builtin BuiltinOf(ReferenceTarget* t, const Class_ID& id) {
@@ -452,12 +452,27 @@ private:
 
 // ---- reading ----------------------------------------------------------------
 
+// What the reading learnt of one object. Its slot list lies in the
+// reader's one array of slot lists (so that an entry stays small: every
+// pass of the load walks all of them).
 struct Loaded {
     ReferenceTarget* object = nullptr;
-    Builtin kind = Builtin::None;
-    std::vector<std::int32_t> refs;
+    std::uint32_t refsAt = 0;  // where its slot list starts
+    std::uint32_t refsCount = 0;
     std::int32_t parent = kNone;
+    Builtin kind = Builtin::None;
     bool hasRefs = false;
+};
+
+// An object's slot list, read in place.
+struct Slots {
+    const std::int32_t* data;
+    std::size_t count;
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    std::int32_t operator[](std::size_t s) const { return data[s]; }
+    const std::int32_t* begin() const { return data; }
+    const std::int32_t* end() const { return data + count; }
 };
 
 class Reader {
@@ -625,8 +640,14 @@ private:
         // The slot list, and the record of each slot restored.
         res = iload_.Claim(static_cast<std::size_t>(count) * (sizeof(std::int32_t) + 16), L"a reference list");
         if (res != IO_OK) return FailFrom(res, who + WStr(L"'s references"));
-        entry.refs.resize(static_cast<std::size_t>(count));
-        if (count > 0) res = iload_.Read(entry.refs.data(), static_cast<unsigned long>(count) * 4, &read);
+        // Checked against the chunk above, so the lists of a file fit its size.
+        const std::size_t at = slots_.size();
+        if (at + static_cast<std::size_t>(count) > UINT32_MAX)
+            return Fail(who + WStr(L"'s references do not fit in a load"));
+        slots_.resize(at + static_cast<std::size_t>(count));
+        entry.refsAt = static_cast<std::uint32_t>(at);
+        entry.refsCount = static_cast<std::uint32_t>(count);
+        if (count > 0) res = iload_.Read(slots_.data() + at, static_cast<unsigned long>(count) * 4, &read);
         return res == IO_OK ? IO_OK : FailFrom(res, who + WStr(L"'s references"));
     }
 
@@ -886,7 +907,7 @@ private:
             height[static_cast<std::size_t>(root)] = kOpen;
             while (!stack.empty()) {
                 Frame& top = stack.back();
-                const std::vector<std::int32_t>& refs = loaded_[static_cast<std::size_t>(top.object)].refs;
+                const Slots refs = RefsOf(loaded_[static_cast<std::size_t>(top.object)]);
                 bool descended = false;
                 while (top.next < refs.size()) {
                     const std::int32_t target = refs[top.next++];
@@ -898,7 +919,7 @@ private:
                     if (seen == kOpen)
                         return Fail(ObjectText(top.object) +
                                     Printf(L" cannot refer to object %d: the reference would close a loop", target));
-                    if (seen == 0 && loaded_[static_cast<std::size_t>(target)].refs.empty()) {
+                    if (seen == 0 && loaded_[static_cast<std::size_t>(target)].refsCount == 0) {
                         // Refers to nothing (a controller, a mesh): done at once.
                         seen = 1;
                         order.push_back(target);
@@ -938,7 +959,7 @@ private:
         std::size_t links = 0;
         std::vector<std::size_t> distinct(loaded_.size(), 0);
         for (std::size_t i = 0; i < loaded_.size(); ++i) {
-            for (const std::int32_t t : loaded_[i].refs) {
+            for (const std::int32_t t : RefsOf(loaded_[i])) {
                 if (t == kNone) continue;
                 std::int32_t& seen = seenBy[static_cast<std::size_t>(t)];
                 if (seen == static_cast<std::int32_t>(i)) continue;
@@ -963,17 +984,18 @@ private:
         if (ReserveLinks() != IO_OK) return IO_ERROR;
         for (std::int32_t i : order) {
             Loaded& entry = loaded_[static_cast<std::size_t>(i)];
-            if (entry.refs.empty()) continue;
+            const Slots refs = RefsOf(entry);
+            if (refs.empty()) continue;
             const Who who{i};
             restored_.push_back({i, 0});
             // Slots only grow as they are set: the count is asked again only
             // for a slot past what it said.
             int slots = entry.object->NumRefs();
             constexpr std::size_t kAhead = 16;  // slots whose links are fetched ahead
-            for (std::size_t s = 0; s < entry.refs.size(); ++s) {
-                if (s + kAhead < entry.refs.size() && entry.refs[s + kAhead] != kNone)
-                    entry.object->PrefetchLink(loaded_[static_cast<std::size_t>(entry.refs[s + kAhead])].object);
-                const std::int32_t target = entry.refs[s];
+            for (std::size_t s = 0; s < refs.size(); ++s) {
+                if (s + kAhead < refs.size() && refs[s + kAhead] != kNone)
+                    entry.object->PrefetchLink(loaded_[static_cast<std::size_t>(refs[s + kAhead])].object);
+                const std::int32_t target = refs[s];
                 if (target == kNone) continue;
                 const int slot = static_cast<int>(s);
                 // A derived object's modifier slots grow as they are set.
@@ -1042,6 +1064,7 @@ private:
             }
         }
         loaded_.clear();
+        slots_.clear();
         restored_.clear();
         for (ReferenceTarget* t : unused) t->DeleteMe();
     }
@@ -1054,8 +1077,9 @@ private:
         theHold.Suspend();
         for (auto it = restored_.rbegin(); it != restored_.rend(); ++it) {
             const Loaded& entry = loaded_[static_cast<std::size_t>(it->first)];
+            const Slots refs = RefsOf(entry);
             for (std::size_t s = it->second; s-- > 0;)
-                if (entry.refs[s] != kNone) entry.object->ReplaceReference(static_cast<int>(s), nullptr, 0);
+                if (refs[s] != kNone) entry.object->ReplaceReference(static_cast<int>(s), nullptr, 0);
         }
         for (Loaded& entry : loaded_) {
             if (entry.object && entry.kind == Builtin::Node) static_cast<INode*>(entry.object)->Detach();
@@ -1066,6 +1090,7 @@ private:
             entry.object->DeleteMe();
         }
         loaded_.clear();
+        slots_.clear();
         restored_.clear();
         theHold.Resume();
     }
@@ -1077,8 +1102,11 @@ private:
         if (i < loaded_.size() && loaded_[i].object) loaded_[i].object->Prefetch();
     }
 
+    Slots RefsOf(const Loaded& entry) const { return Slots{slots_.data() + entry.refsAt, entry.refsCount}; }
+
     ILoad& iload_;
     std::vector<Loaded> loaded_;
+    std::vector<std::int32_t> slots_;  // the slot lists of every object
     // Per object whose references were put back (in that order): how far its
     // list got; every slot named before that position was restored.
     std::vector<std::pair<std::int32_t, std::size_t>> restored_;
