@@ -8,9 +8,10 @@
 // index is larger than a core's caches hold well, an entry leaves its old
 // name at once but joins its new one at the next look up: a run of renames
 // then touches the index only where the old names are, and the look up
-// after it joins them all in one pass, in the order of their places. In a file the table
-// is its count followed by each name as a length in UTF-16 units (-1 for a
-// null entry) and the UTF-16 text.
+// after it joins them all in one pass, in the order of their places.
+//
+// In a file the table is its count followed by each name as a length in
+// UTF-16 units (-1 for a null entry) and the UTF-16 text.
 //
 // Cost: every name carries its lengths, so saving measures nothing again; a
 // whole table that is loaded or copied takes one allocation for all its

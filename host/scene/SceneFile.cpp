@@ -640,7 +640,8 @@ private:
         // The slot list, and the record of each slot restored.
         res = iload_.Claim(static_cast<std::size_t>(count) * (sizeof(std::int32_t) + 16), L"a reference list");
         if (res != IO_OK) return FailFrom(res, who + WStr(L"'s references"));
-        // Checked against the chunk above, so the lists of a file fit its size.
+        // Each count fits its chunk, so all the lists fit the file; a file
+        // whose lists pass 2^32 slots is refused rather than wrapped.
         const std::size_t at = slots_.size();
         if (at + static_cast<std::size_t>(count) > UINT32_MAX)
             return Fail(who + WStr(L"'s references do not fit in a load"));

@@ -9,6 +9,15 @@
 
 namespace {
 
+// A small generator, the same on every platform: next(below) is in [0, below).
+struct Random {
+    std::uint32_t seed;
+    std::uint32_t operator()(std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    }
+};
+
 // The first entry equal to name, found the slow way.
 int FirstByScan(const NameTab& names, const wchar_t* name) {
     for (int i = 0; i < names.Count(); ++i)
@@ -22,11 +31,7 @@ int FirstByScan(const NameTab& names, const wchar_t* name) {
 // moments, so the lowest entry of a name is often the one that just left.
 TEST(NameIndexTest, LookUpsFollowJoiningAndLeaving) {
     const std::vector<std::wstring> pool = {L"Box", L"Wheel", L"Axle", L"Box001", L""};
-    std::uint32_t seed = 12345;
-    const auto next = [&seed](std::uint32_t below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    Random next{12345};
     NameTab names;
     names.FindName(L"Box");  // the index exists from here on
     for (int step = 0; step < 4000; ++step) {
@@ -82,11 +87,7 @@ TEST(NameIndexTest, ManyDistinctNamesRenamedAtRandom) {
     const auto nameOf = [](std::uint32_t k) { return L"Part" + std::to_wstring(k); };
     NameTab names;
     for (int i = 0; i < kCount; ++i) names.AddName(nameOf(static_cast<std::uint32_t>(i)).c_str());
-    std::uint32_t seed = 99;
-    const auto next = [&seed](std::uint32_t below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    Random next{99};
     names.FindName(L"Part0");
     for (int step = 0; step < 20000; ++step) {
         const int i = static_cast<int>(next(kCount));
@@ -117,11 +118,7 @@ TEST(NameIndexTest, LargeTableCatchesUpAtEachLookUp) {
     const auto nameOf = [](std::uint32_t k) { return k % 3 == 0 ? std::wstring(L"Shared") : L"Part" + std::to_wstring(k); };
     NameTab names;
     for (int i = 0; i < kCount; ++i) names.AddName(nameOf(static_cast<std::uint32_t>(i)).c_str());
-    std::uint32_t seed = 7;
-    const auto next = [&seed](std::uint32_t below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    Random next{7};
     const auto check = [&](const char* when) {
         for (std::uint32_t probe = 0; probe < 3 * kCount; probe += 2999) {
             const std::wstring p = nameOf(probe);
