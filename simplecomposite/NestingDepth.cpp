@@ -20,6 +20,7 @@ int NestingDepth::Below(ReferenceTarget* target) {
     std::vector<Frame> stack{{target, 0, target->NumRefs(), 0}};
     int last = 0;
     bool added = false;
+    ReferenceTarget* sharedLeaf = nullptr;  // the last object met that refers to nothing
     while (!stack.empty()) {
         Frame& top = stack.back();
         if (top.next < top.count) {
@@ -33,6 +34,11 @@ int NestingDepth::Below(ReferenceTarget* target) {
 #endif
             ReferenceTarget* ref = top.target->GetReference(top.next++);
             if (!ref) continue;
+            // One object shared by many components is met again and again.
+            if (ref == sharedLeaf) {
+                top.best = std::max(top.best, 1);
+                continue;
+            }
             if (const int* known = below_.Find(ref)) {
                 top.best = std::max(top.best, *known);
                 continue;
@@ -40,7 +46,9 @@ int NestingDepth::Below(ReferenceTarget* target) {
             // A controller, a leaf object: nothing below it to walk.
             const int refs = ref->NumRefs();
             if (refs == 0) {
-                top.best = std::max(top.best, Weight(ref));
+                const int weight = Weight(ref);
+                if (weight > 0) sharedLeaf = ref;
+                top.best = std::max(top.best, weight);
                 continue;
             }
             stack.push_back({ref, 0, refs, 0});

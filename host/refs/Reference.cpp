@@ -258,6 +258,45 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
     return REF_SUCCEED;
 }
 
+RefResult ReferenceMaker::RestoreReferences(ReferenceTarget* const* targets, int count, bool growing, int& done) {
+    done = 0;
+    if (count > 0 && !targets) return REF_FAIL;
+    // A load restores every slot of every object: each slot below the count
+    // asked takes ReplaceReference's steps without asking the count again,
+    // and with no record to make.
+    const bool holding = theHold.Holding();
+    int slots = NumRefs();
+    constexpr int kAhead = 16;  // slots whose links are fetched ahead
+    for (int s = 0; s < count; ++s) {
+        if (s + kAhead < count) PrefetchLink(targets[s + kAhead]);
+        ReferenceTarget* target = targets[s];
+        if (target) {
+            if (s >= slots) slots = NumRefs();
+            if (s >= slots && !growing) return REF_FAIL;
+            if (holding || s >= slots) {
+                if (ReplaceReference(s, target, 1) != REF_SUCCEED) return REF_FAIL;
+            } else {
+                ReferenceTarget* old = GetReference(s);
+                if (old != target) {
+                    if (target->DependsOn(this)) return REF_FAIL;
+                    SetReference(s, target);  // may throw; nothing is linked yet
+                    if (GetReference(s) != target) {
+                        SetReference(s, old);  // not its kind of target
+                        return REF_FAIL;
+                    }
+                    ReferenceSystem::Link(this, target);
+                    if (old) {
+                        ReferenceSystem::Unlink(this, old);
+                        ReferenceSystem::MarkOrphan(old);
+                    }
+                }
+            }
+        }
+        done = s + 1;
+    }
+    return REF_SUCCEED;
+}
+
 RefResult ReferenceMaker::MakeRefByID(Interval, int i, RefTargetHandle target) {
     return ReplaceReference(i, target, 1);
 }

@@ -97,6 +97,17 @@ public:
     // knows how many are coming, so that making them does not regrow the
     // bookkeeping. May throw std::bad_alloc, changing nothing.
     void ReserveLinks(std::size_t targets) { links_.Reserve(links_.Size() + targets); }
+    // For a loader putting a maker's saved references back: slot s is
+    // pointed at targets[s], for each s below count whose entry is not
+    // null, as ReplaceReference(s, targets[s], 1) would. The slot count is
+    // asked once, and again only for a slot past what it said. A slot past
+    // the count stops the restore unless growing (a maker whose slots grow
+    // as they are set). done is kept at the number of leading entries
+    // restored, also when SetReference throws. Answers REF_SUCCEED when every
+    // entry was restored, else REF_FAIL with done at the slot that was
+    // refused (past the slots, a loop, or not taken). While the hold is on,
+    // each slot is a ReplaceReference of its own, with its undo record.
+    RefResult RestoreReferences(ReferenceTarget* const* targets, int count, bool growing, int& done);
     // A hint for a caller about to link many targets in turn: target's entry
     // in this maker's bookkeeping and target's own list of dependents are
     // fetched ahead. Only a hint: it changes nothing.

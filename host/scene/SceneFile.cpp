@@ -537,7 +537,8 @@ private:
                 versionSeen = true;
             } else if (iload_.CurChunkID() == kObjectChunk) {
                 if (!versionSeen) return Fail(WStr(L"the scene's objects come before its version"));
-                if ((res = ReadObject()) != IO_OK) return res;
+                if (!ReadControlAtOnce(res)) res = ReadObject();
+                if (res != IO_OK) return res;
             }
             if ((res = iload_.CloseChunk()) != IO_OK) return FailFrom(res, WStr(L"the scene"));
         }
@@ -546,6 +547,50 @@ private:
         if ((res = iload_.CloseChunk()) != IO_OK) return FailFrom(res, WStr(L"the scene"));
         if (iload_.RemainingInChunk() != 0) return Fail(WStr(L"the file holds data after its scene"));
         return IO_OK;
+    }
+
+    // The host's fixed and default controllers, the most numerous objects
+    // of a scene (one per node and per component), are read in one piece
+    // when their chunk is laid out as the writer lays it out: the class, the
+    // data holding only the value, no references. Answers false, having read
+    // nothing, for any other object chunk, which ReadObject then reads.
+    bool ReadControlAtOnce(IOResult& res) {
+        // Offsets in the object chunk's payload, and its size.
+        constexpr std::size_t kClass = 0, kData = 18, kValue = 24, kRefs = 78, kSize = 88;
+        if (iload_.RemainingInChunk() != kSize) return false;
+        const unsigned char* p = iload_.Unread();
+        if (!p) return false;
+        const auto u16 = [p](std::size_t at) { return static_cast<USHORT>(p[at] | (p[at + 1] << 8)); };
+        const auto u32 = [p](std::size_t at) {
+            std::uint32_t v;
+            std::memcpy(&v, p + at, sizeof v);
+            return v;
+        };
+        const auto header = [&](std::size_t at, USHORT id, std::uint32_t length) {
+            return u16(at) == id && u32(at + 2) == length;
+        };
+        if (!header(kClass, kClassChunk, 12) || !header(kData, kDataChunk, 54) ||
+            !header(kValue, kMatrixValueChunk, 48) || !header(kRefs, kRefsChunk, 4) || u32(kRefs + 6) != 0)
+            return false;
+        const Builtin kind = BuiltinOf(u32(kClass + 6), Class_ID(u32(kClass + 10), u32(kClass + 14)));
+        if (kind != Builtin::FixedMatrix && kind != Builtin::DefaultMatrix) return false;
+        const Who who{static_cast<int>(loaded_.size())};
+        if ((res = iload_.Claim(kObjectCost + 2 * sizeof(Loaded), L"an object")) != IO_OK) {
+            res = FailFrom(res, who);
+            return true;
+        }
+        Loaded& entry = loaded_.emplace_back();
+        entry.kind = kind;
+        entry.hasRefs = true;
+        entry.refsAt = static_cast<std::uint32_t>(slots_.size());
+        float f[12];
+        std::memcpy(f, p + kValue + 6, sizeof f);
+        Matrix3 m;
+        for (int r = 0; r < 4; ++r) m.SetRow(r, Point3(f[r * 3], f[r * 3 + 1], f[r * 3 + 2]));
+        entry.object = kind == Builtin::FixedMatrix ? new FixedMatrix3Control(m) : new DefaultMatrix3Control(m);
+        entry.object->SetAFlag(A_LOCK_TARGET);
+        res = iload_.Skip(kSize);
+        return true;
     }
 
     IOResult ReadObject() {
@@ -888,8 +933,9 @@ private:
     // refers to, so that no object has dependents yet when its own
     // references are restored and the host's loop test stays short. Fails
     // for an index outside the file, for a loop, and for references nested
-    // deeper than kMaxDepth.
-    IOResult RestoreOrder(std::vector<std::int32_t>& order) {
+    // deeper than kMaxDepth. distinct gets, per object, the number of
+    // distinct targets its list names: what its links will need.
+    IOResult RestoreOrder(std::vector<std::int32_t>& order, std::vector<std::uint32_t>& distinct) {
         const auto count = static_cast<std::int32_t>(loaded_.size());
         // Per object: 0 not met yet, kOpen while what it refers to is being
         // ordered, else its height (it and the longest chain below it).
@@ -902,6 +948,8 @@ private:
         };
         std::vector<Frame> stack;
         order.reserve(loaded_.size());
+        distinct.assign(loaded_.size(), 0);
+        std::vector<std::int32_t> seenBy(loaded_.size(), kNone);  // the last object whose list named it
         for (std::int32_t root = 0; root < count; ++root) {
             if (height[static_cast<std::size_t>(root)] != 0) continue;
             stack.push_back({root, 0, 0});
@@ -916,6 +964,11 @@ private:
                     if (target < 0 || target >= count)
                         return Fail(ObjectText(top.object) +
                                     Printf(L" refers to object %d, which is not in the file", target));
+                    std::int32_t& namedBy = seenBy[static_cast<std::size_t>(target)];
+                    if (namedBy != top.object) {
+                        namedBy = top.object;
+                        ++distinct[static_cast<std::size_t>(top.object)];
+                    }
                     int& seen = height[static_cast<std::size_t>(target)];
                     if (seen == kOpen)
                         return Fail(ObjectText(top.object) +
@@ -951,24 +1004,13 @@ private:
 
     // Makes room, before any reference is put back, for every link the file
     // will make: each object's bookkeeping for the distinct targets its list
-    // names. The lists were checked by RestoreOrder.
-    IOResult ReserveLinks() {
+    // names.
+    IOResult ReserveLinks(const std::vector<std::uint32_t>& distinct) {
         // A link's entry in its maker's table: 16 bytes in a table at most half
         // and at least a quarter full.
         constexpr std::size_t kLinkCost = 64;
-        std::vector<std::int32_t> seenBy(loaded_.size(), kNone);
         std::size_t links = 0;
-        std::vector<std::size_t> distinct(loaded_.size(), 0);
-        for (std::size_t i = 0; i < loaded_.size(); ++i) {
-            for (const std::int32_t t : RefsOf(loaded_[i])) {
-                if (t == kNone) continue;
-                std::int32_t& seen = seenBy[static_cast<std::size_t>(t)];
-                if (seen == static_cast<std::int32_t>(i)) continue;
-                seen = static_cast<std::int32_t>(i);
-                ++distinct[i];
-            }
-            links += distinct[i];
-        }
+        for (const std::uint32_t n : distinct) links += n;
         const IOResult res = iload_.Claim(links * kLinkCost, L"the reference links");
         if (res != IO_OK) return FailFrom(res, WStr(L"the references"));
         for (std::size_t i = 0; i < loaded_.size(); ++i)
@@ -981,33 +1023,32 @@ private:
     IOResult Restore() {
         const auto count = static_cast<std::int32_t>(loaded_.size());
         std::vector<std::int32_t> order;
-        if (RestoreOrder(order) != IO_OK) return IO_ERROR;
-        if (ReserveLinks() != IO_OK) return IO_ERROR;
+        std::vector<std::uint32_t> distinct;
+        if (RestoreOrder(order, distinct) != IO_OK) return IO_ERROR;
+        if (ReserveLinks(distinct) != IO_OK) return IO_ERROR;
+        std::vector<ReferenceTarget*> targets;
         for (std::int32_t i : order) {
             Loaded& entry = loaded_[static_cast<std::size_t>(i)];
             const Slots refs = RefsOf(entry);
             if (refs.empty()) continue;
-            const Who who{i};
+            // The indices were checked by RestoreOrder.
+            targets.resize(refs.size());
+            for (std::size_t s = 0; s < refs.size(); ++s)
+                targets[s] = refs[s] == kNone ? nullptr : loaded_[static_cast<std::size_t>(refs[s])].object;
             restored_.push_back({i, 0});
-            // Slots only grow as they are set: the count is asked again only
-            // for a slot past what it said.
-            int slots = entry.object->NumRefs();
-            constexpr std::size_t kAhead = 16;  // slots whose links are fetched ahead
-            for (std::size_t s = 0; s < refs.size(); ++s) {
-                if (s + kAhead < refs.size() && refs[s + kAhead] != kNone)
-                    entry.object->PrefetchLink(loaded_[static_cast<std::size_t>(refs[s + kAhead])].object);
-                const std::int32_t target = refs[s];
-                if (target == kNone) continue;
-                const int slot = static_cast<int>(s);
-                // A derived object's modifier slots grow as they are set.
-                if (entry.kind != Builtin::Derived && slot >= slots && slot >= (slots = entry.object->NumRefs()))
-                    return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", slot, slots));
-                ReferenceTarget* t = loaded_[static_cast<std::size_t>(target)].object;
-                // Success means the slot holds t now (the host checks what
-                // the maker took).
-                if (entry.object->ReplaceReference(slot, t, 1) != REF_SUCCEED)
-                    return Fail(who + Printf(L" cannot hold object %d in its slot %d", target, slot));
-                restored_.back().second = s + 1;
+            // A derived object's modifier slots grow as they are set.
+            const bool growing = entry.kind == Builtin::Derived;
+            // Success means every slot holds its target now (the host checks
+            // what the maker took); done counts the slots restored so far,
+            // even should a maker throw.
+            int& done = restored_.back().second;
+            if (entry.object->RestoreReferences(targets.data(), static_cast<int>(targets.size()), growing, done) !=
+                REF_SUCCEED) {
+                const Who who{i};
+                const int slots = entry.object->NumRefs();
+                if (!growing && done >= slots)
+                    return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", done, slots));
+                return Fail(who + Printf(L" cannot hold object %d in its slot %d", refs[static_cast<std::size_t>(done)], done));
             }
         }
         for (std::int32_t i = 0; i < count; ++i) {
@@ -1079,7 +1120,7 @@ private:
         for (auto it = restored_.rbegin(); it != restored_.rend(); ++it) {
             const Loaded& entry = loaded_[static_cast<std::size_t>(it->first)];
             const Slots refs = RefsOf(entry);
-            for (std::size_t s = it->second; s-- > 0;)
+            for (auto s = static_cast<std::size_t>(it->second); s-- > 0;)
                 if (refs[s] != kNone) entry.object->ReplaceReference(static_cast<int>(s), nullptr, 0);
         }
         for (Loaded& entry : loaded_) {
@@ -1110,7 +1151,7 @@ private:
     std::vector<std::int32_t> slots_;  // the slot lists of every object
     // Per object whose references were put back (in that order): how far its
     // list got; every slot named before that position was restored.
-    std::vector<std::pair<std::int32_t, std::size_t>> restored_;
+    std::vector<std::pair<std::int32_t, int>> restored_;
     WStr message_;
 };
 

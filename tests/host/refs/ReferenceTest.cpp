@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,132 @@ TEST(ReferenceLinkTest, PastTheEndSizesTable) {
     EXPECT_EQ(maker.NumRefs(), 7);
     EXPECT_EQ(maker.GetReference(6), t);
     EXPECT_EQ(maker.LinkCount(t), 1);
+}
+
+// ---- Restoring a saved list ------------------------------------------------------
+
+// Refuses a target tagged -1 (not its kind) and throws for one tagged 99.
+class PickyMaker : public TestMaker {
+public:
+    explicit PickyMaker(int slots, bool growable = false) : TestMaker(slots, nullptr, growable) {}
+
+protected:
+    void SetReference(int i, RefTargetHandle target) override {
+        const int tag = target ? static_cast<TestTarget*>(target)->tag : 0;
+        if (tag == 99) throw std::runtime_error("bad slot");
+        if (tag != -1) TestMaker::SetReference(i, target);
+    }
+};
+
+// A loader's restore links every listed slot as ReplaceReference would and
+// lets go of what a slot held before; a refusal stops at its slot, with the
+// slots before it restored and done at the slot refused.
+TEST(ReferenceRestoreTest, RestoresSlotsInOrder) {
+    int gone = 0;
+    auto* a = new TestTarget(0, &gone);
+    auto* b = new TestTarget(0, &gone);
+    auto* made = new TestTarget(0, &gone);  // what the maker made for itself
+    PickyMaker maker(4);
+    maker.ReplaceReference(2, made);
+    ReferenceTarget* const targets[] = {a, nullptr, b, a};
+    int done = -1;
+    EXPECT_EQ(maker.RestoreReferences(targets, 4, false, done), REF_SUCCEED);
+    EXPECT_EQ(done, 4);
+    EXPECT_EQ(maker.GetReference(0), a);
+    EXPECT_EQ(maker.GetReference(1), nullptr);
+    EXPECT_EQ(maker.GetReference(2), b);
+    EXPECT_EQ(maker.GetReference(3), a);
+    EXPECT_EQ(maker.LinkCount(a), 2);
+    EXPECT_EQ(a->Dependents(), std::vector<ReferenceMaker*>{&maker});
+    EXPECT_EQ(gone, 1);  // made: nothing refers to it any more
+    EXPECT_EQ(maker.RestoreReferences(targets, 4, false, done), REF_SUCCEED);  // again: nothing changes
+    EXPECT_EQ(maker.LinkCount(a), 2);
+
+    struct Case {
+        const char* what;
+        int tag;       // of the target listed in slot 1
+        int slots;     // the maker's
+        bool growing;  // the maker's slots grow as they are set
+        RefResult result;
+        int done;
+    };
+    const Case cases[] = {
+        {"all taken", 0, 3, false, REF_SUCCEED, 3},
+        {"past the slots", 0, 1, false, REF_FAIL, 1},
+        {"past the slots, growing", 0, 1, true, REF_SUCCEED, 3},
+        {"not its kind", -1, 3, false, REF_FAIL, 1},
+        {"not its kind, past the slots", -1, 1, true, REF_FAIL, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* first = new TestTarget(0);
+        auto* second = new TestTarget(0);
+        second->tag = c.tag;
+        PickyMaker owner(c.slots, c.growing);
+        ReferenceTarget* const list[] = {first, second, first};
+        EXPECT_EQ(owner.RestoreReferences(list, 3, c.growing, done), c.result);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(owner.GetReference(0), first);
+        EXPECT_EQ(owner.LinkCount(second), c.result == REF_SUCCEED ? 1 : 0);
+        EXPECT_EQ(owner.LinkCount(first), c.result == REF_SUCCEED ? 2 : 1);
+        if (c.result != REF_SUCCEED) {
+            EXPECT_EQ(owner.GetReference(1), nullptr);
+            EXPECT_FALSE(second->HasDependents());
+            second->DeleteThis();  // never taken: still the caller's
+        }
+    }
+}
+
+// A loop, a throwing maker and a missing list stop the restore without a
+// half-made link; under a hold every slot is undone and redone.
+TEST(ReferenceRestoreTest, RefusalsAndUndo) {
+    auto* maker = new TestTarget(2);
+    TestMaker owner(1);
+    owner.ReplaceReference(0, maker);
+    auto* above = new TestTarget(1);
+    above->ReplaceReference(0, maker);  // above depends on maker
+    auto* leaf = new TestTarget(0);
+    ReferenceTarget* const loop[] = {leaf, above};
+    int done = -1;
+    EXPECT_EQ(maker->RestoreReferences(loop, 2, false, done), REF_FAIL);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(maker->GetReference(0), leaf);
+    EXPECT_EQ(maker->GetReference(1), nullptr);
+    EXPECT_EQ(maker->LinkCount(above), 0);
+
+    auto* throwing = new TestTarget(0);
+    throwing->tag = 99;
+    PickyMaker picky(2);
+    ReferenceTarget* const list[] = {leaf, throwing};
+    EXPECT_THROW(picky.RestoreReferences(list, 2, false, done), std::runtime_error);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(picky.LinkCount(leaf), 1);
+    EXPECT_FALSE(throwing->HasDependents());
+    throwing->DeleteThis();
+    EXPECT_EQ(picky.RestoreReferences(nullptr, 2, false, done), REF_FAIL);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(picky.RestoreReferences(nullptr, 0, false, done), REF_SUCCEED);
+
+    theHold.Reset();
+    auto* other = new TestTarget(0);
+    TestMaker held(2);
+    ReferenceTarget* const both[] = {other, leaf};
+    theHold.Begin();
+    EXPECT_EQ(held.RestoreReferences(both, 2, false, done), REF_SUCCEED);
+    theHold.Accept(L"restore");
+    EXPECT_EQ(held.LinkCount(leaf), 1);
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(held.GetReference(0), nullptr);
+    EXPECT_EQ(held.GetReference(1), nullptr);
+    EXPECT_EQ(held.LinkCount(leaf), 0);
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(held.GetReference(0), other);
+    EXPECT_EQ(held.GetReference(1), leaf);
+    theHold.Reset();
+    held.DeleteAllRefsFromMe();
+    picky.DeleteAllRefsFromMe();
+    owner.DeleteAllRefsFromMe();
+    above->DeleteMe();
 }
 
 // ---- Ownership ------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "host/refs/Hold.h"
 #include "host/foundation/ILoad.h"
 #include "host/scene/INode.h"
+#include "host/scene/KeyedMatrix3Control.h"
 #include "host/foundation/ISave.h"
 #include "host/refs/Notify.h"
 #include "host/scene/Scene.h"
@@ -318,6 +319,91 @@ TEST_F(SceneFileTest, DamagedAndHostileFilesFailAndLeaveTheSceneUntouched) {
     Scene scene;
     ILoad iload(cases[0].bytes);
     EXPECT_EQ(SceneFile::Load(iload, scene), IO_OK);
+}
+
+// A fixed or default controller laid out as the writer lays it out is read
+// in one piece; every other layout of a controller's chunks reads as it
+// always did, whatever its size.
+TEST_F(SceneFileTest, ControllerChunksOfEveryLayoutLoad) {
+    float value[12];
+    Matrix3 m;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) value[r * 3 + c] = static_cast<float>(r * 3 + c + 1);
+        m.SetRow(r, Point3(value[r * 3], value[r * 3 + 1], value[r * 3 + 2]));
+    }
+    const auto classChunk = [](const Class_ID& id, std::size_t size = 12) {
+        return [id, size](ISave& s) {
+            const std::uint32_t cls[4] = {CTRL_MATRIX3_CLASS_ID, static_cast<std::uint32_t>(id.PartA()),
+                                          static_cast<std::uint32_t>(id.PartB()), 0};
+            FileBuilder::Put(s, 0x5C10, cls, size);
+        };
+    };
+    const auto dataChunk = [&value](USHORT valueId) {
+        return [&value, valueId](ISave& s) {
+            s.BeginChunk(0x5C11);
+            FileBuilder::Put(s, valueId, value, sizeof value);
+            s.EndChunk();
+        };
+    };
+    // count slots claimed, listed ones -1.
+    const auto refsChunk = [](std::int32_t count, std::size_t listed) {
+        return [count, listed](ISave& s) {
+            std::vector<std::int32_t> list{count};
+            list.resize(1 + listed, -1);
+            FileBuilder::Put(s, 0x5C12, list.data(), list.size() * 4);
+        };
+    };
+    using Part = std::function<void(ISave&)>;
+    struct Case {
+        const char* what;
+        std::vector<Part> parts;  // the object chunk's chunks, in order
+        Class_ID loadsAs;         // Class_ID() when the load fails
+        bool valueKept;
+        const wchar_t* words;  // of the failure
+    };
+    const Class_ID fixed = fixedMatrix3ControlClassID, keyed = keyedMatrix3ControlClassID;
+    const Case cases[] = {
+        {"as written", {classChunk(fixed), dataChunk(0x0200), refsChunk(0, 0)}, fixed, true, nullptr},
+        {"a default controller", {classChunk(defaultMatrix3ControlClassID), dataChunk(0x0200), refsChunk(0, 0)},
+         defaultMatrix3ControlClassID, true, nullptr},
+        {"the value under another id", {classChunk(fixed), dataChunk(0x0201), refsChunk(0, 0)}, fixed, false, nullptr},
+        {"the references first", {refsChunk(0, 0), classChunk(fixed), dataChunk(0x0200)}, fixed, true, nullptr},
+        {"a longer class chunk", {classChunk(fixed, 16), dataChunk(0x0200), refsChunk(0, 0)}, fixed, true, nullptr},
+        {"an empty slot listed", {classChunk(fixed), dataChunk(0x0200), refsChunk(1, 1)}, fixed, true, nullptr},
+        {"a keyed controller's class", {classChunk(keyed), dataChunk(0x0200), refsChunk(0, 0)}, keyed, false, nullptr},
+        {"a slot claimed, none listed", {classChunk(fixed), dataChunk(0x0200), refsChunk(1, 0)}, Class_ID(), false,
+         L"reference slots"},
+        {"no class", {dataChunk(0x0200), refsChunk(0, 0), dataChunk(0x0200)}, Class_ID(), false, L"before its class"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ISave object;
+        object.BeginChunk(0x5C02);
+        for (const Part& part : c.parts) part(object);
+        object.EndChunk();
+        const std::vector<unsigned char> chunk = object.Bytes();
+        FileBuilder f;
+        f.Node({1, 2}).Raw(0x5C02, chunk.data() + 6, chunk.size() - 6).Sample();
+        const std::vector<unsigned char> bytes = f.Done();
+        Scene scene;
+        ILoad iload(bytes);
+        WStr message;
+        const IOResult res = SceneFile::Load(iload, scene, &message);
+        if (c.loadsAs == Class_ID()) {
+            EXPECT_EQ(res, IO_ERROR);
+            EXPECT_NE(message.str().find(c.words), std::wstring::npos) << message.data();
+            EXPECT_EQ(scene.NodeCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(res, IO_OK) << message.data();
+        ASSERT_EQ(scene.NodeCount(), 1);
+        Control* control = scene.GetNode(0)->GetTMController();
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->ClassID(), c.loadsAs);
+        if (c.loadsAs != keyed) {
+            EXPECT_EQ(ValueOf(scene.GetNode(0)) == m, c.valueKept);
+        }
+    }
 }
 
 TEST_F(SceneFileTest, AnObjectWithoutAClassDescriptorCannotBeSaved) {
