@@ -266,7 +266,7 @@ RefResult ReferenceMaker::RestoreReferences(ReferenceTarget* const* targets, int
     // and with no record to make.
     const bool holding = theHold.Holding();
     int slots = NumRefs();
-    constexpr int kAhead = 16;  // slots whose links are fetched ahead
+    constexpr int kAhead = 32;  // slots whose links are fetched ahead
     for (int s = 0; s < count; ++s) {
         if (s + kAhead < count) PrefetchLink(targets[s + kAhead]);
         ReferenceTarget* target = targets[s];

@@ -32,6 +32,10 @@ void FixedMatrix3Control::SetValue(TimeValue, void* val, int, GetSetMethod) {
     ChangeValue(static_cast<const SetXFormPacket*>(val)->Apply(tm_));
 }
 
+// Out of line: inlined into a loader's loop, the copy was compiled to a
+// string move, slow for 48 bytes.
+void FixedMatrix3Control::SetLoadedValue(const Matrix3& tm) { tm_ = tm; }
+
 void FixedMatrix3Control::ChangeValue(const Matrix3& tm) {
     if (theHold.Holding()) theHold.Put(new ValueRestore<FixedMatrix3Control, Matrix3>(this, tm_, tm));
     RestoreValue(tm);

@@ -40,7 +40,10 @@ constexpr Class_ID fixedMatrix3ControlClassID(0x5ab1e002, 0);
 // itself: ChangeParents answers 0.
 class HOST_API FixedMatrix3Control : public Control {
 public:
-    explicit FixedMatrix3Control(const Matrix3& tm = Matrix3()) : tm_(tm) {}
+    // User-provided, so that new FixedMatrix3Control() does not clear the
+    // whole object before the constructors fill it.
+    FixedMatrix3Control() {}  // the identity
+    explicit FixedMatrix3Control(const Matrix3& tm) : tm_(tm) {}
 
     Class_ID ClassID() override;
     void GetClassName(WStr& s) const override;
@@ -52,7 +55,7 @@ public:
     const Matrix3& Value() const { return tm_; }
     // The value read from a file, set before anything refers to the
     // controller: no undo record, no notification.
-    void SetLoadedValue(const Matrix3& tm) { tm_ = tm; }
+    void SetLoadedValue(const Matrix3& tm);
 
 protected:
     // Makes tm the value: records the change when holding and tells the dependents.

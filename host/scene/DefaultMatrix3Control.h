@@ -10,7 +10,8 @@ constexpr Class_ID defaultMatrix3ControlClassID(0x5ab1e003, 0);
 
 class HOST_API DefaultMatrix3Control : public FixedMatrix3Control {
 public:
-    explicit DefaultMatrix3Control(const Matrix3& tm = Matrix3()) : FixedMatrix3Control(tm) {}
+    DefaultMatrix3Control() {}  // the identity
+    explicit DefaultMatrix3Control(const Matrix3& tm) : FixedMatrix3Control(tm) {}
 
     Class_ID ClassID() override;
     void GetClassName(WStr& s) const override;

@@ -524,6 +524,11 @@ private:
     IOResult ReadScene() {
         if (iload_.OpenChunk() != IO_OK || iload_.CurChunkID() != kSceneChunk)
             return FailFrom(IO_ERROR, WStr(L"this is not a scene file"));
+        // Room for as many objects as a file of the host's controllers (the
+        // smallest common object, 94 bytes) would hold; a file of smaller
+        // ones grows the list as it goes. Bounded by the file's size.
+        constexpr std::size_t kCommonObjectSize = 94;
+        loaded_.reserve(iload_.RemainingInChunk() / kCommonObjectSize + 1);
         bool versionSeen = false;
         IOResult res;
         while ((res = iload_.OpenChunk()) == IO_OK) {
@@ -583,12 +588,17 @@ private:
         entry.kind = kind;
         entry.hasRefs = true;
         entry.refsAt = static_cast<std::uint32_t>(slots_.size());
-        float f[12];
-        std::memcpy(f, p + kValue + 6, sizeof f);
-        Matrix3 m;
-        for (int r = 0; r < 4; ++r) m.SetRow(r, Point3(f[r * 3], f[r * 3 + 1], f[r * 3 + 2]));
-        entry.object = kind == Builtin::FixedMatrix ? new FixedMatrix3Control(m) : new DefaultMatrix3Control(m);
-        entry.object->SetAFlag(A_LOCK_TARGET);
+        const auto row = [p](std::size_t at) {
+            float f[3];
+            std::memcpy(f, p + at, sizeof f);
+            return Point3(f[0], f[1], f[2]);
+        };
+        const Matrix3 m(row(kValue + 6), row(kValue + 18), row(kValue + 30), row(kValue + 42));
+        FixedMatrix3Control* control =
+            kind == Builtin::FixedMatrix ? new FixedMatrix3Control() : new DefaultMatrix3Control();
+        entry.object = control;
+        control->SetAFlag(A_LOCK_TARGET);
+        control->SetLoadedValue(m);
         res = iload_.Skip(kSize);
         return true;
     }
@@ -934,8 +944,10 @@ private:
     // references are restored and the host's loop test stays short. Fails
     // for an index outside the file, for a loop, and for references nested
     // deeper than kMaxDepth. distinct gets, per object, the number of
-    // distinct targets its list names: what its links will need.
-    IOResult RestoreOrder(std::vector<std::int32_t>& order, std::vector<std::uint32_t>& distinct) {
+    // distinct targets its list names (what its links will need), and namedBy
+    // the last object whose list names it (kNone: no list does).
+    IOResult RestoreOrder(std::vector<std::int32_t>& order, std::vector<std::uint32_t>& distinct,
+                          std::vector<std::int32_t>& namedBy) {
         const auto count = static_cast<std::int32_t>(loaded_.size());
         // Per object: 0 not met yet, kOpen while what it refers to is being
         // ordered, else its height (it and the longest chain below it).
@@ -949,7 +961,7 @@ private:
         std::vector<Frame> stack;
         order.reserve(loaded_.size());
         distinct.assign(loaded_.size(), 0);
-        std::vector<std::int32_t> seenBy(loaded_.size(), kNone);  // the last object whose list named it
+        namedBy.assign(loaded_.size(), kNone);
         for (std::int32_t root = 0; root < count; ++root) {
             if (height[static_cast<std::size_t>(root)] != 0) continue;
             stack.push_back({root, 0, 0});
@@ -964,9 +976,9 @@ private:
                     if (target < 0 || target >= count)
                         return Fail(ObjectText(top.object) +
                                     Printf(L" refers to object %d, which is not in the file", target));
-                    std::int32_t& namedBy = seenBy[static_cast<std::size_t>(target)];
-                    if (namedBy != top.object) {
-                        namedBy = top.object;
+                    std::int32_t& by = namedBy[static_cast<std::size_t>(target)];
+                    if (by != top.object) {
+                        by = top.object;
                         ++distinct[static_cast<std::size_t>(top.object)];
                     }
                     int& seen = height[static_cast<std::size_t>(target)];
@@ -1024,7 +1036,8 @@ private:
         const auto count = static_cast<std::int32_t>(loaded_.size());
         std::vector<std::int32_t> order;
         std::vector<std::uint32_t> distinct;
-        if (RestoreOrder(order, distinct) != IO_OK) return IO_ERROR;
+        std::vector<std::int32_t> namedBy;
+        if (RestoreOrder(order, distinct, namedBy) != IO_OK) return IO_ERROR;
         if (ReserveLinks(distinct) != IO_OK) return IO_ERROR;
         std::vector<ReferenceTarget*> targets;
         for (std::int32_t i : order) {
@@ -1068,6 +1081,10 @@ private:
         std::vector<int> level(static_cast<std::size_t>(count), 0);
         std::vector<std::int32_t> chain;
         for (std::int32_t i = 0; i < count; ++i) {
+            if (loaded_[static_cast<std::size_t>(i)].parent == kNone) {
+                level[static_cast<std::size_t>(i)] = 1;  // a root, or not a node
+                continue;
+            }
             chain.clear();
             std::int32_t j = i;
             for (; j != kNone && level[static_cast<std::size_t>(j)] == 0; j = loaded_[static_cast<std::size_t>(j)].parent)
@@ -1079,10 +1096,10 @@ private:
                 level[static_cast<std::size_t>(*c)] = at;
             }
         }
+        // Every slot named was restored: what no list names is what nothing
+        // refers to (a loaded object cannot be reached otherwise).
         for (std::int32_t i = 0; i < count; ++i) {
-            PrefetchObject(static_cast<std::size_t>(i) + kObjectsAhead);
-            const Loaded& entry = loaded_[static_cast<std::size_t>(i)];
-            if (entry.kind != Builtin::Node && !entry.object->HasDependents())
+            if (loaded_[static_cast<std::size_t>(i)].kind != Builtin::Node && namedBy[static_cast<std::size_t>(i)] == kNone)
                 return Fail(ObjectText(i) + WStr(L" is used by nothing in the scene"));
         }
         return IO_OK;
