@@ -69,13 +69,10 @@ IOResult ILoad::ReadShort(void* buf, unsigned long nbytes, unsigned long* nread)
 
 std::size_t ILoad::RemainingInChunk() const { return Limit() - pos_; }
 
-IOResult ILoad::Skip(std::size_t nbytes) {
+IOResult ILoad::FailSkip(std::size_t nbytes) {
     if (open_.empty()) return Fail(L"data was read outside every chunk");
-    if (nbytes > Limit() - pos_)
-        return Fail(Format(L"chunk 0x%04X ends %llu bytes before the %llu its reader needs", CurChunkID(),
-                           nbytes - (Limit() - pos_), nbytes));
-    pos_ += nbytes;
-    return IO_OK;
+    return Fail(Format(L"chunk 0x%04X ends %llu bytes before the %llu its reader needs", CurChunkID(),
+                       nbytes - (Limit() - pos_), nbytes));
 }
 
 IOResult ILoad::FailClaim(std::size_t bytes, const wchar_t* what) {

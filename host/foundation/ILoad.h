@@ -81,7 +81,13 @@ public:
     // them in place; Skip then moves past what it used (IO_ERROR, moving
     // nothing, for more than the chunk has left).
     const unsigned char* Unread() const { return data_ ? data_ + pos_ : nullptr; }
-    IOResult Skip(std::size_t nbytes);
+    IOResult Skip(std::size_t nbytes) {
+        if (!open_.empty() && nbytes <= Limit() - pos_) {
+            pos_ += nbytes;
+            return IO_OK;
+        }
+        return FailSkip(nbytes);
+    }
 
     // The load's allocation budget, one for the whole load: a loader claims
     // what a count from the file makes it allocate before it allocates, so
@@ -130,6 +136,7 @@ private:
     IOResult FailOpen();
     IOResult FailClose();
     IOResult ReadShort(void* buf, unsigned long nbytes, unsigned long* nread);
+    IOResult FailSkip(std::size_t nbytes);
     IOResult FailClaim(std::size_t bytes, const wchar_t* what);
 
     struct Open {

@@ -6,6 +6,7 @@
 #include "host/scene/SetXFormPacket.h"
 #include "host/refs/ValueRestore.h"
 
+#include <cstring>
 #include <vector>
 
 SClass_ID Control::SuperClassID() { return CTRL_MATRIX3_CLASS_ID; }
@@ -32,9 +33,15 @@ void FixedMatrix3Control::SetValue(TimeValue, void* val, int, GetSetMethod) {
     ChangeValue(static_cast<const SetXFormPacket*>(val)->Apply(tm_));
 }
 
-// Out of line: inlined into a loader's loop, the copy was compiled to a
-// string move, slow for 48 bytes.
+// Out of line: inlined into a loader's loop, the copies were compiled to
+// string moves, slow for 48 bytes.
 void FixedMatrix3Control::SetLoadedValue(const Matrix3& tm) { tm_ = tm; }
+
+void FixedMatrix3Control::SetLoadedValue(const unsigned char* stored) {
+    float f[12];
+    std::memcpy(f, stored, sizeof f);
+    for (int r = 0; r < 4; ++r) tm_.SetRow(r, Point3(f[r * 3], f[r * 3 + 1], f[r * 3 + 2]));
+}
 
 void FixedMatrix3Control::ChangeValue(const Matrix3& tm) {
     if (theHold.Holding()) theHold.Put(new ValueRestore<FixedMatrix3Control, Matrix3>(this, tm_, tm));

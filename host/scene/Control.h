@@ -12,6 +12,8 @@
 #include "host/foundation/Matrix3.h"
 #include "host/refs/Reference.h"
 
+#include <cstddef>
+
 template <class Controller, class Value>
 class ValueRestore;
 
@@ -56,6 +58,10 @@ public:
     // The value read from a file, set before anything refers to the
     // controller: no undo record, no notification.
     void SetLoadedValue(const Matrix3& tm);
+    // The same from the value as a scene file stores it: 12 floats, row by
+    // row, in the host's byte order, at any alignment.
+    static constexpr std::size_t kStoredValueSize = 48;
+    void SetLoadedValue(const unsigned char* stored);
 
 protected:
     // Makes tm the value: records the change when holding and tells the dependents.

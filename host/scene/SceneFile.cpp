@@ -588,17 +588,12 @@ private:
         entry.kind = kind;
         entry.hasRefs = true;
         entry.refsAt = static_cast<std::uint32_t>(slots_.size());
-        const auto row = [p](std::size_t at) {
-            float f[3];
-            std::memcpy(f, p + at, sizeof f);
-            return Point3(f[0], f[1], f[2]);
-        };
-        const Matrix3 m(row(kValue + 6), row(kValue + 18), row(kValue + 30), row(kValue + 42));
         FixedMatrix3Control* control =
             kind == Builtin::FixedMatrix ? new FixedMatrix3Control() : new DefaultMatrix3Control();
         entry.object = control;
         control->SetAFlag(A_LOCK_TARGET);
-        control->SetLoadedValue(m);
+        static_assert(FixedMatrix3Control::kStoredValueSize == 48, "the value chunk holds 12 floats");
+        control->SetLoadedValue(p + kValue + 6);
         res = iload_.Skip(kSize);
         return true;
     }

@@ -94,6 +94,10 @@ TEST(ChunkStreamTest, ReadPastTheChunkReadsWhatThereIsAndFails) {
     ASSERT_EQ(l.OpenChunk(), IO_OK);
     EXPECT_EQ(ReadInt(l), 11);
     ASSERT_EQ(l.OpenChunk(), IO_OK);  // chunk 2: 4 bytes
+    // Skipping past the chunk fails and moves nothing.
+    EXPECT_EQ(l.Skip(5), IO_ERROR);
+    EXPECT_EQ(l.RemainingInChunk(), 4u);
+    EXPECT_EQ(l.Skip(0), IO_OK);
     unsigned char buf[8] = {};
     unsigned long n = 99;
     EXPECT_EQ(l.Read(buf, 8, &n), IO_ERROR);
@@ -163,6 +167,7 @@ TEST(ChunkStreamTest, MisuseFails) {
     unsigned char b = 0;
     unsigned long n = 0;
     EXPECT_EQ(l.Read(&b, 1, &n), IO_ERROR);
+    EXPECT_EQ(l.Skip(1), IO_ERROR);
     EXPECT_EQ(l.CloseChunk(), IO_ERROR);
     ILoad empty(nullptr, 10);
     EXPECT_EQ(empty.OpenChunk(), IO_END);
