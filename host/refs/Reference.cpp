@@ -309,8 +309,14 @@ RefResult ReferenceMaker::DeleteReference(int i) {
 
 RefResult ReferenceMaker::DeleteAllRefsFromMe() {
     // Last slot first: links made in slot order are then found at once.
+    // Each slot's link lies anywhere in the bookkeeping of a large maker:
+    // the one this far ahead is fetched meanwhile.
+    constexpr int kAhead = 32;
     for (int i = NumRefs() - 1; i >= 0; --i) {
-        if (i < NumRefs() && GetReference(i)) DeleteReference(i);
+        const int slots = NumRefs();
+        if (i >= slots) continue;
+        if (i >= kAhead) PrefetchLink(GetReference(i - kAhead));
+        if (GetReference(i)) DeleteReference(i);
     }
     return REF_SUCCEED;
 }
