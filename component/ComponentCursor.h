@@ -10,6 +10,7 @@
 #include "component/ComponentIterator.h"
 #include "component/ComponentRecords.h"
 #include "component/IComponent.h"
+#include "host/foundation/CodeHints.h"
 
 class COMPOSITE_API ComponentCursor {
 public:
@@ -65,13 +66,13 @@ public:
             Settle();
         }
     }
-    int Index() const { return it_ ? it_->SubObjIndex() : index_; }
+    int Index() const { return TAVLO_UNLIKELY(it_) ? it_->SubObjIndex() : index_; }
     Object* GetObject() const {
-        if (it_) return it_->GetComponentObject();
+        if (TAVLO_UNLIKELY(it_)) return it_->GetComponentObject();
         return static_cast<Object*>(objects_->begin()[index_]);
     }
     Control* GetControl() const {
-        if (it_) return it_->GetComponentControl();
+        if (TAVLO_UNLIKELY(it_)) return it_->GetComponentControl();
         return static_cast<Control*>(controls_->begin()[index_]);
     }
     bool Hidden() const { return records_ ? records_->Hidden(index_) : it_->Hidden(); }

@@ -2,6 +2,7 @@
 
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
+#include "host/foundation/CodeHints.h"
 #include "host/foundation/PrefetchLine.h"
 
 #include <algorithm>
@@ -672,7 +673,7 @@ WStr Message(const wchar_t* format, long long a, long long b) {
 }
 }  // namespace
 
-IOResult NameTab::Save(ISave* isave) const {
+TAVLO_LINE_ALIGNED IOResult NameTab::Save(ISave* isave) const {
     // Measured from the lengths each name carries, then written in place in
     // the stream, in one piece; a plain text of a block is written kStep
     // units at a time, up to 2 * kStep - 2 bytes past its end, which the

@@ -309,13 +309,14 @@ RefResult ReferenceMaker::DeleteReference(int i) {
 
 RefResult ReferenceMaker::DeleteAllRefsFromMe() {
     // Last slot first: links made in slot order are then found at once.
-    // Each slot's link lies anywhere in the bookkeeping of a large maker:
-    // the one this far ahead is fetched meanwhile.
+    // Each slot's link lies anywhere in the bookkeeping of a maker that
+    // refers to many targets: the one this far ahead is fetched meanwhile.
     constexpr int kAhead = 32;
+    constexpr std::size_t kManyTargets = 1024;
+    const bool fetchAhead = links_.Size() >= kManyTargets;
     for (int i = NumRefs() - 1; i >= 0; --i) {
-        const int slots = NumRefs();
-        if (i >= slots) continue;
-        if (i >= kAhead) PrefetchLink(GetReference(i - kAhead));
+        if (i >= NumRefs()) continue;
+        if (fetchAhead && i >= kAhead) PrefetchLink(GetReference(i - kAhead));
         if (GetReference(i)) DeleteReference(i);
     }
     return REF_SUCCEED;

@@ -1056,7 +1056,8 @@ private:
                 const int slots = entry.object->NumRefs();
                 if (!growing && done >= slots)
                     return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", done, slots));
-                return Fail(who + Printf(L" cannot hold object %d in its slot %d", refs[static_cast<std::size_t>(done)], done));
+                const std::int32_t target = refs[static_cast<std::size_t>(done)];
+                return Fail(who + Printf(L" cannot hold object %d in its slot %d", target, done));
             }
         }
         for (std::int32_t i = 0; i < count; ++i) {
@@ -1094,7 +1095,8 @@ private:
         // Every slot named was restored: what no list names is what nothing
         // refers to (a loaded object cannot be reached otherwise).
         for (std::int32_t i = 0; i < count; ++i) {
-            if (loaded_[static_cast<std::size_t>(i)].kind != Builtin::Node && namedBy[static_cast<std::size_t>(i)] == kNone)
+            const auto at = static_cast<std::size_t>(i);
+            if (loaded_[at].kind != Builtin::Node && namedBy[at] == kNone)
                 return Fail(ObjectText(i) + WStr(L" is used by nothing in the scene"));
         }
         return IO_OK;

@@ -872,6 +872,9 @@ TEST_F(ExtractionTest, ExtractingEverythingWithoutAHoldLetsTheCompositeGoLast) {
     ASSERT_NE(NodeFor(last), nullptr);
     EXPECT_EQ(destroyed, 0);  // the extracted object lives on in its node
     EXPECT_EQ(theHold.NumUndoEntries(), 0);
+    // It goes with its node, while the count it reports to is still here.
+    TheScene().Clear();
+    EXPECT_EQ(destroyed, 1);
 }
 
 }  // namespace

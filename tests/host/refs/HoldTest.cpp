@@ -81,6 +81,9 @@ TEST_F(HoldTest, PutKeepsOnlyWhileHolding) {
     theHold.Accept(L"b");
     EXPECT_EQ(deleted, 2);
     EXPECT_EQ(log, Log{"end b"});
+    // The entry kept goes with the history, while the count is still here.
+    theHold.Reset();
+    EXPECT_EQ(deleted, 3);
 }
 
 // Only the outermost Accept closes the records into one named entry; an empty hold leaves no entry.
