@@ -3,8 +3,9 @@
 // TAVLO_LINE_ALIGNED starts a function at a cache line, so that its hot loop
 // lies the same way however the code placed before it grows. A loop that
 // tight runs measurably faster or slower with its place in a line (the name
-// table's save moved by 10% with unrelated code elsewhere in the library);
-// aligned, its speed no longer follows such changes.
+// table's save and the scene file's writer each moved by 10% or more with
+// unrelated code elsewhere in the library); aligned, its speed no longer
+// follows such changes.
 //
 // TAVLO_UNLIKELY(c) marks a condition that is rarely true, so that its
 // branch is laid out of the way of the common path. Compilers take a pointer

@@ -6,6 +6,7 @@
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
 #include "host/refs/Hold.h"
+#include "host/foundation/CodeHints.h"
 #include "host/foundation/ILoad.h"
 #include "host/scene/INode.h"
 #include "host/foundation/ISave.h"
@@ -1171,7 +1172,8 @@ private:
 
 }  // namespace
 
-IOResult SceneFile::Save(Scene& scene, ISave& isave) { return Writer(scene, isave).Run(); }
+// Line-aligned: the writer's loops are inlined here.
+TAVLO_LINE_ALIGNED IOResult SceneFile::Save(Scene& scene, ISave& isave) { return Writer(scene, isave).Run(); }
 
 IOResult SceneFile::Load(ILoad& iload, Scene& scene, WStr* message) {
     IOResult res;
