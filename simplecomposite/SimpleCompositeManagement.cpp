@@ -21,6 +21,7 @@
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
 #include "simplecomposite/NestingDepth.h"
+#include "simplecomposite/KeepPlacement.h"
 #include "simplecomposite/UiUpdateRestore.h"
 #include "resources/GetString.h"
 
@@ -158,6 +159,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
                           Matrix3& oldParent, Control* ctrl) {
     const bool checked = justChecked.composite == this && justChecked.obj == obj && justChecked.ctrl == ctrl;
     justChecked = Checked();
+    const bool placed = KeepPlacement::Take(this, ctrl);
     if (!checked && !CanTake(obj, ctrl)) return false;
     if (Object* base = obj->FindBaseObject()) {
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
@@ -183,7 +185,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
         ctrl = NewDefaultMatrix3Controller();
         SetTransform(ctrl, oldParent, value);
     }
-    {
+    if (!placed) {
         const AnimateSuspension animate;
         AnimateOff();
         if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
