@@ -542,5 +542,24 @@ TEST_F(ComponentToolsTest, AdjustGeometryThenMoveDrag) {
     EXPECT_FALSE(ip->IsToolButtonPressed(MOVE_BUTTON));
 }
 
+// Whatever changes the selection while "Adjust Geometry" is on (here a
+// click on nothing with the select tool, which deselects every component),
+// releasing the button gives back the selection of before and the list
+// shows it again, as the buttons do.
+TEST_F(ComponentToolsTest, ListFollowsTheSelectionAfterAdjustGeometry) {
+    ip->SetSubObjectLevel(0);
+    ASSERT_TRUE(user.ClickName(ListPage(), IDC_COMPONENT_LIST, L"Wheel"));
+    ASSERT_TRUE(user.CtrlClickName(ListPage(), IDC_COMPONENT_LIST, L"Body"));
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    ip->UseTool(Tool::Select);
+    EXPECT_TRUE(user.ClickViewport(Nowhere()));
+    ASSERT_EQ(Selected(*cart), Indices{});
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    EXPECT_EQ(Selected(*cart), (Indices{0, 3}));
+    EXPECT_EQ(SelectedNames(), (std::vector<std::wstring>{L"Wheel", L"Body"}));
+    EXPECT_TRUE(Enabled(IDC_EXTRACT));
+    EXPECT_FALSE(Enabled(IDC_RENAME));
+}
+
 }  // namespace
 }  // namespace uitest
