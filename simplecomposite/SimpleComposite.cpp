@@ -32,15 +32,9 @@ SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {
     // Deleted while its parameters are open (its node deleted, its creation
-    // undone): nothing may go on pointing at it. The host lets go of it as
-    // the object being edited, and the editing ends as a close that keeps
-    // the pages: its tools leave the host (a drag in progress is cancelled),
-    // the pick mode and Adjust Geometry end, the pages point at no object.
-    if (editObj == this) {
-        if (ip && ip->GetCurEditObject() == this) ip->SetCurEditObject(nullptr);
-        SimpleComposite::EndEditParams(ip, 0);
-        editObj = nullptr;
-    }
+    // undone): nothing may go on pointing at it (a drag in progress is
+    // cancelled with its tools).
+    if (editObj == this) LetGoOfEditing();
     ForgetPendingClone();
     ClearDisplayItems();
     if (pendingFixUp) pendingFixUp->Forget(this);

@@ -429,6 +429,14 @@ private:
     // Registered for the end of a file operation by the first Load of it;
     // clears loadInProgress.
     static void EndOfLoad(void* param, NotifyInfo* info);
+    // Registered while a composite's parameters are open: a node leaving the
+    // scene that was the last one showing that composite ends its editing.
+    static void NodeLeaving(void* param, NotifyInfo* info);
+    // Ends the editing of this composite, which is leaving while its
+    // parameters are open, as a close that keeps the pages: the host lets go
+    // of it as the object being edited, its tools leave the host, the pick
+    // mode and Adjust Geometry end, the pages point at no object.
+    void LetGoOfEditing();
     // The end-of-load work of the load this composite was read by, until it
     // has run (or the load was given up); see CompositeLoadFixUp.
     CompositeLoadFixUp* pendingFixUp = nullptr;

@@ -11,6 +11,9 @@
 constexpr int NOTIFY_FILE_POST_OPEN = 10;   // a scene file operation (open) has ended
 constexpr int NOTIFY_POST_IMPORT = 12;      // an import has ended
 constexpr int NOTIFY_FILE_POST_MERGE = 15;  // a merge has ended
+// A node is about to leave the scene (Scene::DeleteNode, with or without an
+// undo entry); callParam is the INode, still whole and linked.
+constexpr int NOTIFY_SCENE_PRE_DELETED_NODE = 40;
 
 struct NotifyInfo {
     int intcode;       // the code broadcast

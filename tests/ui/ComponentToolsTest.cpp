@@ -514,6 +514,50 @@ TEST_F(ComponentToolsTest, CompositeDeletedWhileEdited) {
     }
 }
 
+// The cart's node deleted inside a hold, as the host's Delete key deletes
+// nodes (the undo entry keeps node and cart): the cart has left the scene,
+// so its editing ends as for a cart deleted outright, the pages kept and
+// naming nothing; the host's own object is forgotten. Undoing the deletion
+// brings the node back without opening the cart again, and the Delete key
+// never removes the components of the cart it no longer edits.
+TEST_F(ComponentToolsTest, CompositeNodeDeletedInAHold) {
+    for (const bool adjust : {false, true}) {
+        SCOPED_TRACE(adjust ? "adjusting" : "a tool current");
+        if (!SimpleComposite::ip) {
+            ip->SetCurEditObject(cart);
+            Open(*cart);
+            ip->SetSubObjectLevel(1);
+        }
+        if (adjust) ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+        else SelectWheelAndBody();
+        theHold.Begin();
+        GetCOREInterface()->DeleteNode(cartNode);
+        theHold.Accept(L"Delete");
+        const int entries = theHold.NumUndoEntries();
+        EXPECT_EQ(SimpleComposite::ip, nullptr);
+        EXPECT_EQ(ip->GetCurEditObject(), nullptr);
+        EXPECT_EQ(SimpleComposite::moveMode, nullptr);
+        EXPECT_FALSE(SimpleComposite::insertPtAdjustActive);
+        EXPECT_FALSE(ip->AreTransformSettingsLocked());
+        ASSERT_NE(ListPage(), nullptr);
+        EXPECT_EQ(GetWindowLongPtr(ListPage(), GWLP_USERDATA), 0);
+        EXPECT_EQ(GetWindowLongPtr(PivotPage(), GWLP_USERDATA), 0);
+        user.PressDelete();
+        EXPECT_EQ(theHold.NumUndoEntries(), entries);
+
+        ASSERT_TRUE(theHold.Undo());
+        EXPECT_TRUE(TheScene().Contains(cartNode));
+        EXPECT_EQ(cartNode->GetObjectRef(), cart);
+        EXPECT_EQ(SimpleComposite::ip, nullptr);
+        user.PressDelete();
+        user.ClickName(ListPage(), IDC_COMPONENT_LIST, L"Wheel");
+        for (int i = 0; i < 5; ++i) EXPECT_NE(cart->GetReference(0, i), nullptr) << i;
+        EXPECT_EQ(theHold.NumRedoEntries(), 1);
+        ip->SetSubObjectLevel(0);
+        ip->UseTool(Tool::Move);
+    }
+}
+
 // "Adjust Geometry", then a move drag with the move tool: every component
 // moves, the cart's node stays; releasing the button gives back the
 // selection and the level.
