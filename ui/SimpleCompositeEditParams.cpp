@@ -41,6 +41,9 @@ bool OpenPage(IObjParam* ip, HWND& page, int templateId, DLGPROC proc, int title
     return false;
 }
 
+// The start and end of an undo and of a redo.
+constexpr int kUndoCodes[] = {NOTIFY_SCENE_PRE_UNDO, NOTIFY_SCENE_UNDO, NOTIFY_SCENE_PRE_REDO, NOTIFY_SCENE_REDO};
+
 // The six Component-level tools, in the order they are made and removed.
 CommandMode** const kModes[] = {&SimpleComposite::moveMode,   &SimpleComposite::rotateMode,
                                 &SimpleComposite::uscaleMode, &SimpleComposite::nuscaleMode,
@@ -109,6 +112,7 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
     editObj = this;
     insertPtAdjustActive = false;
     RegisterNotification(&SimpleComposite::NodeLeaving, nullptr, NOTIFY_SCENE_PRE_DELETED_NODE);
+    for (int code : kUndoCodes) RegisterNotification(&SimpleComposite::UndoRunning, nullptr, code);
     if (flags & BEGIN_EDIT_CREATE) {
         inCreateMode = true;
         return;
@@ -154,6 +158,7 @@ void SimpleComposite::EndEditParams(IObjParam* editing, ULONG flags, Animatable*
     ip = nullptr;
     editObj = nullptr;
     UnRegisterNotification(&SimpleComposite::NodeLeaving, nullptr, NOTIFY_SCENE_PRE_DELETED_NODE);
+    for (int code : kUndoCodes) UnRegisterNotification(&SimpleComposite::UndoRunning, nullptr, code);
 }
 
 void SimpleComposite::LetGoOfEditing() {
