@@ -138,7 +138,13 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
 void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {
     // The object a display item points into may be on its way out.
     if (row != 1) DropDisplayItems();
+    // A column is a component while it has both its object and its controller.
+    auto member = [this](int i) { return i >= 0 && i < NumRefCols() && componentObjects[i] && componentControls[i]; };
+    const bool edited = editObj == this;
+    const bool wasMember = edited && member(column);
     RefArrayBase::SetReference(row, column, target);
+    // The list shows the components, whoever changed them.
+    if (edited && member(column) != wasMember) RefillList();
     if (pendingFixUp && target) pendingFixUp->Stored(this, row, target);
     // What was built from the components is stale, whoever changed a slot:
     // the composite itself, an undo or redo, or a plug-in filling the rows

@@ -56,6 +56,8 @@ void SimpleComposite::CloneSelSubComponents(TimeValue t) {
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) selected += walk->Selected() ? 1 : 0;
     clonedComponents.SetSize(NumRefCols() + selected);
     clonedFor = this;
+    // Each clone added changes the list; it is refilled once, at the end.
+    const ListRefillBatch batch;
 
     // The clones' names are made unique among the components' names only.
     std::unique_ptr<INameMaker> names(GetCOREInterface()->NewNameMaker(0));
@@ -126,6 +128,7 @@ void SimpleComposite::ForgetPendingClone() {
 
 void SimpleComposite::AcceptCloneSelSubComponents(TimeValue) {
     if (insertPtAdjustActive) return;
+    const ListRefillBatch batch;
     if (clonedFor == this && CloneOptionsDialog::Run(hParams2) == CloneOptionsDialog::kCopy) {
         theHold.Begin();
         CloneNewComponents copier(this);
