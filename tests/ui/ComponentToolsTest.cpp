@@ -8,6 +8,7 @@
 #include "host/app/TransformSettings.h"
 #include "host/foundation/AngAxis.h"
 #include "host/foundation/Quat.h"
+#include "host/objects/Primitives.h"
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
@@ -556,6 +557,24 @@ TEST_F(ComponentToolsTest, CompositeNodeDeletedInAHold) {
         ip->SetSubObjectLevel(0);
         ip->UseTool(Tool::Move);
     }
+}
+
+// The cart stays edited while another node still shows it (an instance),
+// or when a node that never showed it goes.
+TEST_F(ComponentToolsTest, EditingGoesOnWhileANodeStillShowsTheComposite) {
+    INode* instance = MakeNode(cart, L"Cart instance");
+    INode* other = MakeNode(CreateBoxObject(1, 1, 1), L"Crate");
+    for (INode* node : {other, cartNode}) {
+        theHold.Begin();
+        GetCOREInterface()->DeleteNode(node);
+        theHold.Accept(L"Delete");
+        EXPECT_EQ(SimpleComposite::ip, ip);
+        EXPECT_EQ(GetWindowLongPtr(ListPage(), GWLP_USERDATA), reinterpret_cast<LONG_PTR>(cart));
+    }
+    theHold.Begin();
+    GetCOREInterface()->DeleteNode(instance);
+    theHold.Accept(L"Delete");
+    EXPECT_EQ(SimpleComposite::ip, nullptr);
 }
 
 // "Adjust Geometry", then a move drag with the move tool: every component
