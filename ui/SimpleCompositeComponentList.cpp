@@ -57,6 +57,10 @@ struct WaitingRefills {
 
 WaitingRefills& Waiting() {
     static WaitingRefills waiting;
+    // An undo whose end was never told (the editing ended during it, or a
+    // host does not tell the end after a record threw) holds nothing back
+    // once it is over.
+    if (waiting.undoing && !theHold.RestoreOrRedoing()) waiting.undoing = false;
     return waiting;
 }
 
@@ -65,9 +69,6 @@ WaitingRefills& Waiting() {
 void SimpleComposite::RefillList() {
     if (this == editObj) {
         WaitingRefills& w = Waiting();
-        // An undo whose end was never told (a host that does not tell it
-        // after a record threw) holds nothing back once it is over.
-        if (w.undoing && !theHold.RestoreOrRedoing()) w.undoing = false;
         if (w.undoing || w.batches > 0) {
             w.waiting = true;
             return;
