@@ -529,8 +529,11 @@ TEST_F(ComponentToolsTest, CompositeNodeDeletedInAHold) {
             Open(*cart);
             ip->SetSubObjectLevel(1);
         }
-        if (adjust) ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
-        else SelectWheelAndBody();
+        if (adjust) {
+            ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+        } else {
+            SelectWheelAndBody();
+        }
         theHold.Begin();
         GetCOREInterface()->DeleteNode(cartNode);
         theHold.Accept(L"Delete");
