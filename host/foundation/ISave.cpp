@@ -10,16 +10,6 @@
 #include <limits>
 #include <new>
 
-#if defined(_WIN32)
-// Stopgap so that the Windows build compiles: binary mode, no mode bits, and
-// _commit for fsync. Replacing an existing file does not work yet (rename).
-#include <io.h>
-#define O_CLOEXEC O_BINARY
-#define O_DIRECTORY 0
-static int fchmod(int, unsigned) { return 0; }
-static int fsync(int fd) { return ::_commit(fd); }
-#endif
-
 ISave::ISave() : limit_(std::numeric_limits<std::size_t>::max()) {}
 
 void ISave::Reserve(std::size_t bytes) {
