@@ -95,7 +95,7 @@ bool NativePath(const char* path, std::wstring& native) {
         return false;
     }
     const std::wstring& given = wide.str();
-    if (given.rfind(L"\\\\?\\", 0) == 0) {
+    if (given.rfind(L"\\\\?\\", 0) == 0 || given.rfind(L"\\\\.\\", 0) == 0) {
         native = given;
         return true;
     }
@@ -105,7 +105,9 @@ bool NativePath(const char* path, std::wstring& native) {
     const DWORD got = GetFullPathNameW(given.c_str(), need, &full[0], nullptr);
     if (got == 0 || got >= need) return false;
     full.resize(got);
-    if (full.rfind(L"\\\\", 0) == 0)
+    if (full.rfind(L"\\\\.\\", 0) == 0)  // a device ("NUL" is "\\.\NUL")
+        native = full;
+    else if (full.rfind(L"\\\\", 0) == 0)
         native = L"\\\\?\\UNC\\" + full.substr(2);
     else
         native = L"\\\\?\\" + full;
@@ -172,24 +174,29 @@ bool FileSystem::Replace(const char* path, const void* data, std::size_t size, W
     std::wstring target;
     if (!NativePath(path, target)) return Fail(message, path, L"cannot be written", Reason(GetLastError()));
     // What is there: only a regular file is replaced, and through a link
-    // the file it leads to.
+    // the file it leads to. A link that leads nowhere is refused: moving
+    // the new file onto its name would replace the link.
     DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        const HANDLE there = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (there == INVALID_HANDLE_VALUE) return Fail(message, path, L"cannot be written", Reason(GetLastError()));
+    const HANDLE there = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (there == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const bool missing = attributes == INVALID_FILE_ATTRIBUTES &&
+                             (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+        if (!missing) return Fail(message, path, L"cannot be written", Reason(error));
+    } else {
         bool resolved = true;
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) resolved = FinalPath(there, target);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            resolved = FinalPath(there, target);
         const DWORD error = resolved ? 0 : GetLastError();
         const DWORD type = GetFileType(there);
         CloseHandle(there);
         if (!resolved) return Fail(message, path, L"cannot be written", Reason(error));
-        attributes = GetFileAttributesW(target.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(message, path, L"cannot be written", Reason(GetLastError()));
-        if (type != FILE_TYPE_DISK || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            if (message) {
+        attributes = type == FILE_TYPE_DISK ? GetFileAttributesW(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+        if (type != FILE_TYPE_DISK || attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (message)
                 message->printf(L"\"%ls\" cannot be written: it is not a regular file", WStr::FromUtf8(path).data());
-            }
             return false;
         }
         if (attributes & FILE_ATTRIBUTE_READONLY)

@@ -164,6 +164,25 @@ TEST_F(SaveReplaceTest, AReadOnlyTargetIsRefusedAndKept) {
     ExpectOnly({"old.scene"});
 }
 
+// A folder or a device is never replaced.
+TEST_F(SaveReplaceTest, ATargetThatIsNoRegularFileIsRefused) {
+    fs::create_directory(dir_ / "folder.scene");
+#if defined(_WIN32)
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/null";
+#endif
+    for (const std::string& path : {PathOf("folder.scene"), device}) {
+        WStr message;
+        EXPECT_EQ(SceneFile::SaveFile(scene_, path.c_str(), &message), IO_ERROR) << path;
+        EXPECT_TRUE(Contains(message, path)) << message.ToUtf8();
+        EXPECT_NE(message.str().find(L"not a regular file"), std::wstring::npos) << message.ToUtf8();
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder.scene"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder.scene"));
+    ExpectOnly({"folder.scene"});
+}
+
 // Saving into, and loading from, a folder that is not there: the path and
 // the system's reason, for a plain name and one that is not ASCII.
 TEST_F(SaveReplaceTest, AMissingFolderFailsWithThePathAndTheReason) {
