@@ -179,7 +179,8 @@ bool FileSystem::Replace(const char* path, const void* data, std::size_t size, W
     DWORD attributes = GetFileAttributesW(target.c_str());
     const HANDLE there = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (there == INVALID_HANDLE_VALUE) {
+    const bool existed = there != INVALID_HANDLE_VALUE;
+    if (!existed) {
         const DWORD error = GetLastError();
         const bool missing = attributes == INVALID_FILE_ATTRIBUTES &&
                              (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
@@ -226,7 +227,12 @@ bool FileSystem::Replace(const char* path, const void* data, std::size_t size, W
     }
     if (!ok) {
         DeleteFileW(temp.c_str());
-        return Fail(message, path, L"could not be written", Reason(error));
+        WStr reason = Reason(error);
+        // The usual cause: a program that opened the file without leave
+        // to delete it (most do) keeps its name until it closes the file.
+        if (existed && (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION))
+            reason += WStr(L" (another program may hold the file open)");
+        return Fail(message, path, L"could not be written", reason);
     }
     return true;
 }

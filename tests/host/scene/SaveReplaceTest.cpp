@@ -134,7 +134,8 @@ TEST_F(SaveReplaceTest, AFileHeldOpenByAReader) {
 #if defined(_WIN32)
     EXPECT_EQ(res, IO_ERROR);
     EXPECT_TRUE(Contains(message, path)) << message.data();
-    EXPECT_NE(message.str().find(L"could not be written: "), std::wstring::npos) << message.data();
+    EXPECT_NE(message.str().find(L"could not be written: "), std::wstring::npos) << message.ToUtf8();
+    EXPECT_NE(message.str().find(L"another program may hold the file open"), std::wstring::npos) << message.ToUtf8();
     reader.close();
     EXPECT_EQ(ReadAll(FromUtf8(path)), oldBytes_);
 #else
