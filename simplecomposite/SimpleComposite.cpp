@@ -16,8 +16,8 @@
 #include <cassert>
 #include <new>
 
-// Defined here as well, so that the DLL exports them: a plug-in that binds
-// one by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+// Defined here as well, so that the DLL exports it: a plug-in that binds
+// it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
 constexpr int SimpleComposite::kExtractAhead;
 
 namespace {

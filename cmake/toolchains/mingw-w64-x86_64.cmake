@@ -13,4 +13,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/${tc_mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Packages also where the caller points (CMAKE_PREFIX_PATH): an installed package of
+# this project for Windows lives outside the mingw root.
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)

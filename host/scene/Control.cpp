@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-// Defined here as well, so that the DLL exports them: a plug-in that binds
-// one by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+// Defined here as well, so that the DLL exports it: a plug-in that binds
+// it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
 constexpr std::size_t FixedMatrix3Control::kStoredValueSize;
 
 SClass_ID Control::SuperClassID() { return CTRL_MATRIX3_CLASS_ID; }
