@@ -219,6 +219,26 @@ TEST_F(SaveReplaceTest, AUtf8PathSavesAndLoadsBack) {
     }
 }
 
+// A name that is not UTF-8: Linux takes any bytes as a name; the wide
+// calls of Windows cannot, so the save is refused, the name shown with
+// U+FFFD for the byte.
+TEST_F(SaveReplaceTest, ANameThatIsNotUtf8) {
+    const std::string path = PathOf("bad") + "\xFF.scene";
+    WStr message;
+    const IOResult res = SceneFile::SaveFile(scene_, path.c_str(), &message);
+#if defined(_WIN32)
+    EXPECT_EQ(res, IO_ERROR);
+    EXPECT_NE(message.str().find(L"bad\uFFFD.scene\" cannot be written: "), std::wstring::npos) << message.ToUtf8();
+    ExpectOnly({});
+#else
+    ASSERT_EQ(res, IO_OK) << message.ToUtf8();
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"bad\xFF.scene"});
+    Scene opened;
+    ASSERT_EQ(SceneFile::LoadFile(path.c_str(), opened, &message), IO_OK) << message.ToUtf8();
+    EXPECT_EQ(samples::SaveSceneBytes(opened), newBytes_);
+#endif
+}
+
 // The temporary file's name does not grow with the target's: a name of 255
 // bytes, the most a file system takes, saves over an old file and anew.
 TEST_F(SaveReplaceTest, ANameOfTheLongestLengthSaves) {
