@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,7 +21,9 @@
 #include <system_error>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -73,10 +74,12 @@ protected:
     void SetUp() override {
         samples::RegisterSampleClasses();
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string unique = "savereplace-" + std::to_string(reinterpret_cast<std::uintptr_t>(this) & 0xFFFFFF);
-#if !defined(_WIN32)
-        unique += "-" + std::to_string(static_cast<long>(::getpid()));
+#if defined(_WIN32)
+        const long pid = ::_getpid();
+#else
+        const long pid = ::getpid();
 #endif
+        const std::string unique = "savereplace-" + std::to_string(pid);
         dir_ = fs::temp_directory_path() / (unique + "-" + test->name());
         fs::remove_all(dir_);
         ASSERT_TRUE(fs::create_directories(dir_));
