@@ -107,7 +107,7 @@ public:
     std::vector<unsigned char> Bytes() const { return {Data(), Data() + size_}; }
     // Writes the collected bytes to path (UTF-8): into a new file in the
     // same folder, flushed to disk, which then replaces the file at path
-    // (through a link, the file it leads to; FileSystem::Replace). On
+    // (through a symbolic link, the file it leads to: the link stays). On
     // any failure the new file is removed and a file already at path is left
     // untouched; the message names the path and the system's reason.
     // IO_ERROR too, writing nothing, while a chunk is open, after a failure
