@@ -16,6 +16,10 @@
 #include <cassert>
 #include <new>
 
+// Defined here as well, so that the DLL exports it: a plug-in that binds
+// it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr int SimpleComposite::kExtractAhead;
+
 namespace {
 constexpr int kFlagGrowth = 64;  // the flag arrays grow in whole steps of this many bits
 
