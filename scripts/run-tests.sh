@@ -44,8 +44,9 @@ for preset in dev asan windows; do
   ctest --preset "$preset" -j"$jobs" 2>&1 | tee "$log"
   [[ ${PIPESTATUS[0]} -eq 0 ]] || fail "$preset tests"
   ran=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  skipped=$(grep -c '^[[:space:]]*[0-9]* - .* (Skipped)$' "$log")
   [[ "$preset" != windows ]] || stop_wine
-  summary+=("$preset: ${ran:-?} tests passed (configure and build $built, tests $(took "$start"))")
+  summary+=("$preset: ${ran:-?} tests, none failed, $skipped skipped (configure and build $built, tests $(took "$start"))")
 done
 
 start=$SECONDS
