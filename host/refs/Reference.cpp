@@ -244,7 +244,10 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
     // The record is made first: should that allocation fail, nothing has changed.
     // Setting a slot past the table only sizes it; with no target there is nothing to undo.
     std::unique_ptr<RestoreObj> record;
-    if ((old || target) && theHold.Holding()) record.reset(new RefChangeRestore(this, i, old, target, deleteOld != 0));
+    if ((old || target) && theHold.Holding()) {
+        record.reset(new RefChangeRestore(this, i, old, target, deleteOld != 0));
+        theHold.Reserve();  // so that the Put after the change cannot fail
+    }
 
     SetReference(i, target);  // may throw for a bad slot; nothing is linked yet
     if (target && (i >= NumRefs() || GetReference(i) != target)) {
