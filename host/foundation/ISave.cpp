@@ -135,6 +135,8 @@ IOResult ISave::WriteFile(const char* path) {
         return Fail(s);
     }
     if (exists && ::access(path, W_OK) != 0) return Fail(FileError(path, L"cannot be written", errno));
+    // Made before the new file is: once it has the name, nothing may fail.
+    const std::string folderName = FolderOf(path);
     static std::atomic<unsigned> serial{0};  // two threads may save at once
     std::string temp;
     int fd = -1;
@@ -161,7 +163,7 @@ IOResult ISave::WriteFile(const char* path) {
     }
     // The new name reaches the disk too (best effort: not every file system
     // can flush a folder).
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);

@@ -256,5 +256,17 @@ INode* Scene::FindNode(const wchar_t* name) const {
 }
 
 void Scene::Clear() {
+    // Outside a hold every node goes for good: taken apart first, no node
+    // has children to move up, so deleting them allocates nothing here.
+    if (!theHold.Holding())
+        for (const auto& entry : order_) entry.second->Detach();
     while (!order_.empty()) DeleteNode(std::prev(order_.end())->second);
+}
+
+void Scene::SwapNodes(Scene& other) noexcept {
+    std::swap(order_, other.order_);
+    places_.Swap(other.places_);
+    std::swap(nextPlace_, other.nextPlace_);
+    std::swap(byIndex_, other.byIndex_);
+    std::swap(byIndexValid_, other.byIndexValid_);
 }

@@ -51,6 +51,9 @@ public:
     INode* FindNode(const wchar_t* name) const;
     // Deletes every node.
     void Clear();
+    // Exchanges every node with other's (their order and places), allocating
+    // nothing. Only for scenes no undo record names (after theHold.Reset()).
+    void SwapNodes(Scene& other) noexcept;
 
 private:
     class NodeRestore;
