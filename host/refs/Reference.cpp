@@ -95,9 +95,16 @@ public:
     }
 
     // Points slot i of maker at target, keeping the links; no record, no loop test.
+    // Changes nothing when it throws: the link, which may allocate, is made
+    // first, and taken away again should the maker fail to take the target.
     static void Relink(ReferenceMaker* maker, int i, ReferenceTarget* old, ReferenceTarget* target) {
-        maker->SetReference(i, target);
         if (target) Link(maker, target);
+        try {
+            maker->SetReference(i, target);
+        } catch (...) {
+            if (target) Unlink(maker, target);
+            throw;
+        }
         if (old) Unlink(maker, old);
     }
 
@@ -188,9 +195,16 @@ private:
         ReferenceTarget* current = index_ < maker_->NumRefs() ? maker_->GetReference(index_) : nullptr;
         if (current == target) return;
         ReferenceSystem::Relink(maker_, index_, current, target);
+        // What the maker shows may have changed with the slot. Should telling
+        // it fail, the slot goes back: an undo or redo that fails changes
+        // nothing (Hold.h).
+        try {
+            if (makerTarget_) makerTarget_->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        } catch (...) {
+            ReferenceSystem::Relink(maker_, index_, target, current);
+            throw;
+        }
         if (current && orphanCurrent) ReferenceSystem::MarkOrphan(current);
-        // What the maker shows may have changed with the slot.
-        if (makerTarget_) makerTarget_->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
 
     ReferenceMaker* maker_;
