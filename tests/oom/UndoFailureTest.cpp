@@ -6,6 +6,8 @@
 #include "component/ComponentIterator.h"
 #include "host/refs/Hold.h"
 #include "host/scene/Scene.h"
+#include "simplecomposite/AssignedMtlIDRestore.h"
+#include "simplecomposite/ToggleHiddenRestore.h"
 #include "support/SceneSamples.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,8 @@ struct Column {
 };
 
 std::vector<Column> Snapshot(SampleComposite& c) {
-    std::vector<Column> columns;
+    // The material ID rides on a column of its own.
+    std::vector<Column> columns{{nullptr, nullptr, std::to_wstring(c.AssignedMtlID()), true, false, false}};
     for (int i = 0; i < c.NumRefCols(); ++i) {
         const wchar_t* name = i < c.Names().Count() ? c.Names()[i] : nullptr;
         columns.push_back({c.GetReference(0, i), c.GetReference(1, i), name ? name : L"", name != nullptr,
@@ -55,7 +58,7 @@ protected:
     void TearDown() override { theHold.Reset(); }
 
     // A composite of 10 in a scene, and one entry that renames, selects,
-    // removes and adds.
+    // hides, sets the material ID, removes and adds.
     void Make() {
         theHold.Reset();
         scene = std::make_unique<Scene>();
@@ -66,6 +69,12 @@ protected:
         theHold.Begin();
         composite->RenameOp(2, L"Renamed");
         composite->SelectOp(3, 1);
+        composite->HideOp(5, 1);
+        auto* hide = new ToggleHiddenRestore(composite);
+        hide->AddIndex(5);
+        theHold.Put(hide);
+        theHold.Put(new AssignedMtlIDRestore(composite, composite->AssignedMtlID(), 7));
+        composite->AssignedMtlID() = 7;
         ComponentIterator* it = composite->MakeIterator();
         for (it->First(); !it->IsDone() && it->SubObjIndex() != 4; it->Next()) {
         }
