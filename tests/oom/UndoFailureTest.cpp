@@ -5,6 +5,7 @@
 
 #include "component/ComponentIterator.h"
 #include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "host/scene/Scene.h"
 #include "simplecomposite/AssignedMtlIDRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
@@ -36,8 +37,10 @@ struct Column {
 };
 
 std::vector<Column> Snapshot(SampleComposite& c) {
-    // The material ID rides on a column of its own.
-    std::vector<Column> columns{{nullptr, nullptr, std::to_wstring(c.AssignedMtlID()), true, false, false}};
+    // The material ID and where component 3 stands ride on a column of their own.
+    const auto* moved = static_cast<const FixedMatrix3Control*>(c.GetReference(1, 3));
+    const std::wstring extra = std::to_wstring(c.AssignedMtlID()) + L" " + std::to_wstring(moved->Value().GetTrans().y);
+    std::vector<Column> columns{{nullptr, nullptr, extra, true, false, false}};
     for (int i = 0; i < c.NumRefCols(); ++i) {
         const wchar_t* name = i < c.Names().Count() ? c.Names()[i] : nullptr;
         columns.push_back({c.GetReference(0, i), c.GetReference(1, i), name ? name : L"", name != nullptr,
@@ -58,7 +61,7 @@ protected:
     void TearDown() override { theHold.Reset(); }
 
     // A composite of 10 in a scene, and one entry that renames, selects,
-    // hides, sets the material ID, removes and adds.
+    // moves, hides, sets the material ID, removes and adds.
     void Make() {
         theHold.Reset();
         scene = std::make_unique<Scene>();
@@ -69,6 +72,10 @@ protected:
         theHold.Begin();
         composite->RenameOp(2, L"Renamed");
         composite->SelectOp(3, 1);
+        composite->TransformStart(0);
+        Matrix3 partm, axis;
+        Point3 by(0.0f, 5.0f, 0.0f);
+        composite->Move(0, partm, axis, by);
         composite->HideOp(5, 1);
         auto* hide = new ToggleHiddenRestore(composite);
         hide->AddIndex(5);
