@@ -9,6 +9,10 @@
 // the node is deleted for good when its record is discarded with the node
 // out of the scene.
 //
+// Running out of memory: CreateNode and DeleteNode either finish or throw
+// std::bad_alloc with the scene and the hold as they were; the object given
+// to a CreateNode that failed is still the caller's.
+//
 // Costs: making, adopting, deleting and putting back a node, Contains and
 // NodeCount do not depend on the number of nodes (putting back is
 // logarithmic); GetNode is constant once the scene has been read by index
