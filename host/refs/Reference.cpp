@@ -1,6 +1,7 @@
 #include "host/refs/Reference.h"
 
 #include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/refs/RemapDir.h"
 
 #include <algorithm>
@@ -47,7 +48,8 @@ public:
         --target->liveDependents_;
         while (!deps.empty() && !deps.back()) deps.pop_back();
         const std::size_t live = static_cast<std::size_t>(target->liveDependents_);
-        if (deps.size() > 16 && deps.size() - live > live) Compact(target);
+        // Not while the target goes: its walks over the list go by position.
+        if (deps.size() > 16 && deps.size() - live > live && !target->dying_) Compact(target);
     }
 
     // Squeezes the null entries out of target's dependents, telling each
@@ -114,6 +116,22 @@ public:
     static void UnnameMaker(ReferenceMaker* maker) { --maker->undoRecords_; }
     static bool Named(const ReferenceMaker* maker) { return maker->undoRecords_ > 0; }
     static void MakerDestroyed(ReferenceMaker* maker);
+
+    // Tells every dependent that target goes, then clears their slots to it.
+    // Allocates nothing (it runs in destructors): the list is walked by
+    // position, which stays put while the target is dying (no compaction),
+    // and a dependent that lets go meanwhile leaves a null there.
+    static void TellDeletion(ReferenceTarget* target) {
+        DependentList& deps = target->dependents_;
+        for (std::size_t i = 0; i < deps.size(); ++i) {
+            if (ReferenceMaker* m = deps[i]) {
+                PartID part = PART_ALL;
+                m->NotifyRefChanged(FOREVER, target, part, REFMSG_TARGET_DELETED, 1);
+            }
+        }
+        for (std::size_t i = 0; i < deps.size(); ++i)
+            if (ReferenceMaker* m = deps[i]) ClearSlotsTo(m, target);
+    }
 
     static void ClearSlotsTo(ReferenceMaker* maker, ReferenceTarget* target) {
         int remaining = maker->LinkCount(target);
@@ -355,14 +373,8 @@ ReferenceTarget::ReferenceTarget() = default;
 
 ReferenceTarget::~ReferenceTarget() {
     dying_ = true;
-    if (HasDependents()) {
-        // Deleted without DeleteMe(): still tell the dependents.
-        for (ReferenceMaker* m : Dependents()) {
-            PartID part = PART_ALL;
-            m->NotifyRefChanged(FOREVER, this, part, REFMSG_TARGET_DELETED, 1);
-        }
-        for (ReferenceMaker* m : Dependents()) ReferenceSystem::ClearSlotsTo(m, this);
-    }
+    // Deleted without DeleteMe(): still tell the dependents.
+    if (HasDependents()) ReferenceSystem::TellDeletion(this);
     if (pins_ > 0) theHold.TargetDestroyed(this);
 }
 
@@ -500,15 +512,12 @@ RefResult ReferenceTarget::TransferReferences(RefTargetHandle oldTarget, BOOL de
 void ReferenceTarget::DeleteMe() {
     if (dying_) return;
     dying_ = true;
-    for (ReferenceMaker* m : Dependents()) {
-        PartID part = PART_ALL;
-        m->NotifyRefChanged(FOREVER, this, part, REFMSG_TARGET_DELETED, 1);
+    ReferenceSystem::TellDeletion(this);
+    {
+        // The object goes for good: its own reference drops need no undo.
+        const HoldSuspension suspended;
+        DeleteAllRefsFromMe();
     }
-    for (ReferenceMaker* m : Dependents()) ReferenceSystem::ClearSlotsTo(m, this);
-    // The object goes for good: its own reference drops need no undo.
-    theHold.Suspend();
-    DeleteAllRefsFromMe();
-    theHold.Resume();
     DeleteThis();
 }
 
