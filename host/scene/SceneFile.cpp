@@ -1195,19 +1195,26 @@ private:
 TAVLO_LINE_ALIGNED IOResult SceneFile::Save(Scene& scene, ISave& isave) { return Writer(scene, isave).Run(); }
 
 IOResult SceneFile::Load(ILoad& iload, Scene& scene, WStr* message) {
-    IOResult res;
+    IOResult res = IO_ERROR;
+    std::exception_ptr failed;  // a failure of the load itself, passed on after the broadcast
     {
         Reader reader(iload);
-        res = reader.Run(scene);
-        if (message) *message = reader.Message();
+        try {
+            res = reader.Run(scene);
+            if (message) *message = reader.Message();
+        } catch (...) {
+            res = IO_ERROR;
+            failed = std::current_exception();
+        }
     }
     // The file operation has ended, whether it succeeded or not. A load that
     // replaced the scene is done even should a handler fail here.
     try {
         BroadcastNotification(NOTIFY_FILE_POST_OPEN);
     } catch (...) {
-        if (res != IO_OK) throw;
+        if (res != IO_OK && !failed) throw;
     }
+    if (failed) std::rethrow_exception(failed);
     return res;
 }
 

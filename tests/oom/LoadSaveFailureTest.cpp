@@ -7,6 +7,7 @@
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 #include "host/refs/Hold.h"
+#include "host/refs/Notify.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
@@ -53,17 +54,27 @@ std::vector<std::pair<std::string, Bytes>> SampleFiles() {
         Bytes built = samples::SaveSceneBytes(scene);
         if (built != files.back().second) files.emplace_back("built " + name, std::move(built));
     }
+    // A damaged file fails at every k, with its message or std::bad_alloc.
+    const Bytes whole = files.front().second;
+    files.emplace_back("sample0.scene cut in half", Bytes(whole.begin(), whole.begin() + whole.size() / 2));
     theHold.Reset();
     return files;
 }
+
+int postOpen = 0;
+void CountPostOpen(void*, NotifyInfo*) { ++postOpen; }
 
 class LoadSaveFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         samples::RegisterSampleClasses();
         theHold.Reset();
+        RegisterNotification(CountPostOpen, nullptr, NOTIFY_FILE_POST_OPEN);
     }
-    void TearDown() override { theHold.Reset(); }
+    void TearDown() override {
+        UnRegisterNotification(CountPostOpen, nullptr, NOTIFY_FILE_POST_OPEN);
+        theHold.Reset();
+    }
 };
 
 // The open scene a load would replace: a node made under the hold, so that
@@ -95,10 +106,11 @@ TEST_F(LoadSaveFailureTest, LoadEndsCleanlyAtEveryFailure) {
         ASSERT_FALSE(file.empty());
         // What the file gives when nothing fails.
         Bytes loaded;
+        bool loads = false;
         {
             Scene scene;
             ILoad iload(file);
-            ASSERT_EQ(SceneFile::Load(iload, scene, nullptr), IO_OK);
+            loads = SceneFile::Load(iload, scene, nullptr) == IO_OK;
             loaded = samples::SaveSceneBytes(scene);
             theHold.Reset();
         }
@@ -113,12 +125,17 @@ TEST_F(LoadSaveFailureTest, LoadEndsCleanlyAtEveryFailure) {
                 iload = std::make_unique<ILoad>(file);
                 res = IO_OK;
                 message = std::make_unique<WStr>();
+                postOpen = 0;
             },
             [&] { res = SceneFile::Load(*iload, *open.scene, message.get()); },
             [&](long k, bool threw) {
                 SCOPED_TRACE(k);
                 EXPECT_FALSE(theHold.IsSuspended());
                 EXPECT_FALSE(theHold.Holding());
+                EXPECT_EQ(postOpen, 1);  // the end of the file operation, however it ended
+                if (!loads) {
+                    EXPECT_TRUE(threw || res != IO_OK);
+                }
                 if (threw || res != IO_OK) {
                     ++failed;
                     EXPECT_TRUE(threw || !message->isNull());
@@ -130,6 +147,12 @@ TEST_F(LoadSaveFailureTest, LoadEndsCleanlyAtEveryFailure) {
                 } else {
                     EXPECT_EQ(samples::SaveSceneBytes(*open.scene), loaded);
                     EXPECT_EQ(theHold.NumUndoEntries(), 0);
+                    // The scene loaded takes edits and their undo.
+                    theHold.Begin();
+                    open.scene->CreateNode(nullptr, L"made after the load");
+                    theHold.Accept(L"Create");
+                    ASSERT_TRUE(theHold.Undo());
+                    EXPECT_EQ(samples::SaveSceneBytes(*open.scene), loaded);
                 }
             },
             [&] {
