@@ -21,7 +21,7 @@ void OpSelectionRestore::Swap(bool& keep, bool back) {
         composite->NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE);
         composite->NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(composite)),
                                     REFMSG_SUBANIM_STRUCTURE_CHANGED);
-        composite->SetupUI2();
+        composite->RefillList();
     } catch (...) {
         // An undo or redo that fails changes nothing: the flag goes back.
         sel.Set(index, keep);

@@ -1,5 +1,7 @@
 #include "host/refs/Hold.h"
 
+#include "host/refs/Notify.h"
+
 #include <cassert>
 #include <cstddef>
 #include <new>
@@ -19,6 +21,15 @@ public:
 private:
     bool& flag_;
 };
+
+// The end of an undo or redo whose record threw: the listeners are told,
+// and the record's exception is the one that passes on.
+void TellEndAfterThrow(int code) {
+    try {
+        BroadcastNotification(code);
+    } catch (...) {
+    }
+}
 }  // namespace
 
 RestoreObj::RestoreObj() = default;
@@ -249,22 +260,40 @@ void Hold::Resume() {
 bool Hold::Undo() {
     if (undo_.empty() || level_ > 0) return false;
     MakeRoom(redo_, redo_.size() + 1);  // before anything is undone
+    BroadcastNotification(NOTIFY_SCENE_PRE_UNDO);
+    if (undo_.empty()) return false;  // a listener reset the hold
     Entry* entry = undo_.back().get();
-    RunRestore(entry->records, 0, entry->records.size());
-    if (undo_.empty() || undo_.back().get() != entry) return true;  // a record reset the hold
-    redo_.push_back(std::move(undo_.back()));
-    undo_.pop_back();
+    try {
+        RunRestore(entry->records, 0, entry->records.size());
+    } catch (...) {
+        TellEndAfterThrow(NOTIFY_SCENE_UNDO);
+        throw;
+    }
+    if (!undo_.empty() && undo_.back().get() == entry) {  // unless a record reset the hold
+        redo_.push_back(std::move(undo_.back()));
+        undo_.pop_back();
+    }
+    BroadcastNotification(NOTIFY_SCENE_UNDO);
     return true;
 }
 
 bool Hold::Redo() {
     if (redo_.empty() || level_ > 0) return false;
     MakeRoom(undo_, undo_.size() + 1);
+    BroadcastNotification(NOTIFY_SCENE_PRE_REDO);
+    if (redo_.empty()) return false;
     Entry* entry = redo_.back().get();
-    RunRedo(entry->records);
-    if (redo_.empty() || redo_.back().get() != entry) return true;
-    undo_.push_back(std::move(redo_.back()));
-    redo_.pop_back();
+    try {
+        RunRedo(entry->records);
+    } catch (...) {
+        TellEndAfterThrow(NOTIFY_SCENE_REDO);
+        throw;
+    }
+    if (!redo_.empty() && redo_.back().get() == entry) {
+        undo_.push_back(std::move(redo_.back()));
+        redo_.pop_back();
+    }
+    BroadcastNotification(NOTIFY_SCENE_REDO);
     return true;
 }
 

@@ -97,7 +97,12 @@ public:
     bool RestoreOrRedoing() const { return restoring_; }
 
     // A record that throws leaves the entry where it was, none of it undone
-    // (redone); the exception passes on and the hold stays usable.
+    // (redone); the exception passes on and the hold stays usable. Both
+    // broadcast around the records they run (NOTIFY_SCENE_PRE_UNDO, then
+    // NOTIFY_SCENE_UNDO; the same for redo), so that what each record asks
+    // of a listener can be done once at the end; the end is broadcast also
+    // when a record threw. Should a listener of the end throw, the undo
+    // (redo) has happened and the exception passes on.
     bool Undo();
     bool Redo();
     int NumUndoEntries() const { return static_cast<int>(undo_.size()); }
