@@ -23,8 +23,8 @@
 //   Cancel() that could not undo the open records keeps them as an undo entry
 //   (the edit stays, and can be undone later) and closes the hold.
 //   Should running the records back fail as well, the history no longer
-//   describes the scene: every entry is discarded, and the first exception
-//   passes on.
+//   describes the scene: every entry and the open records are discarded
+//   (the hold stays open at its level), and the first exception passes on.
 // - Discarding never allocates and never throws.
 #pragma once
 
