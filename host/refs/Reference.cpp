@@ -286,7 +286,14 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
         SetReference(i, old);  // the maker did not take it: no slot i, or not its kind of target
         return REF_FAIL;
     }
-    if (target) ReferenceSystem::Link(this, target);
+    if (target) {
+        try {
+            ReferenceSystem::Link(this, target);
+        } catch (...) {
+            SetReference(i, old);  // the slot exists now: setting it back allocates nothing
+            throw;
+        }
+    }
     if (old) ReferenceSystem::Unlink(this, old);
     if (record) theHold.Put(record.release());
     if (old && deleteOld) ReferenceSystem::MarkOrphan(old);
@@ -319,7 +326,12 @@ RefResult ReferenceMaker::RestoreReferences(ReferenceTarget* const* targets, int
                         SetReference(s, old);  // not its kind of target
                         return REF_FAIL;
                     }
-                    ReferenceSystem::Link(this, target);
+                    try {
+                        ReferenceSystem::Link(this, target);
+                    } catch (...) {
+                        SetReference(s, old);  // as in ReplaceReference: the slot as it was
+                        throw;
+                    }
                     if (old) {
                         ReferenceSystem::Unlink(this, old);
                         ReferenceSystem::MarkOrphan(old);
