@@ -44,8 +44,9 @@ void RestoreObj::TargetDestroyed(ReferenceTarget*) {}
 Hold theHold;
 
 namespace {
-// Room kept for an entry's name before its Accept: most names fit.
-constexpr std::size_t kNameRoom = 63;
+// Room kept for an entry's name before its Accept: the names of edits are
+// short ("Delete Component"), and a longer one asks for more at Accept.
+constexpr std::size_t kNameRoom = 31;
 
 // The capacity to reserve for need elements: at least double, so that a run
 // of Puts reallocates rarely.
