@@ -81,6 +81,14 @@ long LiveBlocks() { return live.load(); }
 
 long RunEveryFailure(const Scenario& s) {
     Disarm();
+    {
+        // GoogleTest's list of traces keeps the room it grows to: grown here,
+        // the traces a check adds are not taken for a leak of the operation.
+        SCOPED_TRACE("1");
+        SCOPED_TRACE("2");
+        SCOPED_TRACE("3");
+        SCOPED_TRACE("4");
+    }
     long before = LiveBlocks();
     s.setUp();
     ResetCount();

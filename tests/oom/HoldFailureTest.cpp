@@ -29,8 +29,6 @@ TEST(HoldFailure, AcceptNeverFailsOncePutHasKeptTheRecords) {
     // Longer than the room an entry keeps for its name.
     const wchar_t* const name = L"An edit whose name is longer than the room kept for most names, by far";
     bool accepting = false;
-    // Made here, GoogleTest's list of traces has its room before the first
-    // check adds to it (room made then would count as a leak).
     SCOPED_TRACE("five records");
     long total = fa::RunEveryFailure({
         [&] {
