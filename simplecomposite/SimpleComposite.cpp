@@ -127,11 +127,10 @@ const Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) const {
 Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) { return row == 1 ? componentControls : componentObjects; }
 
 void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
-    while (NumRefCols() < columns) {
-        for (int r = 0; r < NumRefRows(); ++r) {
-            ReferenceTarget* none = nullptr;
-            RefRow(r).Append(1, &none);
-        }
+    if (NumRefCols() < columns) {
+        // Room in every row first: should that fail, no row has grown.
+        for (int r = 0; r < NumRefRows(); ++r) RefRow(r).Reserve(columns);
+        for (int r = 0; r < NumRefRows(); ++r) RefRow(r).SetCount(columns);
     }
     GrowFlags(selBits, columns);
     GrowFlags(hiddenBits, columns);

@@ -48,32 +48,54 @@ void ShareRenderParams(ShapeObject& from, ShapeObject& to) {
     theHold.Resume();
 }
 
+// Frees an object made here should filling it fail; nothing refers to it yet.
+template <class T>
+class Made {
+public:
+    explicit Made(T* object) : object_(object) {}
+    Made(const Made&) = delete;
+    Made& operator=(const Made&) = delete;
+    ~Made() {
+        if (object_) object_->DeleteMe();
+    }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    T* Release() {
+        T* object = object_;
+        object_ = nullptr;
+        return object;
+    }
+
+private:
+    T* object_;
+};
+
 // A new object like obj with every part carrying id; null when obj is of no
 // kind the modifier knows.
 Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
     if (auto* tri = dynamic_cast<TriObject*>(obj)) {
-        TriObject* out = CreateNewTriObject();
+        Made<TriObject> out(CreateNewTriObject());
         out->mesh = tri->mesh;
         SetFaceIDs(out->mesh, id);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (auto* poly = dynamic_cast<PolyObject*>(obj)) {
-        auto* out = new PolyObject();
+        Made<PolyObject> out(new PolyObject());
         out->mm = poly->mm;
         for (int f = 0; f < out->mm.numf(); ++f) out->mm.SetFaceMaterial(f, id);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (auto* patch = dynamic_cast<PatchObject*>(obj)) {
-        auto* out = new PatchObject();
+        Made<PatchObject> out(new PatchObject());
         out->patch = patch->patch;
         for (int p = 0; p < out->patch.getNumPatches(); ++p) out->patch.setPatchMtlIndex(p, id);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (auto* spline = dynamic_cast<SplineShape*>(obj)) {
-        auto* out = new SplineShape();
+        Made<SplineShape> out(new SplineShape());
         out->shape = spline->shape;
         for (int i = 0; i < out->shape.SplineCount(); ++i) {
             Spline3D* s = out->shape.GetSpline(i);
@@ -81,10 +103,10 @@ Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
         }
         ShareRenderParams(*spline, *out);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (auto* linear = dynamic_cast<LinearShape*>(obj)) {
-        auto* out = new LinearShape();
+        Made<LinearShape> out(new LinearShape());
         out->shape = linear->shape;
         for (int i = 0; i < out->shape.numLines(); ++i) {
             PolyLine& line = out->shape.GetLine(i);
@@ -92,7 +114,7 @@ Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
         }
         ShareRenderParams(*linear, *out);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (!obj->CanConvertToType(triObjectClassID)) return nullptr;
     Object* converted = obj->ConvertToType(t, triObjectClassID);
