@@ -8,6 +8,10 @@
 #include <string>
 #include <utility>
 
+// Defined here as well, so that the DLL exports it: a plug-in that binds
+// it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr int Hold::kDefaultMaxLevels;
+
 namespace {
 // Marks the hold as undoing or redoing for as long as the records run, and
 // clears the mark however they leave (a record may throw).
