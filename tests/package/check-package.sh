@@ -9,8 +9,9 @@
 #            prefix and runs it.
 # A Windows build (ELF or PE is told from the installed libraries) installs
 # DLLs named with their version instead of SONAMEs; the export tables are read
-# with objdump, and the outside plug-in is cross-built with the build's
-# toolchain file and run through its emulator (Wine).
+# with objdump and must hold every class constant of the installed headers,
+# and the outside plug-in is cross-built with the build's toolchain file and
+# run through its emulator (Wine).
 # Usage: check-package.sh headers|outside <build dir> <work dir> <c++ compiler> [compile flags]
 #                         [toolchain file] [emulator]
 set -euo pipefail
