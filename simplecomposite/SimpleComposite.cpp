@@ -13,7 +13,9 @@
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 #include <new>
 
 namespace {
@@ -129,14 +131,27 @@ const Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) const {
 Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) { return row == 1 ? componentControls : componentObjects; }
 
 void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
-    while (NumRefCols() < columns) {
-        for (int r = 0; r < NumRefRows(); ++r) {
-            ReferenceTarget* none = nullptr;
-            RefRow(r).Append(1, &none);
+    // Everything that must grow gets its room first: running out of memory
+    // then leaves the rows and the flags as they were, never one row longer
+    // than the other.
+    const int selSize = selBits.GetSize();
+    const int hiddenSize = hiddenBits.GetSize();
+    try {
+        GrowFlags(selBits, columns);
+        GrowFlags(hiddenBits, columns);
+        const int have = NumRefCols();
+        if (have < columns) {
+            // Twice as much room as there is: a run of single additions grows the rows geometrically.
+            for (int r = 0; r < NumRefRows(); ++r) RefRow(r).Resize(std::max(columns, have > INT_MAX / 2 ? INT_MAX : 2 * have));
         }
+    } catch (...) {
+        selBits.SetSize(selSize, true);
+        hiddenBits.SetSize(hiddenSize, true);
+        throw;
     }
-    GrowFlags(selBits, columns);
-    GrowFlags(hiddenBits, columns);
+    if (NumRefCols() < columns) {
+        for (int r = 0; r < NumRefRows(); ++r) RefRow(r).SetCount(columns);
+    }
     // Both rows grow together: component i is column i of each.
     assert(componentObjects.Count() == componentControls.Count());
 }

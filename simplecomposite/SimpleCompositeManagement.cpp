@@ -10,6 +10,7 @@
 #include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/scene/INode.h"
 #include "host/app/IObjParam.h"
 #include "host/refs/RemapDir.h"
@@ -25,6 +26,7 @@
 #include "resources/GetString.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -163,35 +165,72 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
     }
     const int n = NumRefCols();
-    // Put first, so that it is undone after the references and redone before them.
-    if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n));
+    const bool holding = theHold.Holding();
+    const AdditionStart start{n, componentNames.Count(), selBits.GetSize(), hiddenBits.GetSize(),
+                              holding ? theHold.NumOpenRecords() : -1};
+    Control* made = nullptr;
     const ComponentLock lock(*this);
-    // CanTake has measured the nesting.
-    RefArrayBase::MakeRefByID(FOREVER, 0, n, obj);
-    // A new component starts unselected and visible, whatever a file, or a
-    // column taken off again by an undo, left in its bits.
-    selBits.Clear(n);
-    hiddenBits.Clear(n);
-    // The name goes to entry n even when columns were added without names.
-    if (componentNames.Count() <= n) {
-        componentNames.SetSize(n);
-        componentNames.AddName(name);
-    } else {
+    try {
+        // Put first, so that it is undone after the references and redone before them.
+        if (holding) theHold.Put(new OpAdditionRestore(this, n));
+        if (!ctrl) {
+            made = NewDefaultMatrix3Controller();
+            SetTransform(made, oldParent, value);
+            ctrl = made;
+        }
+        // Both rows and the flags grow at once, so the references below only fill the column.
+        EnlargeAndInitializeArrays(n + 1);
+        // A new component starts unselected and visible, whatever a file, or a
+        // column taken off again by an undo, left in its bits.
+        selBits.Clear(n);
+        hiddenBits.Clear(n);
+        {
+            const AnimateSuspension animate;
+            AnimateOff();
+            if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
+        }
+        // CanTake has measured the nesting.
+        RefArrayBase::MakeRefByID(FOREVER, 0, n, obj);
+        RefArrayBase::MakeRefByID(FOREVER, 1, n, ctrl);
+        // The name goes to entry n even when columns were added without names.
+        if (componentNames.Count() <= n) componentNames.SetSize(n + 1);
         componentNames.SetName(n, name);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    } catch (...) {
+        TakeBackAddition(start);
+        if (made && !made->HasDependents()) made->DeleteThis();
+        throw;
     }
-    if (!ctrl) {
-        ctrl = NewDefaultMatrix3Controller();
-        SetTransform(ctrl, oldParent, value);
-    }
-    {
-        const AnimateSuspension animate;
-        AnimateOff();
-        if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
-    }
-    RefArrayBase::MakeRefByID(FOREVER, 1, n, ctrl);
-    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
     Invalidate(PART_ALL);
     return true;
+}
+
+void SimpleComposite::TakeBackAddition(const AdditionStart& start) noexcept {
+    const int n = start.column;
+    if (n < NumRefCols()) {
+        // Let go of the two slots unrecorded and without delete intent: what
+        // the caller handed in stays the caller's.
+        const HoldSuspension quiet;
+        for (int row = 0; row < 2; ++row)
+            if (RefRow(row)[n]) ReferenceMaker::ReplaceReference(1 + 2 * n + row, nullptr, 0);
+    }
+    if (start.openRecords >= 0) {
+        // The records left are the addition's and the controller's value
+        // change: the slots are empty already, so undoing them frees nothing.
+        try {
+            theHold.RestoreTo(start.openRecords);
+        } catch (...) {
+            // Kept open: the caller's Cancel or Accept deals with them.
+        }
+    }
+    if (NumRefCols() == n + 1) {
+        componentObjects.SetCount(n);
+        componentControls.SetCount(n);
+    }
+    if (componentNames.Count() > start.names) componentNames.SetSize(start.names);
+    if (selBits.GetSize() > start.selSize) selBits.SetSize(start.selSize, true);
+    if (hiddenBits.GetSize() > start.hiddenSize) hiddenBits.SetSize(start.hiddenSize, true);
+    Invalidate(PART_ALL);
 }
 
 bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {

@@ -32,6 +32,27 @@ void GiveMtlID(Object* obj, ModContext* mc, MtlID id) {
         MtlIdProps(obj).ApplyMtlID(id, MTLID_VIA_MODIFIER);
 }
 
+// Runs give, which gives the components IDs. Should it fail, what it changed
+// inside the open hold is undone through its records, so that the failure
+// passes on with the composite as it was; outside a hold nothing records
+// what to take back.
+template <class Give>
+void AllOrNothing(Give give) {
+    const int open = theHold.Holding() ? theHold.NumOpenRecords() : -1;
+    try {
+        give();
+    } catch (...) {
+        if (open >= 0) {
+            try {
+                theHold.RestoreTo(open);
+            } catch (...) {
+                // Left open: the caller's Cancel takes them back.
+            }
+        }
+        throw;
+    }
+}
+
 }  // namespace
 
 int SimpleComposite::GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) {
@@ -98,20 +119,30 @@ unsigned short SimpleComposite::GetNextAvailMtlID(ModContext* mc) {
 }
 
 bool SimpleComposite::SetMtlID(ModContext* mc, unsigned short id) {
-    if (theHold.Holding()) theHold.Put(new AssignedMtlIDRestore(this, assignedMtlID, id));
-    assignedMtlID = id;
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next())
-        if (!walk->Hidden()) GiveMtlID(walk->GetComponentObject(), mc, id);
-    NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+    const MtlID before = assignedMtlID;
+    try {
+        AllOrNothing([&] {
+            if (theHold.Holding()) theHold.Put(new AssignedMtlIDRestore(this, assignedMtlID, id));
+            assignedMtlID = id;
+            for (ComponentWalk walk(*this, ComponentWalk::kMustStart); !walk.Done(); walk.Next())
+                if (!walk->Hidden()) GiveMtlID(walk->GetComponentObject(), mc, id);
+            NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+        });
+    } catch (...) {
+        assignedMtlID = before;
+        throw;
+    }
     return true;
 }
 
 void SimpleComposite::SetSelFaceMtlID(ModContext* mc, unsigned short id, int resetUnSel) {
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
-        const bool selected = walk->Selected();
-        if (selected || resetUnSel) GiveMtlID(walk->GetComponentObject(), mc, selected ? id : 0);
-    }
-    NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+    AllOrNothing([&] {
+        for (ComponentWalk walk(*this, ComponentWalk::kMustStart); !walk.Done(); walk.Next()) {
+            if (walk->Hidden()) continue;
+            const bool selected = walk->Selected();
+            if (selected || resetUnSel) GiveMtlID(walk->GetComponentObject(), mc, selected ? id : 0);
+        }
+        NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+    });
     if (subObjLevel == 0 && ip) ip->SetSubObjectLevel(1, 0);
 }

@@ -7,6 +7,7 @@
 #include "host/objects/TriObject.h"
 #include "host/refs/ClassDesc.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/refs/IParamBlock.h"
 #include "host/refs/RemapDir.h"
 
@@ -43,37 +44,58 @@ void SetFaceIDs(Mesh& mesh, MtlID id) {
 void ShareRenderParams(ShapeObject& from, ShapeObject& to) {
     to.CopyBaseData(from);
     if (!from.GetRenderParams()) return;
-    theHold.Suspend();
+    const HoldSuspension quiet;
     to.ReplaceReference(0, from.GetRenderParams());
-    theHold.Resume();
 }
+
+// A new object being filled, freed should filling it fail.
+template <class T>
+class Fresh {
+public:
+    explicit Fresh(T* object) : object_(object) {}
+    Fresh(const Fresh&) = delete;
+    Fresh& operator=(const Fresh&) = delete;
+    ~Fresh() {
+        if (object_) object_->DeleteThis();
+    }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    T* Release() {
+        T* object = object_;
+        object_ = nullptr;
+        return object;
+    }
+
+private:
+    T* object_;
+};
 
 // A new object like obj with every part carrying id; null when obj is of no
 // kind the modifier knows.
 Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
     if (auto* tri = dynamic_cast<TriObject*>(obj)) {
-        TriObject* out = CreateNewTriObject();
+        Fresh<TriObject> out(CreateNewTriObject());
         out->mesh = tri->mesh;
         SetFaceIDs(out->mesh, id);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (auto* poly = dynamic_cast<PolyObject*>(obj)) {
-        auto* out = new PolyObject();
+        Fresh<PolyObject> out(new PolyObject());
         out->mm = poly->mm;
         for (int f = 0; f < out->mm.numf(); ++f) out->mm.SetFaceMaterial(f, id);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (auto* patch = dynamic_cast<PatchObject*>(obj)) {
-        auto* out = new PatchObject();
+        Fresh<PatchObject> out(new PatchObject());
         out->patch = patch->patch;
         for (int p = 0; p < out->patch.getNumPatches(); ++p) out->patch.setPatchMtlIndex(p, id);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (auto* spline = dynamic_cast<SplineShape*>(obj)) {
-        auto* out = new SplineShape();
+        Fresh<SplineShape> out(new SplineShape());
         out->shape = spline->shape;
         for (int i = 0; i < out->shape.SplineCount(); ++i) {
             Spline3D* s = out->shape.GetSpline(i);
@@ -81,10 +103,10 @@ Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
         }
         ShareRenderParams(*spline, *out);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (auto* linear = dynamic_cast<LinearShape*>(obj)) {
-        auto* out = new LinearShape();
+        Fresh<LinearShape> out(new LinearShape());
         out->shape = linear->shape;
         for (int i = 0; i < out->shape.numLines(); ++i) {
             PolyLine& line = out->shape.GetLine(i);
@@ -92,7 +114,7 @@ Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
         }
         ShareRenderParams(*linear, *out);
         CopyValidity(*obj, *out);
-        return out;
+        return out.Release();
     }
     if (!obj->CanConvertToType(triObjectClassID)) return nullptr;
     Object* converted = obj->ConvertToType(t, triObjectClassID);
@@ -111,13 +133,17 @@ Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
 MaterialModifier::MaterialModifier(bool makeBlock) {
     if (!makeBlock) return;
     // Making a new object's own parts is no change an undo could take back.
-    theHold.Suspend();
+    const HoldSuspension quiet;
     ParamBlockDesc desc;
     desc.type = TYPE_INT;
     IParamBlock* block = CreateParameterBlock(&desc, 1);
-    block->SetValue(kIDParam, 0, 1);
-    ReplaceReference(kBlockRef, block);
-    theHold.Resume();
+    try {
+        block->SetValue(kIDParam, 0, 1);
+        ReplaceReference(kBlockRef, block);
+    } catch (...) {
+        if (!block->HasDependents()) block->DeleteThis();
+        throw;
+    }
 }
 
 MaterialModifier::~MaterialModifier() { DeleteAllRefsFromMe(); }

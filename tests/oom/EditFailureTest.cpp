@@ -1,0 +1,262 @@
+// The editing operations when an allocation fails, for every allocation of
+// each: they either fail as a whole, leaving the composite, the hold and the
+// scene as they were, or finish and leave all of it usable; nothing leaks.
+#include "oom/FailingAllocator.h"
+#include "oom/EditFailureFixtures.h"
+
+#include "host/geometry/Mesh.h"
+#include "host/objects/Primitives.h"
+#include "host/objects/SplineShape.h"
+#include "host/objects/TriObject.h"
+#include "host/refs/Hold.h"
+#include "host/scene/Control.h"
+#include "materialids/ICompositeSubMtlAPI.h"
+#include "support/MtlIdFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace fa = failing_allocator;
+using namespace oomedit;
+
+namespace {
+
+// Inside the caller's hold, as an edit command of a plug-in would: closed
+// on success, cancelled when the edit lets an exception out.
+bool AddInHold(SimpleComposite& block, Object* part) {
+    theHold.Begin();
+    bool ok = false;
+    try {
+        Matrix3 place = TransMatrix(Point3(0, 0, 2));
+        Matrix3 composite;
+        Matrix3 world;
+        ok = block.Add(0, part, WStr(L"Part"), place, composite, world, nullptr);
+    } catch (...) {
+        theHold.Cancel();
+        throw;
+    }
+    theHold.Accept(L"Add");
+    return ok;
+}
+
+class EditFailure : public OomEditTest {};
+
+// An object handed to Add, telling whether it was freed.
+class Part : public samples::SampleObject {
+public:
+    explicit Part(bool* freed) : SampleObject(77), freed_(freed) { *freed_ = false; }
+    ~Part() override { *freed_ = true; }
+
+private:
+    bool* freed_;
+};
+
+TEST_F(EditFailure, AddIntoACompositeOfAHundred) {
+    Part* part = nullptr;
+    bool freed = false;
+    CompositeDump before;
+    long refused = 0;
+    long total = RunWarm({
+        [&] {
+            Build(100);
+            part = new Part(&freed);
+            before = Dump(*block);
+        },
+        [&] { AddInHold(*block, part); },
+        [&](long k, bool threw) {
+            ExpectHoldClosed(k);
+            // A failed Add leaves the object with the caller, wherever it failed.
+            ASSERT_FALSE(freed) << "allocation " << k << ": the object handed in was freed";
+            const bool taken = part->HasDependents();
+            if (!taken) {
+                ++refused;
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                part->DeleteThis();
+                part = nullptr;
+            } else {
+                EXPECT_FALSE(threw) << "allocation " << k << ": kept the object and reported a failure";
+                EXPECT_EQ(block->NumRefCols(), 101) << "allocation " << k;
+            }
+            ExpectUsable(k, before);
+        },
+        [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(EditFailure, UndoAndRedoOfAnAdd) {
+    CompositeDump before, after;
+    long total = RunWarm({
+        [&] {
+            Build(100);
+            before = Dump(*block);
+            AddInHold(*block, new samples::SampleObject(77));
+            after = Dump(*block);
+        },
+        [&] {
+            theHold.Undo();
+            theHold.Redo();
+        },
+        [&](long k, bool) {
+            ExpectHoldClosed(k);
+            // Undone whole or not at all, redone whole or not at all.
+            const CompositeDump now = Dump(*block);
+            EXPECT_TRUE(now == before || now == after) << "allocation " << k << "\n" << now;
+            ExpectUsable(k, before);
+        },
+        [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
+}
+
+}  // namespace
+
+namespace {
+
+Object* Box(int) { return CreateBoxObject(1, 1, 1); }
+Object* Square(int i) { return SplineWithIDs(1, 2, 3, static_cast<MtlID>(4 + i % 3)); }
+
+// The number of visible components, each a box of 12 faces.
+constexpr int kBoxes = 20;
+int VisibleBoxFaces() {
+    int visible = 0;
+    for (int i = 0; i < kBoxes; ++i) visible += i % 11 == 0 ? 0 : 1;
+    return 12 * visible;
+}
+
+TEST_F(EditFailure, ConversionToATriangleMesh) {
+    Object* result = nullptr;
+    CompositeDump before;
+    long total = RunWarm({
+        [&] {
+            Build(kBoxes, &Box);
+            before = Dump(*block);
+        },
+        [&] { result = block->ConvertToType(0, triObjectClassID); },
+        [&](long k, bool threw) {
+            auto* tri = dynamic_cast<TriObject*>(result);
+            if (!threw) {
+                ASSERT_NE(tri, nullptr) << "allocation " << k << ": no result and no failure";
+                EXPECT_EQ(tri->GetMesh().getNumFaces(), VisibleBoxFaces()) << "allocation " << k;
+            }
+            EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+            // The caches answer as before.
+            Mesh again;
+            block->CombineComponentMeshes(0, again);
+            EXPECT_EQ(again.getNumFaces(), VisibleBoxFaces()) << "allocation " << k;
+            ExpectHoldClosed(k);
+            ExpectUsable(k, before);
+        },
+        [&] {
+            if (result) result->DeleteMe();
+            result = nullptr;
+            TearDownScene();
+        },
+    });
+    EXPECT_GT(total, 0);
+}
+
+TEST_F(EditFailure, CombiningMeshesAndShapes) {
+    struct Case {
+        Object* (*make)(int);
+        bool shapes;
+        int expected;  // faces or splines of the visible components
+    };
+    for (const Case& c : {Case{&Box, false, VisibleBoxFaces()}, Case{&Square, true, VisibleBoxFaces() / 12}}) {
+        SCOPED_TRACE(c.shapes ? "shapes" : "meshes");
+        CompositeDump before;
+        int combined = -1;
+        auto measure = [&] {
+            if (c.shapes) {
+                BezierShape shape;
+                block->CombineComponentShapes(0, shape);
+                return shape.SplineCount();
+            }
+            Mesh mesh;
+            block->CombineComponentMeshes(0, mesh);
+            return mesh.getNumFaces();
+        };
+        long total = RunWarm({
+            [&] {
+                Build(kBoxes, c.make);
+                before = Dump(*block);
+                combined = -1;
+            },
+            [&] { combined = measure(); },
+            [&](long k, bool threw) {
+                if (!threw) {
+                    EXPECT_EQ(combined, c.expected) << "allocation " << k;
+                }
+                // Whatever the failure left in the caches answers right.
+                EXPECT_EQ(measure(), c.expected) << "allocation " << k;
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                ExpectHoldClosed(k);
+            },
+            [&] { TearDownScene(); },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+TEST_F(EditFailure, CloningTenSelectedOfAHundred) {
+    CompositeDump before;
+    long total = RunWarm({
+        [&] {
+            Build(100, nullptr, 10);
+            before = Dump(*block);
+        },
+        [&] { block->CloneSelSubComponents(0); },
+        [&](long k, bool threw) {
+            ExpectHoldClosed(k);
+            if (threw) {
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+            } else {
+                EXPECT_EQ(block->NumRefCols(), 110) << "allocation " << k << ": fewer clones and no failure";
+                EXPECT_EQ(theHold.NumUndoEntries(), 1) << "allocation " << k;
+            }
+            ExpectUsable(k, before);
+        },
+        [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
+}
+
+// Inside the caller's hold, as the material editor would.
+void SetMtlIDInHold(SimpleComposite& block, unsigned short id) {
+    auto* ids = static_cast<ICompositeSubMtlAPI*>(block.GetInterface(I_COMPOSITE_SUBMTL));
+    theHold.Begin();
+    try {
+        ids->SetMtlID(nullptr, id);
+    } catch (...) {
+        theHold.Cancel();
+        throw;
+    }
+    theHold.Accept(L"Material ID");
+}
+
+TEST_F(EditFailure, SetMtlIDOnFiftyComponents) {
+    CompositeDump before;
+    IdSet idsBefore;
+    long total = RunWarm({
+        [&] {
+            Build(50, &Box);
+            before = Dump(*block);
+            idsBefore = CombinedIDs(*block);
+        },
+        [&] { SetMtlIDInHold(*block, 3); },
+        [&](long k, bool threw) {
+            ExpectHoldClosed(k);
+            if (threw) {
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                EXPECT_EQ(CombinedIDs(*block), idsBefore) << "allocation " << k;
+            } else {
+                EXPECT_EQ(CombinedIDs(*block), IdSet{3}) << "allocation " << k << ": some components left out";
+            }
+            ExpectUsable(k, before);
+        },
+        [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
+}
+
+}  // namespace
