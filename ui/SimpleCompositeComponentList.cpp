@@ -3,6 +3,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentIterator.h"
+#include "component/ComponentWalk.h"
 #include "host/app/IObjParam.h"
 #include "host/foundation/Interval.h"
 #include "host/refs/Hold.h"
@@ -11,6 +12,7 @@
 #include "resources/GetString.h"
 #include "resources/resource.h"
 #include "simplecomposite/OperandSelectionChangeRestore.h"
+#include "ui/HeldButton.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,9 +24,23 @@ constexpr int kEnabled = 0;
 constexpr int kDisabled = 1;
 constexpr int kHidden = 2;
 
+// A device context of a window, released however its use ends.
+class HeldDC {
+public:
+    explicit HeldDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+    HeldDC(const HeldDC&) = delete;
+    HeldDC& operator=(const HeldDC&) = delete;
+    ~HeldDC() { ReleaseDC(hwnd_, dc_); }
+    HDC get() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
 void SetButtonState(HWND page, int id, int state) {
     HWND hwnd = GetDlgItem(page, id);
-    ICustButton* button = GetICustButton(hwnd);
+    const HeldButton button(hwnd);
     if (!button) return;
     switch (state) {
         case kEnabled:
@@ -41,7 +57,6 @@ void SetButtonState(HWND page, int id, int state) {
         default:
             break;
     }
-    ReleaseICustButton(button);
 }
 
 LPARAM Text(const wchar_t* s) { return reinterpret_cast<LPARAM>(s); }
@@ -57,30 +72,29 @@ void SimpleComposite::SetupUI2() {
     // in this composite's list.
     if (!ip || !hParams2 || editObj != this) return;
     HWND list = GetDlgItem(hParams2, IDC_COMPONENT_LIST);
-    HDC dc = GetDC(list);
+    // Made before the list is emptied: a refill that cannot walk the
+    // components fails instead of showing none of them.
+    ComponentWalk walk(*this, ComponentWalk::kMustStart);
+    const HeldDC dc(list);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     int widest = 0;
     int selected = 0;
-    if (ComponentIterator* it = MakeIterator()) {
-        for (it->First(); !it->IsDone(); it->Next()) {
-            const int i = it->SubObjIndex();
-            if (IsSubObjHidden(i)) continue;
-            // A column grown through the references alone has no name entry:
-            // it is unnamed, not an error in the middle of a refill.
-            const wchar_t* name = ComponentName(i);
-            if (!name || !*name) continue;
-            widest = std::max(widest, DLGetTextExtent(dc, name).cx);
-            const LRESULT item = SendMessage(list, LB_ADDSTRING, 0, Text(name));
-            SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(item), i);
-            if (IsSubObjSelected(i)) {
-                SendMessage(list, LB_SETSEL, 1, item);
-                ++selected;
-            }
+    for (; !walk.Done(); walk.Next()) {
+        const int i = walk->SubObjIndex();
+        if (IsSubObjHidden(i)) continue;
+        // A column grown through the references alone has no name entry:
+        // it is unnamed, not an error in the middle of a refill.
+        const wchar_t* name = ComponentName(i);
+        if (!name || !*name) continue;
+        widest = std::max(widest, DLGetTextExtent(dc.get(), name).cx);
+        const LRESULT item = SendMessage(list, LB_ADDSTRING, 0, Text(name));
+        SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(item), i);
+        if (IsSubObjSelected(i)) {
+            SendMessage(list, LB_SETSEL, 1, item);
+            ++selected;
         }
-        it->DeleteThis();
     }
     SendMessage(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
-    ReleaseDC(list, dc);
     UpdateButtons(selected);
 }
 

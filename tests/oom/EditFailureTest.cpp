@@ -4,13 +4,18 @@
 #include "oom/FailingAllocator.h"
 #include "oom/EditFailureFixtures.h"
 
+#include "host/app/CommandPanel.h"
+#include "host/app/IObjParam.h"
 #include "host/geometry/Mesh.h"
 #include "host/objects/Primitives.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 #include "host/refs/Hold.h"
 #include "host/scene/Control.h"
+#include "host/windows/ICustButton.h"
+#include "host/windows/WinApi.h"
 #include "materialids/ICompositeSubMtlAPI.h"
+#include "resources/resource.h"
 #include "support/MtlIdFixtures.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +260,116 @@ TEST_F(EditFailure, SetMtlIDOnFiftyComponents) {
             ExpectUsable(k, before);
         },
         [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The composite's parameters in the command panel: what opening them made
+// and what the list shows.
+int PanelPages() { return static_cast<int>(GetEditingInterface()->GetCommandPanel().Pages().size()); }
+
+int ListCount() {
+    if (!SimpleComposite::hParams2) return -1;
+    HWND list = GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST);
+    return static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+}
+
+// The visible, named components of Build: every eleventh is hidden.
+int ListedOfBuild(int count) {
+    int listed = 0;
+    for (int i = 0; i < count; ++i) listed += i % 11 == 0 ? 0 : 1;
+    return listed;
+}
+
+class PanelFailure : public OomEditTest {
+protected:
+    void TearDown() override {
+        CloseAll();
+        OomEditTest::TearDown();
+    }
+    void CloseAll() {
+        IObjParam* ip = GetEditingInterface();
+        if (SimpleComposite::ip && block) block->EndEditParams(ip, 1);
+        for (HWND* page : {&SimpleComposite::hParams2, &SimpleComposite::hParams1}) {
+            if (*page) ip->DeleteRollupPage(*page);
+            *page = nullptr;
+        }
+    }
+    void ExpectClosed(long k) {
+        EXPECT_EQ(SimpleComposite::ip, nullptr) << "allocation " << k << ": the editing interface is kept";
+        EXPECT_EQ(PanelPages(), 0) << "allocation " << k;
+        for (HWND page : {SimpleComposite::hParams1, SimpleComposite::hParams2})
+            EXPECT_TRUE(!page || IsWindow(page)) << "allocation " << k << ": a page destroyed and still named";
+        EXPECT_EQ(SimpleComposite::moveMode, nullptr) << "allocation " << k;
+        EXPECT_EQ(SimpleComposite::selectMode, nullptr) << "allocation " << k;
+        EXPECT_EQ(CustButtonsOutstanding(), buttons) << "allocation " << k << ": custom buttons not released";
+        EXPECT_EQ(DCsOutstanding(), 0) << "allocation " << k;
+    }
+    int buttons = 0;
+};
+
+TEST_F(PanelFailure, OpeningTheParameters) {
+    CompositeDump before;
+    long total = RunWarm({
+        [&] {
+            Build(100);
+            before = Dump(*block);
+            buttons = CustButtonsOutstanding();
+        },
+        [&] { block->BeginEditParams(GetEditingInterface(), 0); },
+        [&](long k, bool threw) {
+            if (threw) {
+                ExpectClosed(k);
+            } else {
+                EXPECT_EQ(SimpleComposite::ip, GetEditingInterface()) << "allocation " << k;
+                EXPECT_EQ(PanelPages(), 2) << "allocation " << k;
+                EXPECT_EQ(ListCount(), ListedOfBuild(100)) << "allocation " << k;
+                CloseAll();
+                ExpectClosed(k);
+            }
+            EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+            ExpectHoldClosed(k);
+        },
+        [&] {
+            CloseAll();
+            TearDownScene();
+        },
+    });
+    EXPECT_GT(total, 0);
+}
+
+TEST_F(PanelFailure, RefillingTheList) {
+    CompositeDump before;
+    long total = RunWarm({
+        [&] {
+            Build(100);
+            buttons = CustButtonsOutstanding();
+            block->BeginEditParams(GetEditingInterface(), 0);
+            before = Dump(*block);
+            block->SelectOp(1, 1);  // the list shows it at the refill
+        },
+        [&] { block->SetupUI2(); },
+        [&](long k, bool threw) {
+            EXPECT_EQ(DCsOutstanding(), 0) << "allocation " << k;
+            EXPECT_EQ(CustButtonsOutstanding(), buttons) << "allocation " << k;
+            if (!threw) {
+                EXPECT_EQ(ListCount(), ListedOfBuild(100)) << "allocation " << k << ": a part of the list";
+            }
+            // Whatever failed, the next refill shows the whole list.
+            block->SetupUI2();
+            EXPECT_EQ(ListCount(), ListedOfBuild(100)) << "allocation " << k;
+            CloseAll();
+            ExpectClosed(k);
+            ExpectHoldClosed(k);
+        },
+        [&] {
+            CloseAll();
+            TearDownScene();
+        },
     });
     EXPECT_GT(total, 0);
 }
