@@ -466,6 +466,9 @@ private:
     // controller it was handed referenced by nothing of this composite and
     // not deleted. Never throws.
     void TakeBackAddition(const AdditionStart& start) noexcept;
+    // Takes off the columns from start.column on when all of them are
+    // empty, with the name entries and flags grown since start.
+    void DropColumnsFrom(const AdditionStart& start) noexcept;
     // Asks for what taking component i out will touch, so that a walk
     // taking components out in turn does not wait for memory at each one.
     void FetchAhead(int i) const;

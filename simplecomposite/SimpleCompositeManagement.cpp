@@ -129,7 +129,14 @@ bool SimpleComposite::RowsRefuse(int row, ReferenceTarget* target) {
 
 RefResult SimpleComposite::MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) {
     if (RowsRefuse(row, target)) return REF_FAIL;
-    return RefArrayBase::MakeRefByID(interval, row, column, target);
+    // A column grown for the reference goes again when the reference fails.
+    const AdditionStart start{NumRefCols(), componentNames.Count(), selBits.GetSize(), hiddenBits.GetSize(), -1};
+    try {
+        return RefArrayBase::MakeRefByID(interval, row, column, target);
+    } catch (...) {
+        DropColumnsFrom(start);
+        throw;
+    }
 }
 
 RefResult SimpleComposite::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
@@ -223,7 +230,14 @@ void SimpleComposite::TakeBackAddition(const AdditionStart& start) noexcept {
             // Kept open: the caller's Cancel or Accept deals with them.
         }
     }
-    if (NumRefCols() == n + 1) {
+    DropColumnsFrom(start);
+}
+
+void SimpleComposite::DropColumnsFrom(const AdditionStart& start) noexcept {
+    const int n = start.column;
+    for (int i = n; i < NumRefCols(); ++i)
+        if (componentObjects.begin()[i] || componentControls.begin()[i]) return;
+    if (NumRefCols() > n) {
         componentObjects.SetCount(n);
         componentControls.SetCount(n);
     }

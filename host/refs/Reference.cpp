@@ -251,7 +251,14 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
         SetReference(i, old);  // the maker did not take it: no slot i, or not its kind of target
         return REF_FAIL;
     }
-    if (target) ReferenceSystem::Link(this, target);
+    if (target) {
+        try {
+            ReferenceSystem::Link(this, target);
+        } catch (...) {
+            SetReference(i, old);  // not linked: the slot goes back to what it held
+            throw;
+        }
+    }
     if (old) ReferenceSystem::Unlink(this, old);
     if (record) theHold.Put(record.release());
     if (old && deleteOld) ReferenceSystem::MarkOrphan(old);

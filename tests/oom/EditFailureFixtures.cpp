@@ -156,3 +156,16 @@ void OomEditTest::ExpectUsable(long k, const CompositeDump& first) {
 }
 
 }  // namespace oomedit
+
+namespace oomedit {
+
+void OomEditTest::ExpectLoads(long k) {
+    ISave save;
+    ASSERT_EQ(SceneFile::Save(TheScene(), save), IO_OK) << "allocation " << k;
+    Scene loaded;
+    const std::vector<unsigned char> bytes = save.Bytes();
+    ILoad load(bytes);
+    ASSERT_EQ(SceneFile::Load(load, loaded), IO_OK) << "allocation " << k;
+}
+
+}  // namespace oomedit

@@ -61,6 +61,8 @@ protected:
     // The scene saves and reloads to the same bytes, and undo all gives
     // back first. Discards the undo history (the load ends it).
     void ExpectUsable(long k, const CompositeDump& first);
+    // The scene saves and loads back.
+    static void ExpectLoads(long k);
 
     samples::SampleComposite* block = nullptr;
 };

@@ -45,6 +45,9 @@ bool AddInHold(SimpleComposite& block, Object* part) {
 
 class EditFailure : public OomEditTest {};
 
+// Columns that fill the rows' room exactly: the next one grows both.
+constexpr int kFullRows = 128;
+
 // An object handed to Add, telling whether it was freed.
 class Part : public samples::SampleObject {
 public:
@@ -55,14 +58,17 @@ private:
     bool* freed_;
 };
 
+// 100 as the users' scenes have, and 128, which fills the rows' room.
 TEST_F(EditFailure, AddIntoACompositeOfAHundred) {
+  for (const int count : {100, kFullRows}) {
+    SCOPED_TRACE(count);
     Part* part = nullptr;
     bool freed = false;
     CompositeDump before;
     long refused = 0;
     long total = RunWarm({
         [&] {
-            Build(100);
+            Build(count);
             part = new Part(&freed);
             before = Dump(*block);
         },
@@ -79,7 +85,7 @@ TEST_F(EditFailure, AddIntoACompositeOfAHundred) {
                 part = nullptr;
             } else {
                 EXPECT_FALSE(threw) << "allocation " << k << ": kept the object and reported a failure";
-                EXPECT_EQ(block->NumRefCols(), 101) << "allocation " << k;
+                EXPECT_EQ(block->NumRefCols(), count + 1) << "allocation " << k;
             }
             ExpectUsable(k, before);
         },
@@ -87,6 +93,50 @@ TEST_F(EditFailure, AddIntoACompositeOfAHundred) {
     });
     EXPECT_GT(total, 0);
     EXPECT_GT(refused, 0);
+  }
+}
+
+// A plug-in filling a new column through the rows, inside its hold: a
+// failure leaves no column behind, whole or partial.
+TEST_F(EditFailure, ReferringThroughTheRowsIntoANewColumn) {
+    Part* part = nullptr;
+    bool freed = false;
+    CompositeDump before;
+    long total = RunWarm({
+        [&] {
+            Build(kFullRows);
+            part = new Part(&freed);
+            before = Dump(*block);
+        },
+        [&] {
+            IRefArray& rows = *block;
+            theHold.Begin();
+            try {
+                rows.MakeRefByID(FOREVER, 0, kFullRows, part);
+            } catch (...) {
+                theHold.Cancel();
+                throw;
+            }
+            theHold.Accept(L"Refer");
+        },
+        [&](long k, bool threw) {
+            ExpectHoldClosed(k);
+            if (threw) {
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                // Undone with the hold, or never referred to: the caller's still.
+                if (!freed && !part->HasDependents()) part->DeleteThis();
+                ExpectUsable(k, before);
+            } else {
+                // A column filled this way has no name or controller: the
+                // load puts that right, so it loads, to other bytes.
+                EXPECT_EQ(block->NumRefCols(), kFullRows + 1) << "allocation " << k;
+                ExpectLoads(k);
+            }
+            part = nullptr;
+        },
+        [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
 }
 
 TEST_F(EditFailure, UndoAndRedoOfAnAdd) {
