@@ -313,6 +313,7 @@ public:
     // Refills the component list while this composite's parameters are
     // open: the visible, named components in index order, each item's data
     // its component index, selected as the component is; then the buttons.
+    // Out of memory, it throws std::bad_alloc and leaves the list empty.
     virtual void SetupUI2();
     // Copies the list's selection into the components' selection, as one
     // undo entry "Select Component" unless a hold is already open.
@@ -422,7 +423,7 @@ private:
     void SendChange(PartID part);
     void SendStructureChanged();
     void CopyComponentState(SimpleComposite& dest) const;
-    // CloneSelSubComponents up to the refill of the list.
+    // CloneSelSubComponents but for forgetting the pending clone on failure.
     void CloneSelected(TimeValue t);
     // Forgets a clone of this composite still waiting for its acceptance, so
     // that no later composite takes the clone for its own.

@@ -68,7 +68,6 @@ void SimpleComposite::CloneSelSubComponents(TimeValue t) {
         ForgetPendingClone();
         throw;
     }
-    SetupUI2();
 }
 
 void SimpleComposite::CloneSelected(TimeValue t) {
@@ -136,6 +135,8 @@ void SimpleComposite::CloneSelected(TimeValue t) {
     for (int index : added) static_cast<IComponent*>(this)->SelectOp(index, 1);
     if (theHold.Holding()) theHold.Put(new UiUpdateRestore(this));
     Invalidate(PART_ALL);
+    // Part of the clone: a list that cannot show the clones fails it.
+    SetupUI2();
     // This call began the hold, so it closes it, holding or not.
     entry.Accept(GetString(IDS_CLONE_COMPONENT));
 }

@@ -2,6 +2,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentIterator.h"
+#include "component/ComponentWalk.h"
 #include "compositebase/ComponentLock.h"
 #include "enumerators/AmbientTmEnumerator.h"
 #include "enumerators/AnyInstancesEnum.h"
@@ -10,6 +11,7 @@
 #include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldEntry.h"
 #include "host/refs/HoldSuspension.h"
 #include "host/scene/INode.h"
 #include "host/app/IObjParam.h"
@@ -30,6 +32,10 @@
 #include <unordered_map>
 
 namespace {
+
+struct RemapDeleter {
+    void operator()(RemapDir* remap) const { remap->DeleteThis(); }
+};
 
 // The interface id under which a leaf wrapper answers the object it wraps.
 constexpr ULONG I_WRAPPED_OBJECT = 0x1340;
@@ -255,8 +261,10 @@ bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
     WStr name(node->GetName());
     if (componentNames.FindName(name) >= 0) MakeComponentNameUnique(name);
     Matrix3 nodeTM = node->GetObjectTM(t);
-    const bool began = !theHold.Holding();
-    if (began) theHold.Begin();
+    // A failure anywhere takes back the whole attach: the entry this call
+    // opened is cancelled, or what it put into the caller's is undone.
+    HoldMark mark;
+    HoldEntry entry(!theHold.Holding());
     theHold.Put(new UiUpdateRestore(this));
     INode* parent = node->GetParentNode();
     Matrix3 parentTM = parent ? parent->GetObjectTM(t) : idTM;
@@ -268,7 +276,8 @@ bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
     objValid.SetEmpty();
     if (consume) GetCOREInterface()->DeleteNode(node, 1, 0);
     theHold.Put(new UiUpdateRestore(this));
-    if (began) theHold.Accept(AttachEntryName());
+    mark.Done();
+    entry.Accept(AttachEntryName());
     return true;
 }
 
@@ -286,14 +295,16 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
     obj->DoEnumDependents(&instances);
     const bool shared = instances.anyInstances;
     Matrix3 nodeTM = node->GetObjectTM(t);
-    theHold.Begin();
+    // Made first: an attach that cannot walk the components fails as a whole.
+    ComponentWalk it(*comp, ComponentWalk::kMustStart);
+    // Cancelled unless accepted: a failure takes back every component added.
+    HoldEntry entry;
     theHold.Put(new UiUpdateRestore(this));
-    ComponentIterator* it = comp->MakeIterator();
-    RemapDir* remap = NewRemapDir(false);
+    const std::unique_ptr<RemapDir, RemapDeleter> remap(NewRemapDir(false));
     // Components sharing a controller share it here too, re-parented once:
     // a second re-parenting would read the value the first one left.
     std::unordered_map<Control*, Matrix3> placed;
-    for (it->First(); !it->IsDone(); it->Next()) {
+    for (; !it.Done(); it.Next()) {
         if (it->Hidden()) continue;
         Object* cobj = it->GetComponentObject();
         Matrix3 m;
@@ -319,12 +330,10 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
         static_cast<IComponent*>(this)->Add(t, cobj, cname, world, tm, nodeTM, cctrl);
     }
     remap->Backpatch();
-    remap->DeleteThis();
-    it->DeleteThis();
     objValid.SetEmpty();
     if (consume) GetCOREInterface()->DeleteNode(node, 1, 0);
     theHold.Put(new UiUpdateRestore(this));
-    theHold.Accept(GetString(IDS_ATTACH_COMPONENTS));
+    entry.Accept(GetString(IDS_ATTACH_COMPONENTS));
     return true;
 }
 
@@ -359,6 +368,23 @@ private:
 };
 }  // namespace
 
+namespace {
+// Resumes the view redraw a failing call suspended.
+class RedrawResumer {
+public:
+    explicit RedrawResumer(Interface* editing) : editing_(editing) {}
+    RedrawResumer(const RedrawResumer&) = delete;
+    RedrawResumer& operator=(const RedrawResumer&) = delete;
+    ~RedrawResumer() {
+        if (editing_) editing_->ResumeViewRedraw();
+    }
+    void Dismiss() { editing_ = nullptr; }
+
+private:
+    Interface* editing_;
+};
+}  // namespace
+
 void SimpleComposite::FetchAhead(int i) const {
     // Removing a component looks its object and controller up in this
     // composite's links and unlinks it from them: over a composite larger
@@ -385,7 +411,11 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
     const KeepAlive keep(this);
     Interface* core = GetCOREInterface();
     std::unique_ptr<INameMaker> names(core->NewNameMaker(1));
-    theHold.Begin();
+    // Made first: an extract that cannot walk the components fails as a whole.
+    ComponentWalk it(*this, ComponentWalk::kMustStart);
+    // Cancelled unless accepted: a failure takes back every node made and
+    // every component removed or hidden.
+    HoldEntry entry;
     std::unique_ptr<ToggleHiddenRestore> hidden;
     if (theHold.Holding()) {
         theHold.Put(new UiUpdateRestore(this));
@@ -394,64 +424,72 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
     bool allExtracted = true;
     bool extractedAny = false;
     editing->SuspendViewRedraw();
+    RedrawResumer redraw(editing);
 
-    ComponentIterator* it = MakeIterator();
-    RemapDir* remap = NewRemapDir(false);
-    for (it->First(); !it->IsDone(); it->Next()) {
-        if (it->Hidden()) continue;
-        if (!it->Selected()) {
-            allExtracted = false;
-            continue;
-        }
-        // A leaf wrapper gives the object it wraps.
-        Object* obj = it->GetComponentObject();
-        for (auto* inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)); inner && inner != obj;
-             inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)))
-            obj = inner;
-        INode* newNode = editing->CreateObjectNode(obj);
-        extractedAny = true;
-        const int index = it->SubObjIndex();
-        FetchAhead(index + kExtractAhead);
-        names->Prefetch(ComponentName(index + kExtractAhead));
-        WStr name(ComponentName(index));
-        names->MakeUniqueName(name);
-        newNode->SetName(name);
+    const std::unique_ptr<RemapDir, RemapDeleter> remap(NewRemapDir(false));
+    // A controller copy no node has taken yet.
+    Control* pending = nullptr;
+    try {
+        for (; !it.Done(); it.Next()) {
+            if (it->Hidden()) continue;
+            if (!it->Selected()) {
+                allExtracted = false;
+                continue;
+            }
+            // A leaf wrapper gives the object it wraps.
+            Object* obj = it->GetComponentObject();
+            for (auto* inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)); inner && inner != obj;
+                 inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)))
+                obj = inner;
+            INode* newNode = editing->CreateObjectNode(obj);
+            extractedAny = true;
+            const int index = it->SubObjIndex();
+            FetchAhead(index + kExtractAhead);
+            names->Prefetch(ComponentName(index + kExtractAhead));
+            WStr name(ComponentName(index));
+            names->MakeUniqueName(name);
+            newNode->SetName(name);
 
-        Control* ctrl = it->GetComponentControl();
-        Control* copy = remap->CloneRef(ctrl);
-        Matrix3 ambient;
-        AmbientTmEnumerator ambientEnum(this, node);
-        DoEnumDependents(&ambientEnum);
-        if (ambientEnum.TmIsValid()) ambient = ambientEnum.AmbientTm();
-        Matrix3 world = ambient;
-        Interval valid;
-        ctrl->GetValue(t, &world, valid, CTRL_RELATIVE);
-        if (copy) {
-            copy->ChangeParents(t, ambient, idTM, world);
-            newNode->SetTMController(copy);
-        } else if (Control* own = newNode->GetTMController()) {
-            // A controller that cannot be cloned: the node's own one takes the place.
-            SetTransform(own, idTM, world);
-        }
-        newNode->TransformChanged();
+            Control* ctrl = it->GetComponentControl();
+            Control* copy = pending = remap->CloneRef(ctrl);
+            Matrix3 ambient;
+            AmbientTmEnumerator ambientEnum(this, node);
+            DoEnumDependents(&ambientEnum);
+            if (ambientEnum.TmIsValid()) ambient = ambientEnum.AmbientTm();
+            Matrix3 world = ambient;
+            Interval valid;
+            ctrl->GetValue(t, &world, valid, CTRL_RELATIVE);
+            if (copy) {
+                copy->ChangeParents(t, ambient, idTM, world);
+                newNode->SetTMController(copy);
+                pending = nullptr;
+            } else if (Control* own = newNode->GetTMController()) {
+                // A controller that cannot be cloned: the node's own one takes the place.
+                SetTransform(own, idTM, world);
+            }
+            newNode->TransformChanged();
 
-        if (hideInsteadOfRemove) {
-            SelectOp(index, 0);
-            if (hidden) hidden->AddIndex(index);
-            HideOp(index, 1);
-        } else {
-            // Remove deselects the component itself, with one record of
-            // its flag; what the component's object holds is deselected
-            // here, while the object is still in its column.
-            ClearInnerSelection(index);
-            Remove(*it);
-            // A derived class's Remove may leave the flag to its caller.
-            if (selBits[index]) SelectOp(index, 0);
+            if (hideInsteadOfRemove) {
+                SelectOp(index, 0);
+                if (hidden) hidden->AddIndex(index);
+                HideOp(index, 1);
+            } else {
+                // Remove deselects the component itself, with one record of
+                // its flag; what the component's object holds is deselected
+                // here, while the object is still in its column.
+                ClearInnerSelection(index);
+                Remove(*it);
+                // A derived class's Remove may leave the flag to its caller.
+                if (selBits[index]) SelectOp(index, 0);
+            }
         }
+    } catch (...) {
+        // The hold's entry takes back the rest; these two it does not hold.
+        if (pending && !pending->HasDependents()) pending->DeleteThis();
+        if (hidden) hidden->Restore(1);
+        throw;
     }
     remap->Backpatch();
-    remap->DeleteThis();
-    it->DeleteThis();
     names.reset();
 
     if (theHold.Holding()) {
@@ -465,14 +503,16 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
         DoEnumDependents(&holder);
         if (holder.NodeIsValid()) core->DeleteNode(holder.Node(), 1, 0);
     }
+    // Part of the extract: a list that cannot show the result fails it.
+    if (ip) SetupUI2();
     // This call began the hold, so it closes it, holding or not.
-    theHold.Accept(GetString(IDS_EXTRACT));
+    entry.Accept(GetString(IDS_EXTRACT));
     Invalidate(PART_ALL);
     // Hidden components change what the composite shows as removed ones do.
     if (hideInsteadOfRemove) NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    redraw.Dismiss();
     (ip ? ip : editing)->ResumeViewRedraw();
     NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(this)),
                      REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
     core->RedrawViews(t, REDRAW_NORMAL, nullptr);
-    if (ip) SetupUI2();
 }

@@ -6,6 +6,7 @@
 #include "host/app/IObjParam.h"
 #include "host/objects/Object.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldEntry.h"
 #include "materialids/MtlIdProps.h"
 #include "simplecomposite/AssignedMtlIDRestore.h"
 
@@ -38,19 +39,9 @@ void GiveMtlID(Object* obj, ModContext* mc, MtlID id) {
 // what to take back.
 template <class Give>
 void AllOrNothing(Give give) {
-    const int open = theHold.Holding() ? theHold.NumOpenRecords() : -1;
-    try {
-        give();
-    } catch (...) {
-        if (open >= 0) {
-            try {
-                theHold.RestoreTo(open);
-            } catch (...) {
-                // Left open: the caller's Cancel takes them back.
-            }
-        }
-        throw;
-    }
+    HoldMark mark;
+    give();
+    mark.Done();
 }
 
 }  // namespace

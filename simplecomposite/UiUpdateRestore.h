@@ -1,7 +1,8 @@
 // UiUpdateRestore: refills the composite's component list on undo and on
 // redo. Its makers put one before and one after their changes, so that the
 // list is refilled after everything else both ways (the hold undoes in
-// reverse order of putting).
+// reverse order of putting). A refill that runs out of memory leaves the
+// list empty and does not fail the undo or redo.
 #pragma once
 
 #include "simplecomposite/CompositeRestore.h"
@@ -13,4 +14,7 @@ public:
     void Restore(int isUndo) override;
     void Redo() override;
     WStr Description() override;
+
+private:
+    void Refill();
 };

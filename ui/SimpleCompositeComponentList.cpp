@@ -79,20 +79,26 @@ void SimpleComposite::SetupUI2() {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     int widest = 0;
     int selected = 0;
-    for (; !walk.Done(); walk.Next()) {
-        const int i = walk->SubObjIndex();
-        if (IsSubObjHidden(i)) continue;
-        // A column grown through the references alone has no name entry:
-        // it is unnamed, not an error in the middle of a refill.
-        const wchar_t* name = ComponentName(i);
-        if (!name || !*name) continue;
-        widest = std::max(widest, DLGetTextExtent(dc.get(), name).cx);
-        const LRESULT item = SendMessage(list, LB_ADDSTRING, 0, Text(name));
-        SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(item), i);
-        if (IsSubObjSelected(i)) {
-            SendMessage(list, LB_SETSEL, 1, item);
-            ++selected;
+    try {
+        for (; !walk.Done(); walk.Next()) {
+            const int i = walk->SubObjIndex();
+            if (IsSubObjHidden(i)) continue;
+            // A column grown through the references alone has no name entry:
+            // it is unnamed, not an error in the middle of a refill.
+            const wchar_t* name = ComponentName(i);
+            if (!name || !*name) continue;
+            widest = std::max(widest, DLGetTextExtent(dc.get(), name).cx);
+            const LRESULT item = SendMessage(list, LB_ADDSTRING, 0, Text(name));
+            SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(item), i);
+            if (IsSubObjSelected(i)) {
+                SendMessage(list, LB_SETSEL, 1, item);
+                ++selected;
+            }
         }
+    } catch (...) {
+        // Empty rather than a part of the components, which would look whole.
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        throw;
     }
     SendMessage(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
     UpdateButtons(selected);

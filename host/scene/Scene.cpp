@@ -2,6 +2,8 @@
 
 #include "host/scene/Control.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldEntry.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/scene/INode.h"
 
 #include <cwchar>
@@ -19,7 +21,14 @@ public:
         : scene_(scene), node_(node), inScene_(!created), slot_(scene->records_.size()) {
         scene_->records_.push_back(this);  // may throw: nothing pinned yet
         HoldPin(node_);
-        Capture();
+        try {
+            Capture();
+        } catch (...) {
+            SetPlace(nullptr, {});
+            HoldUnpin(node_);
+            Leave();
+            throw;
+        }
     }
     ~NodeRestore() override {
         if (scene_) Leave();
@@ -126,16 +135,41 @@ Scene::~Scene() {
 INode* Scene::CreateNode(Object* object, const wchar_t* name) {
     auto* node = new INode();
     node->SetAFlag(A_LOCK_TARGET);
-    Append(node);
-    // Put before the references are made, so that undo drops them first.
-    if (theHold.Holding()) {
-        auto* record = new NodeRestore(this, node, true);
-        record->Done(true);
-        theHold.Put(record);
+    try {
+        Append(node);
+    } catch (...) {
+        node->DeleteThis();
+        throw;
     }
-    node->SetTMController(NewDefaultMatrix3Controller());
-    if (object) node->SetObjectRef(object);
-    if (name) node->SetName(name);
+    // Should a step below fail, the node goes again: through the records
+    // this call put into the open hold, or, with none, at once.
+    HoldMark mark;
+    bool recorded = false;
+    try {
+        // Put before the references are made, so that undo drops them first.
+        if (theHold.Holding()) {
+            auto* record = new NodeRestore(this, node, true);
+            record->Done(true);
+            theHold.Put(record);
+            recorded = true;
+        }
+        Control* placement = NewDefaultMatrix3Controller();
+        try {
+            node->SetTMController(placement);
+        } catch (...) {
+            if (!placement->HasDependents()) placement->DeleteThis();
+            throw;
+        }
+        if (object) node->SetObjectRef(object);
+        if (name) node->SetName(name);
+    } catch (...) {
+        if (!recorded) {
+            const HoldSuspension quiet;
+            DeleteNode(node);
+        }
+        throw;
+    }
+    mark.Done();
     return node;
 }
 

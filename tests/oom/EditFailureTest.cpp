@@ -5,6 +5,7 @@
 #include "oom/EditFailureFixtures.h"
 
 #include "host/app/CommandPanel.h"
+#include "host/app/CoreInterface.h"
 #include "host/app/IObjParam.h"
 #include "host/geometry/Mesh.h"
 #include "host/objects/Primitives.h"
@@ -12,6 +13,8 @@
 #include "host/objects/TriObject.h"
 #include "host/refs/Hold.h"
 #include "host/scene/Control.h"
+#include "host/scene/INode.h"
+#include "host/scene/Scene.h"
 #include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
 #include "materialids/ICompositeSubMtlAPI.h"
@@ -41,6 +44,23 @@ bool AddInHold(SimpleComposite& block, Object* part) {
     }
     theHold.Accept(L"Add");
     return ok;
+}
+
+// The composite's parameters in the command panel: what opening them made
+// and what the list shows.
+int PanelPages() { return static_cast<int>(GetEditingInterface()->GetCommandPanel().Pages().size()); }
+
+int ListCount() {
+    if (!SimpleComposite::hParams2) return -1;
+    HWND list = GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST);
+    return static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+}
+
+// The visible, named components of Build: every eleventh is hidden.
+int ListedOfBuild(int count) {
+    int listed = 0;
+    for (int i = 0; i < count; ++i) listed += i % 11 == 0 ? 0 : 1;
+    return listed;
 }
 
 class EditFailure : public OomEditTest {};
@@ -253,27 +273,40 @@ TEST_F(EditFailure, CombiningMeshesAndShapes) {
     }
 }
 
+// With the parameters open too, where the clone refills the list.
 TEST_F(EditFailure, CloningTenSelectedOfAHundred) {
-    CompositeDump before;
-    long total = RunWarm({
-        [&] {
-            Build(100, nullptr, 10);
-            before = Dump(*block);
-        },
-        [&] { block->CloneSelSubComponents(0); },
-        [&](long k, bool threw) {
-            ExpectHoldClosed(k);
-            if (threw) {
-                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
-            } else {
-                EXPECT_EQ(block->NumRefCols(), 110) << "allocation " << k << ": fewer clones and no failure";
-                EXPECT_EQ(theHold.NumUndoEntries(), 1) << "allocation " << k;
-            }
-            ExpectUsable(k, before);
-        },
-        [&] { TearDownScene(); },
-    });
-    EXPECT_GT(total, 0);
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "parameters open" : "parameters closed");
+        CompositeDump before;
+        long total = RunWarm({
+            [&] {
+                Build(100, nullptr, 10);
+                if (open) block->BeginEditParams(GetEditingInterface(), 0);
+                before = Dump(*block);
+            },
+            [&] { block->CloneSelSubComponents(0); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                } else {
+                    EXPECT_EQ(block->NumRefCols(), 110) << "allocation " << k << ": fewer clones and no failure";
+                    EXPECT_EQ(theHold.NumUndoEntries(), 1) << "allocation " << k;
+                }
+                if (open) {
+                    // The list shows the composite as it is now.
+                    EXPECT_EQ(ListCount(), ListedOfBuild(100) + (threw ? 0 : 10)) << "allocation " << k;
+                    block->EndEditParams(GetEditingInterface(), 1);
+                }
+                ExpectUsable(k, before);
+            },
+            [&] {
+                if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
+                TearDownScene();
+            },
+        });
+        EXPECT_GT(total, 0);
+    }
 }
 
 // Inside the caller's hold, as the material editor would.
@@ -317,23 +350,6 @@ TEST_F(EditFailure, SetMtlIDOnFiftyComponents) {
 }  // namespace
 
 namespace {
-
-// The composite's parameters in the command panel: what opening them made
-// and what the list shows.
-int PanelPages() { return static_cast<int>(GetEditingInterface()->GetCommandPanel().Pages().size()); }
-
-int ListCount() {
-    if (!SimpleComposite::hParams2) return -1;
-    HWND list = GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST);
-    return static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-}
-
-// The visible, named components of Build: every eleventh is hidden.
-int ListedOfBuild(int count) {
-    int listed = 0;
-    for (int i = 0; i < count; ++i) listed += i % 11 == 0 ? 0 : 1;
-    return listed;
-}
 
 class PanelFailure : public OomEditTest {
 protected:
@@ -406,8 +422,12 @@ TEST_F(PanelFailure, RefillingTheList) {
         [&](long k, bool threw) {
             EXPECT_EQ(DCsOutstanding(), 0) << "allocation " << k;
             EXPECT_EQ(CustButtonsOutstanding(), buttons) << "allocation " << k;
-            if (!threw) {
-                EXPECT_EQ(ListCount(), ListedOfBuild(100)) << "allocation " << k << ": a part of the list";
+            // All of the list; failed, none of it or the list as it was
+            // (the same count here), never a part.
+            if (threw) {
+                EXPECT_TRUE(ListCount() == 0 || ListCount() == ListedOfBuild(100)) << "allocation " << k;
+            } else {
+                EXPECT_EQ(ListCount(), ListedOfBuild(100)) << "allocation " << k;
             }
             // Whatever failed, the next refill shows the whole list.
             block->SetupUI2();
@@ -422,6 +442,95 @@ TEST_F(PanelFailure, RefillingTheList) {
         },
     });
     EXPECT_GT(total, 0);
+}
+
+}  // namespace
+
+namespace {
+
+Scene& TheScene() { return GetCOREInterface()->GetScene(); }
+
+// Attaching a node's object, or a composite's components, as one undo entry
+// of its own: a failure leaves the composite, the scene and the history as
+// they were.
+TEST_F(EditFailure, AttachingANodeAndAComposite) {
+    for (const bool composite : {false, true}) {
+        SCOPED_TRACE(composite ? "a composite" : "a node's object");
+        CompositeDump before;
+        INode* other = nullptr;
+        int nodes = 0;
+        long total = RunWarm({
+            [&] {
+                Build(100);
+                Object* object = nullptr;
+                if (composite) {
+                    auto* wheels = new samples::SampleComposite();
+                    for (int i = 0; i < 5; ++i) samples::AppendComponent(*wheels, Box(i), 1.0f * i, L"Wheel");
+                    object = wheels;
+                } else {
+                    object = new samples::SampleObject(5);
+                }
+                other = TheScene().CreateNode(object, L"Other");
+                before = Dump(*block);
+                nodes = TheScene().NodeCount();
+            },
+            [&] {
+                Matrix3 tm;
+                block->AttachObject(0, other, tm, true);
+            },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    EXPECT_EQ(TheScene().NodeCount(), nodes) << "allocation " << k;
+                    EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k;
+                } else {
+                    EXPECT_EQ(block->NumRefCols(), composite ? 105 : 101) << "allocation " << k;
+                    EXPECT_EQ(TheScene().NodeCount(), nodes - 1) << "allocation " << k;
+                }
+                ExpectUsable(k, before);
+            },
+            [&] { TearDownScene(); },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+// Extracting the selected components into nodes of their own, removed or
+// hidden, as one undo entry.
+TEST_F(EditFailure, ExtractingTheSelectedComponents) {
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "removed");
+        CompositeDump before;
+        int nodes = 0;
+        long total = RunWarm({
+            [&] {
+                Build(100);
+                block->BeginEditParams(GetEditingInterface(), 0);
+                before = Dump(*block);
+                nodes = TheScene().NodeCount();
+            },
+            [&] { block->ExtractOperands(0, TheScene().GetNode(0), false, hide); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    EXPECT_EQ(TheScene().NodeCount(), nodes) << "allocation " << k;
+                    EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k;
+                } else {
+                    // Every seventh of 100 is selected, every eleventh hidden: 13 go.
+                    EXPECT_EQ(TheScene().NodeCount(), nodes + 13) << "allocation " << k;
+                }
+                block->EndEditParams(GetEditingInterface(), 1);
+                ExpectUsable(k, before);
+            },
+            [&] {
+                if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
+                TearDownScene();
+            },
+        });
+        EXPECT_GT(total, 0);
+    }
 }
 
 }  // namespace
