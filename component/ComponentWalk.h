@@ -28,6 +28,8 @@ public:
         if (it_) it_->DeleteThis();
     }
 
+    // False for the empty walk of a container that could not make an iterator.
+    bool Started() const { return it_ != nullptr; }
     bool Done() const { return !it_ || it_->IsDone(); }
     void Next() { it_->Next(); }
     ComponentIterator& operator*() const { return *it_; }

@@ -150,11 +150,11 @@ void SimpleComposite::ForgetPendingClone() {
 void SimpleComposite::AcceptCloneSelSubComponents(TimeValue) {
     if (insertPtAdjustActive) return;
     if (clonedFor == this && CloneOptionsDialog::Run(hParams2) == CloneOptionsDialog::kCopy) {
-        theHold.Begin();
+        HoldEntry entry;  // cancelled should a copy fail: the clones stay instances
         CloneNewComponents copier(this);
         clonedComponents.EnumSet(copier);
         if (theHold.Holding()) theHold.Put(new UiUpdateRestore(this));
-        theHold.Accept(GetString(IDS_CLONE_COMPONENT));
+        entry.Accept(GetString(IDS_CLONE_COMPONENT));
     }
     clonedComponents.ClearAll();
     clonedFor = nullptr;

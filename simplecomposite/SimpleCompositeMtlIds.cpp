@@ -48,7 +48,10 @@ void AllOrNothing(Give give) {
 
 int SimpleComposite::GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) {
     if (assignedMtlID != kNoMtlID) ids.insert(assignedMtlID);
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
+    ComponentWalk walk(*this);
+    // Without a walk no component was asked: the set is not the whole answer.
+    if (!walk.Started()) incomplete = true;
+    for (; !walk.Done(); walk.Next()) {
         if (walk->Hidden()) continue;
         if (filter == MTLID_FILTER_SELECTED && !walk->Selected()) continue;
         if (filter == MTLID_FILTER_UNSELECTED && walk->Selected()) continue;

@@ -7,6 +7,7 @@
 #include "host/app/IObjParam.h"
 #include "host/foundation/Interval.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldEntry.h"
 #include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
 #include "resources/GetString.h"
@@ -105,8 +106,9 @@ void SimpleComposite::SetupUI2() {
 }
 
 void SimpleComposite::DoSubObjSelectionFromList() {
-    const bool began = !theHold.Holding();
-    if (began) theHold.Begin();
+    // A failure takes back the selection changes made so far.
+    HoldMark mark;
+    HoldEntry entry(!theHold.Holding());
     if (theHold.Holding()) theHold.Put(new OperandSelectionChangeRestore());
     HWND list = GetDlgItem(hParams2, IDC_COMPONENT_LIST);
     const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
@@ -128,7 +130,8 @@ void SimpleComposite::DoSubObjSelectionFromList() {
     NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(this)),
                      REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
     Invalidate(PART_ALL);
-    if (began) theHold.Accept(GetString(IDS_SELECT_COMPONENT));
+    mark.Done();
+    entry.Accept(GetString(IDS_SELECT_COMPONENT));
     Interface* core = ip ? ip : GetCOREInterface();
     core->RedrawViews(core->GetTime(), REDRAW_NORMAL);
 }

@@ -108,9 +108,9 @@ void OomEditTest::SetUp() {
 
 void OomEditTest::TearDown() { TearDownScene(); }
 
-void OomEditTest::Build(int count, Object* (*make)(int), int selectEvery) {
+void OomEditTest::Build(int count, Object* (*make)(int), int selectEvery, samples::SampleComposite* composite) {
     TearDownScene();
-    block = new samples::SampleComposite();
+    block = composite ? composite : new samples::SampleComposite();
     for (int i = 0; i < count; ++i) {
         WStr name;
         name.printf(L"Part%03d", i);

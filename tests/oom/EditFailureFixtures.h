@@ -52,8 +52,10 @@ protected:
 
     // A scene with one node showing a composite of count components (every
     // selectEvery-th selected, every eleventh hidden), the hold empty; make
-    // gives component i's object (a sample object when null).
-    void Build(int count, Object* (*make)(int) = nullptr, int selectEvery = 7);
+    // gives component i's object (a sample object when null). The composite
+    // is composite when given.
+    void Build(int count, Object* (*make)(int) = nullptr, int selectEvery = 7,
+               samples::SampleComposite* composite = nullptr);
     // Frees what Build made and what the scenario left in the hold.
     void TearDownScene();
     // The hold neither open nor suspended.

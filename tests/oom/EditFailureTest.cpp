@@ -159,6 +159,22 @@ TEST_F(EditFailure, ReferringThroughTheRowsIntoANewColumn) {
     EXPECT_GT(total, 0);
 }
 
+// The announcement of a change that is done (Add's last step) cannot fail
+// for memory when the target has a few dependents.
+TEST_F(EditFailure, AnnouncingAChangeToAFewDependentsAllocatesNothing) {
+    auto* shared = new samples::SampleObject(1);
+    samples::SampleObject* users[3];
+    for (auto*& user : users) {
+        user = new samples::SampleObject(2);
+        user->Refer(shared);
+    }
+    fa::FailAt(1);
+    shared->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    fa::Disarm();
+    EXPECT_FALSE(fa::Fired());
+    for (auto* user : users) user->DeleteThis();
+}
+
 TEST_F(EditFailure, UndoAndRedoOfAnAdd) {
     CompositeDump before, after;
     long total = RunWarm({
@@ -520,6 +536,58 @@ TEST_F(EditFailure, ExtractingTheSelectedComponents) {
                 } else {
                     // Every seventh of 100 is selected, every eleventh hidden: 13 go.
                     EXPECT_EQ(TheScene().NodeCount(), nodes + 13) << "allocation " << k;
+                }
+                block->EndEditParams(GetEditingInterface(), 1);
+                ExpectUsable(k, before);
+            },
+            [&] {
+                if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
+                TearDownScene();
+            },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The edits of the open parameters that open their own entry: the Delete
+// key and a selection made in the list. A failure leaves no entry and the
+// composite as it was.
+TEST_F(EditFailure, DeletingAndSelectingWithTheParametersOpen) {
+    struct Case {
+        const char* name;
+        void (*edit)(SimpleComposite&);
+    };
+    const Case cases[] = {
+        {"Delete key", [](SimpleComposite&) { GetEditingInterface()->PressDeleteKey(); }},
+        {"list selection",
+         [](SimpleComposite& composite) {
+             HWND list = GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST);
+             for (WPARAM item = 0; item < 20; ++item) SendMessage(list, LB_SETSEL, item % 2, static_cast<LPARAM>(item));
+             composite.DoSubObjSelectionFromList();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompositeDump before;
+        long total = RunWarm({
+            [&] {
+                Build(100);
+                block->BeginEditParams(GetEditingInterface(), 0);
+                before = Dump(*block);
+            },
+            [&] { c.edit(*block); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k;
+                } else {
+                    EXPECT_NE(Dump(*block), before) << "allocation " << k << ": nothing done, no failure";
+                    EXPECT_EQ(theHold.NumUndoEntries(), 1) << "allocation " << k;
                 }
                 block->EndEditParams(GetEditingInterface(), 1);
                 ExpectUsable(k, before);
