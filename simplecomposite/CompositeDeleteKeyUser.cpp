@@ -37,6 +37,8 @@ void CompositeDeleteKeyUser::Notify() {
     if (!component) return;
     // Made first: a delete that cannot walk the components fails as a whole.
     ComponentWalk it(*component, ComponentWalk::kMustStart);
+    // Each removal changes the list; it is refilled once, at the end.
+    const SimpleComposite::ListRefillBatch batch;
     // A failure takes back the removals made so far.
     HoldMark mark;
     HoldEntry entry(!theHold.Holding());

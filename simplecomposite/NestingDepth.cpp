@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+// Defined here as well, so that the DLL exports it: a plug-in that binds
+// it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr int NestingDepth::kMax;
+
 int NestingDepth::Below(ReferenceTarget* target) {
     if (!target) return 0;
     if (const int* known = below_.Find(target)) return *known;

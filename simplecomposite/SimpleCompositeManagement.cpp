@@ -24,6 +24,7 @@
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
 #include "simplecomposite/NestingDepth.h"
+#include "simplecomposite/KeepPlacement.h"
 #include "simplecomposite/UiUpdateRestore.h"
 #include "resources/GetString.h"
 
@@ -173,6 +174,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
                           Matrix3& oldParent, Control* ctrl) {
     const bool checked = justChecked.composite == this && justChecked.obj == obj && justChecked.ctrl == ctrl;
     justChecked = Checked();
+    const bool placed = KeepPlacement::Take(this, ctrl);
     if (!checked && !CanTake(obj, ctrl)) return false;
     if (Object* base = obj->FindBaseObject()) {
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
@@ -182,6 +184,8 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     const AdditionStart start{n, componentNames.Count(), selBits.GetSize(), hiddenBits.GetSize(),
                               holding ? theHold.NumOpenRecords() : -1};
     Control* made = nullptr;
+    // The list is refilled once the lock is off: a walk sees nothing under it.
+    const ListRefillBatch batch;
     const ComponentLock lock(*this);
     try {
         // Put first, so that it is undone after the references and redone before them.
@@ -197,7 +201,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
         // column taken off again by an undo, left in its bits.
         selBits.Clear(n);
         hiddenBits.Clear(n);
-        {
+        if (!placed) {
             const AnimateSuspension animate;
             AnimateOff();
             if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
@@ -261,6 +265,7 @@ bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
     WStr name(node->GetName());
     if (componentNames.FindName(name) >= 0) MakeComponentNameUnique(name);
     Matrix3 nodeTM = node->GetObjectTM(t);
+    const ListRefillBatch batch;
     // A failure anywhere takes back the whole attach: the entry this call
     // opened is cancelled, or what it put into the caller's is undone.
     HoldMark mark;
@@ -297,6 +302,8 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
     Matrix3 nodeTM = node->GetObjectTM(t);
     // Made first: an attach that cannot walk the components fails as a whole.
     ComponentWalk it(*comp, ComponentWalk::kMustStart);
+    // Each component taken changes the list; it is refilled once, at the end.
+    const ListRefillBatch batch;
     // Cancelled unless accepted: a failure takes back every component added.
     HoldEntry entry;
     theHold.Put(new UiUpdateRestore(this));
@@ -409,6 +416,8 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
     if (!editing) return;
     // Declared first, so released after everything below that uses this.
     const KeepAlive keep(this);
+    // Each component extracted changes the list; it is refilled once, at the end.
+    const ListRefillBatch batch;
     Interface* core = GetCOREInterface();
     std::unique_ptr<INameMaker> names(core->NewNameMaker(1));
     // Made first: an extract that cannot walk the components fails as a whole.

@@ -13,7 +13,7 @@ void UiUpdateRestore::Redo() { Refill(); }
 void UiUpdateRestore::Refill() {
     if (!composite) return;
     try {
-        composite->SetupUI2();
+        composite->RefillList();
     } catch (const std::bad_alloc&) {
         // The list is a view of the components: an undo or redo that brought
         // them back is not failed for it; the list shows none until the next

@@ -2,8 +2,7 @@
 
 #include "host/scene/Control.h"
 #include "host/refs/Hold.h"
-#include "host/refs/HoldEntry.h"
-#include "host/refs/HoldSuspension.h"
+#include "host/refs/Notify.h"
 #include "host/scene/INode.h"
 
 #include <cwchar>
@@ -21,14 +20,7 @@ public:
         : scene_(scene), node_(node), inScene_(!created), slot_(scene->records_.size()) {
         scene_->records_.push_back(this);  // may throw: nothing pinned yet
         HoldPin(node_);
-        try {
-            Capture();
-        } catch (...) {
-            SetPlace(nullptr, {});
-            HoldUnpin(node_);
-            Leave();
-            throw;
-        }
+        Capture();
     }
     ~NodeRestore() override {
         if (scene_) Leave();
@@ -135,41 +127,16 @@ Scene::~Scene() {
 INode* Scene::CreateNode(Object* object, const wchar_t* name) {
     auto* node = new INode();
     node->SetAFlag(A_LOCK_TARGET);
-    try {
-        Append(node);
-    } catch (...) {
-        node->DeleteThis();
-        throw;
+    Append(node);
+    // Put before the references are made, so that undo drops them first.
+    if (theHold.Holding()) {
+        auto* record = new NodeRestore(this, node, true);
+        record->Done(true);
+        theHold.Put(record);
     }
-    // Should a step below fail, the node goes again: through the records
-    // this call put into the open hold, or, with none, at once.
-    HoldMark mark;
-    bool recorded = false;
-    try {
-        // Put before the references are made, so that undo drops them first.
-        if (theHold.Holding()) {
-            auto* record = new NodeRestore(this, node, true);
-            record->Done(true);
-            theHold.Put(record);
-            recorded = true;
-        }
-        Control* placement = NewDefaultMatrix3Controller();
-        try {
-            node->SetTMController(placement);
-        } catch (...) {
-            if (!placement->HasDependents()) placement->DeleteThis();
-            throw;
-        }
-        if (object) node->SetObjectRef(object);
-        if (name) node->SetName(name);
-    } catch (...) {
-        if (!recorded) {
-            const HoldSuspension quiet;
-            DeleteNode(node);
-        }
-        throw;
-    }
-    mark.Done();
+    node->SetTMController(NewDefaultMatrix3Controller());
+    if (object) node->SetObjectRef(object);
+    if (name) node->SetName(name);
     return node;
 }
 
@@ -255,6 +222,9 @@ void Scene::Unlink(INode* node) {
 
 bool Scene::DeleteNode(INode* node) {
     if (!node || !Contains(node)) return false;
+    // Told first, while the node still shows what it showed: an editor of
+    // its object lets go of it now.
+    BroadcastNotification(NOTIFY_SCENE_PRE_DELETED_NODE, node);
     if (!theHold.Holding()) {
         Unlink(node);
         node->DeleteMe();
