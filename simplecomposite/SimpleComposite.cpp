@@ -13,9 +13,7 @@
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
-#include <algorithm>
 #include <cassert>
-#include <climits>
 #include <new>
 
 // Defined here as well, so that the DLL exports it: a plug-in that binds
@@ -129,27 +127,13 @@ const Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) const {
 Tab<ReferenceTarget*>& SimpleComposite::RefRow(int row) { return row == 1 ? componentControls : componentObjects; }
 
 void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
-    // Everything that must grow gets its room first: running out of memory
-    // then leaves the rows and the flags as they were, never one row longer
-    // than the other.
-    const int selSize = selBits.GetSize();
-    const int hiddenSize = hiddenBits.GetSize();
-    try {
-        GrowFlags(selBits, columns);
-        GrowFlags(hiddenBits, columns);
-        const int have = NumRefCols();
-        if (have < columns) {
-            // Twice as much room as there is: a run of single additions grows the rows geometrically.
-            for (int r = 0; r < NumRefRows(); ++r) RefRow(r).Resize(std::max(columns, have > INT_MAX / 2 ? INT_MAX : 2 * have));
-        }
-    } catch (...) {
-        selBits.SetSize(selSize, true);
-        hiddenBits.SetSize(hiddenSize, true);
-        throw;
-    }
     if (NumRefCols() < columns) {
+        // Room in every row first: should that fail, no row has grown.
+        for (int r = 0; r < NumRefRows(); ++r) RefRow(r).Reserve(columns);
         for (int r = 0; r < NumRefRows(); ++r) RefRow(r).SetCount(columns);
     }
+    GrowFlags(selBits, columns);
+    GrowFlags(hiddenBits, columns);
     // Both rows grow together: component i is column i of each.
     assert(componentObjects.Count() == componentControls.Count());
 }

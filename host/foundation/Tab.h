@@ -35,6 +35,12 @@ public:
         if (capacity > Count()) items_.reserve(static_cast<std::size_t>(capacity));
     }
     void Shrink() { items_.shrink_to_fit(); }
+    // Makes room for n items, growing geometrically, so that growing the
+    // count up to n allocates nothing more.
+    void Reserve(int n) {
+        const std::size_t need = n < 0 ? 0 : static_cast<std::size_t>(n);
+        if (need > items_.capacity()) items_.reserve(std::max(need, items_.capacity() * 2));
+    }
 
     // Appends num items copied from el (or value-initialised when el is null);
     // answers the index of the first one.
@@ -87,10 +93,6 @@ private:
     bool Inside(const T* p) const {
         std::less<const T*> before;
         return p && !items_.empty() && !before(p, items_.data()) && before(p, items_.data() + items_.size());
-    }
-    void Reserve(int n) {
-        const std::size_t need = static_cast<std::size_t>(n);
-        if (need > items_.capacity()) items_.reserve(std::max(need, items_.capacity() * 2));
     }
 
     std::vector<T> items_;

@@ -48,15 +48,15 @@ void ShareRenderParams(ShapeObject& from, ShapeObject& to) {
     to.ReplaceReference(0, from.GetRenderParams());
 }
 
-// A new object being filled, freed should filling it fail.
+// Frees an object made here should filling it fail; nothing refers to it yet.
 template <class T>
-class Fresh {
+class Made {
 public:
-    explicit Fresh(T* object) : object_(object) {}
-    Fresh(const Fresh&) = delete;
-    Fresh& operator=(const Fresh&) = delete;
-    ~Fresh() {
-        if (object_) object_->DeleteThis();
+    explicit Made(T* object) : object_(object) {}
+    Made(const Made&) = delete;
+    Made& operator=(const Made&) = delete;
+    ~Made() {
+        if (object_) object_->DeleteMe();
     }
     T* operator->() const { return object_; }
     T& operator*() const { return *object_; }
@@ -74,28 +74,28 @@ private:
 // kind the modifier knows.
 Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
     if (auto* tri = dynamic_cast<TriObject*>(obj)) {
-        Fresh<TriObject> out(CreateNewTriObject());
+        Made<TriObject> out(CreateNewTriObject());
         out->mesh = tri->mesh;
         SetFaceIDs(out->mesh, id);
         CopyValidity(*obj, *out);
         return out.Release();
     }
     if (auto* poly = dynamic_cast<PolyObject*>(obj)) {
-        Fresh<PolyObject> out(new PolyObject());
+        Made<PolyObject> out(new PolyObject());
         out->mm = poly->mm;
         for (int f = 0; f < out->mm.numf(); ++f) out->mm.SetFaceMaterial(f, id);
         CopyValidity(*obj, *out);
         return out.Release();
     }
     if (auto* patch = dynamic_cast<PatchObject*>(obj)) {
-        Fresh<PatchObject> out(new PatchObject());
+        Made<PatchObject> out(new PatchObject());
         out->patch = patch->patch;
         for (int p = 0; p < out->patch.getNumPatches(); ++p) out->patch.setPatchMtlIndex(p, id);
         CopyValidity(*obj, *out);
         return out.Release();
     }
     if (auto* spline = dynamic_cast<SplineShape*>(obj)) {
-        Fresh<SplineShape> out(new SplineShape());
+        Made<SplineShape> out(new SplineShape());
         out->shape = spline->shape;
         for (int i = 0; i < out->shape.SplineCount(); ++i) {
             Spline3D* s = out->shape.GetSpline(i);
@@ -106,7 +106,7 @@ Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
         return out.Release();
     }
     if (auto* linear = dynamic_cast<LinearShape*>(obj)) {
-        Fresh<LinearShape> out(new LinearShape());
+        Made<LinearShape> out(new LinearShape());
         out->shape = linear->shape;
         for (int i = 0; i < out->shape.numLines(); ++i) {
             PolyLine& line = out->shape.GetLine(i);
