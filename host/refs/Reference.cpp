@@ -255,7 +255,7 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
         try {
             ReferenceSystem::Link(this, target);
         } catch (...) {
-            SetReference(i, old);  // not linked: the slot goes back to what it held
+            SetReference(i, old);  // the slot exists now: setting it back allocates nothing
             throw;
         }
     }
