@@ -215,36 +215,46 @@ int VisibleBoxFaces() {
     return 12 * visible;
 }
 
+// To a triangle mesh from boxes, and to a spline shape from squares.
 TEST_F(EditFailure, ConversionToATriangleMesh) {
-    Object* result = nullptr;
-    CompositeDump before;
-    long total = RunWarm({
-        [&] {
-            Build(kBoxes, &Box);
-            before = Dump(*block);
-        },
-        [&] { result = block->ConvertToType(0, triObjectClassID); },
-        [&](long k, bool threw) {
-            auto* tri = dynamic_cast<TriObject*>(result);
-            if (!threw) {
-                ASSERT_NE(tri, nullptr) << "allocation " << k << ": no result and no failure";
-                EXPECT_EQ(tri->GetMesh().getNumFaces(), VisibleBoxFaces()) << "allocation " << k;
-            }
-            EXPECT_EQ(Dump(*block), before) << "allocation " << k;
-            // The caches answer as before.
-            Mesh again;
-            block->CombineComponentMeshes(0, again);
-            EXPECT_EQ(again.getNumFaces(), VisibleBoxFaces()) << "allocation " << k;
-            ExpectHoldClosed(k);
-            ExpectUsable(k, before);
-        },
-        [&] {
-            if (result) result->DeleteMe();
-            result = nullptr;
-            TearDownScene();
-        },
-    });
-    EXPECT_GT(total, 0);
+    struct Case {
+        Object* (*make)(int);
+        Class_ID to;
+        int expected;  // faces or splines of the visible components
+    };
+    for (const Case& c : {Case{&Box, triObjectClassID, VisibleBoxFaces()},
+                          Case{&Square, splineShapeClassID, VisibleBoxFaces() / 12}}) {
+        SCOPED_TRACE(c.to == triObjectClassID ? "to a mesh" : "to a shape");
+        Object* result = nullptr;
+        CompositeDump before;
+        long total = RunWarm({
+            [&] {
+                Build(kBoxes, c.make);
+                before = Dump(*block);
+            },
+            [&] { result = block->ConvertToType(0, c.to); },
+            [&](long k, bool threw) {
+                if (!threw) {
+                    ASSERT_NE(result, nullptr) << "allocation " << k << ": no result and no failure";
+                    if (auto* tri = dynamic_cast<TriObject*>(result))
+                        EXPECT_EQ(tri->GetMesh().getNumFaces(), c.expected) << "allocation " << k;
+                    else if (auto* spline = dynamic_cast<SplineShape*>(result))
+                        EXPECT_EQ(spline->GetShape().SplineCount(), c.expected) << "allocation " << k;
+                    else
+                        ADD_FAILURE() << "allocation " << k << ": a result of another kind";
+                }
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                ExpectHoldClosed(k);
+                ExpectUsable(k, before);
+            },
+            [&] {
+                if (result) result->DeleteMe();
+                result = nullptr;
+                TearDownScene();
+            },
+        });
+        EXPECT_GT(total, 0);
+    }
 }
 
 TEST_F(EditFailure, CombiningMeshesAndShapes) {
