@@ -18,7 +18,13 @@ public:
     HoldEntry(const HoldEntry&) = delete;
     HoldEntry& operator=(const HoldEntry&) = delete;
     ~HoldEntry() {
-        if (open_) theHold.Cancel();
+        if (!open_) return;
+        try {
+            theHold.Cancel();
+        } catch (...) {
+            // Runs while an exception passes: the hold is closed either way
+            // (what it could not take back stays as an entry of its own).
+        }
     }
     void Accept(const wchar_t* name) {
         if (!open_) return;
