@@ -192,5 +192,7 @@ void SimpleComposite::AcceptCloneSelSubComponents(TimeValue) {
     SendChange(PART_SELECT);
     SendStructureChanged();
     Invalidate(PART_ALL);
-    SetupUI2();
+    // Asked of the batch: a refill that fails leaves the list empty and the
+    // accepted clones as they are.
+    RefillList();
 }
