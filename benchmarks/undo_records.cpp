@@ -81,6 +81,9 @@ struct Selection {
 
 Selection MeasureSelection(int n) {
     Selection best{1e30, 1e30, 1e30, 0, 0};
+    // Every one of the n entries is kept, to be undone and redone.
+    const int levels = theHold.MaxLevels();
+    theHold.SetMaxLevels(n);
     for (int run = 0; run < kRuns; ++run) {
         Clean();
         SimpleComposite* composite = MakeComposite(n);
@@ -109,6 +112,7 @@ Selection MeasureSelection(int n) {
         best.redo = std::min(best.redo, redo);
     }
     Clean();
+    theHold.SetMaxLevels(levels);
     return best;
 }
 

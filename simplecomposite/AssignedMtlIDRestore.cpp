@@ -11,6 +11,12 @@ WStr AssignedMtlIDRestore::Description() { return WStr(L"AssignedMtlIDRestore");
 
 void AssignedMtlIDRestore::Put(MtlID id) {
     if (!composite) return;
+    const MtlID was = composite->assignedMtlID;
     composite->assignedMtlID = id;
-    composite->NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+    try {
+        composite->NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+    } catch (...) {
+        composite->assignedMtlID = was;  // an undo or redo that fails changes nothing
+        throw;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "host/foundation/ILoad.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/scene/Control.h"
 #include "simplecomposite/KindCache.h"
 #include "simplecomposite/NestingDepth.h"
@@ -63,27 +64,29 @@ IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
     // loader does not keep its objects); that one forgets itself, so the
     // list is read afresh at every step.
     // The components are of few classes: each class is cast once.
-    theHold.Suspend();
-    for (std::size_t k = 0; k < composites_.size(); ++k) {
-        if (!walk_[k]) continue;
-        for (int i = 0; composites_[k] && i < composites_[k]->NumRefCols(); ++i) {
-            SimpleComposite* c = composites_[k];
-            ReferenceTarget* object = c->GetReference(0, i);
-            if (object && !objects_.Is(object)) c->DeleteReference(0, i);
-            if (composites_[k] != c) break;
-            ReferenceTarget* control = c->GetReference(1, i);
-            if (control && !controls_.Is(control)) c->DeleteReference(1, i);
+    {
+        // Resumed however the fix-up ends (growing the flags may fail).
+        const HoldSuspension suspended;
+        for (std::size_t k = 0; k < composites_.size(); ++k) {
+            if (!walk_[k]) continue;
+            for (int i = 0; composites_[k] && i < composites_[k]->NumRefCols(); ++i) {
+                SimpleComposite* c = composites_[k];
+                ReferenceTarget* object = c->GetReference(0, i);
+                if (object && !objects_.Is(object)) c->DeleteReference(0, i);
+                if (composites_[k] != c) break;
+                ReferenceTarget* control = c->GetReference(1, i);
+                if (control && !controls_.Is(control)) c->DeleteReference(1, i);
+            }
+        }
+        // What the file said about the columns gives way to the columns the
+        // references made: one name entry each and flags for each, so that what
+        // loaded saves as it will load again.
+        for (SimpleComposite* c : composites_) {
+            if (!c) continue;
+            if (c->componentNames.Count() != c->NumRefCols()) c->componentNames.SetSize(c->NumRefCols());
+            c->EnlargeAndInitializeArrays(c->NumRefCols());
         }
     }
-    // What the file said about the columns gives way to the columns the
-    // references made: one name entry each and flags for each, so that what
-    // loaded saves as it will load again.
-    for (SimpleComposite* c : composites_) {
-        if (!c) continue;
-        if (c->componentNames.Count() != c->NumRefCols()) c->componentNames.SetSize(c->NumRefCols());
-        c->EnlargeAndInitializeArrays(c->NumRefCols());
-    }
-    theHold.Resume();
     NestingDepth depth;
     for (SimpleComposite* c : composites_) {
         if (!c) continue;

@@ -30,8 +30,22 @@ void OpAdditionRestore::Restore(int) {
 void OpAdditionRestore::Redo() {
     if (!composite) return;
     IRefArray& rows = *composite;
-    if (rows.NumRefCols() <= index) rows.EnlargeAndInitializeArrays(index + 1);
-    composite->SetOpName(index, named ? name.data() : nullptr);
+    SimpleComposite& c = *composite;
+    const int columns = c.NumRefCols();
+    const int names = c.componentNames.Count();
+    if (columns <= index) rows.EnlargeAndInitializeArrays(index + 1);
+    try {
+        composite->SetOpName(index, named ? name.data() : nullptr);
+    } catch (...) {
+        // A redo that fails changes nothing: the columns it added go again
+        // (shrinking allocates nothing).
+        if (c.NumRefCols() > columns) {
+            c.componentObjects.SetCount(columns);
+            c.componentControls.SetCount(columns);
+        }
+        if (c.componentNames.Count() > names) c.componentNames.SetSize(names);
+        throw;
+    }
 }
 
 WStr OpAdditionRestore::Description() { return WStr(L"OpAdditionRestore"); }

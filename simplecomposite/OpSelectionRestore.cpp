@@ -17,9 +17,16 @@ void OpSelectionRestore::Swap(bool& keep, bool back) {
     BitArray& sel = composite->selBits;
     keep = sel[index];
     sel.Set(index, back);  // outside the flags nothing changes
-    composite->NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE);
-    composite->NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(composite)),
-                                REFMSG_SUBANIM_STRUCTURE_CHANGED);
-    composite->RefillList();
+    try {
+        composite->NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE);
+        composite->NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(composite)),
+                                    REFMSG_SUBANIM_STRUCTURE_CHANGED);
+        composite->RefillList();
+    } catch (...) {
+        // An undo or redo that fails changes nothing: the flag goes back.
+        sel.Set(index, keep);
+        composite->Invalidate(PART_ALL);
+        throw;
+    }
     composite->Invalidate(PART_ALL);
 }

@@ -101,7 +101,10 @@ IOResult SimpleComposite::Load(ILoad* iload) {
                 res = iload->Claim(static_cast<std::size_t>(count) * kColumnCost, L"a composite's components");
                 if (res != IO_OK) break;
                 // SetCount makes the new slots null; only those kept from
-                // before need clearing.
+                // before need clearing. Room in both rows first, so that a
+                // failure leaves neither grown (column i is component i of each).
+                componentObjects.Reserve(count);
+                componentControls.Reserve(count);
                 for (Tab<ReferenceTarget*>* row : {&componentObjects, &componentControls}) {
                     const int kept = std::min(count, row->Count());
                     row->SetCount(count);

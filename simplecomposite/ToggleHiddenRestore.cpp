@@ -17,5 +17,12 @@ void ToggleHiddenRestore::Toggle() {
     for (int i : indices) hidden.Set(i, !hidden[i]);
     // Shown or hidden again, the components change what the composite shows.
     composite->Invalidate(PART_ALL);
-    composite->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    try {
+        composite->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    } catch (...) {
+        // An undo or redo that fails changes nothing: the flags go back.
+        for (int i : indices) hidden.Set(i, !hidden[i]);
+        composite->Invalidate(PART_ALL);
+        throw;
+    }
 }

@@ -122,7 +122,9 @@ wchar_t* NameTab::Copy(const wchar_t* name) {
     } else {
         const std::size_t size = PieceSize(slot);
         if (pool_->used + size > kChunk) {
-            pool_->chunks.emplace_back(new wchar_t[kChunk]);
+            // Owned before the list grows: should it fail, the chunk goes.
+            std::unique_ptr<wchar_t[]> chunk(new wchar_t[kChunk]);
+            pool_->chunks.push_back(std::move(chunk));
             pool_->used = 0;
         }
         at = pool_->chunks.back().get() + pool_->used;
@@ -392,8 +394,14 @@ NameTab::~NameTab() { FreeAll(); }
 
 int NameTab::AddName(const wchar_t* name) {
     wchar_t* copy = Copy(name);
-    const int i = names_.Append(1, &copy);
     if (copy) units_ += LengthsOf(copy).units;
+    int i;
+    try {
+        i = names_.Append(1, &copy);
+    } catch (...) {
+        Release(copy);
+        throw;
+    }
     if (indexed_) {
         try {
             links_.emplace_back();

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 template <class Key, class Value>
@@ -26,6 +27,14 @@ public:
     PointerMap() = default;
     PointerMap(const PointerMap&) = delete;
     PointerMap& operator=(const PointerMap&) = delete;
+
+    // Exchanges the contents with o's; allocates nothing.
+    void Swap(PointerMap& o) noexcept {
+        entries_.swap(o.entries_);
+        std::swap(mask_, o.mask_);
+        std::swap(size_, o.size_);
+        std::swap(shift_, o.shift_);
+    }
 
     // The value of key, or null when it is absent (a null key is never present).
     Value* Find(const Key* key) const {

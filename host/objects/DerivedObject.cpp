@@ -96,20 +96,26 @@ ObjectState DerivedObject::Eval(TimeValue t) {
         if (owned && owned == before) owned->DeleteMe();
         owned = now;
     };
-    for (Modifier* mod : mods_) {
-        if (!mod) continue;
-        const Class_ID want = mod->InputType();
-        if (want != anyObjectClassID && os.obj->ClassID() != want) {
-            Object* converted = os.obj->CanConvertToType(want) ? os.obj->ConvertToType(t, want) : nullptr;
-            if (!converted) continue;
-            adopt(os.obj, converted);
-            os.obj = converted;
+    try {
+        for (Modifier* mod : mods_) {
+            if (!mod) continue;
+            const Class_ID want = mod->InputType();
+            if (want != anyObjectClassID && os.obj->ClassID() != want) {
+                Object* converted = os.obj->CanConvertToType(want) ? os.obj->ConvertToType(t, want) : nullptr;
+                if (!converted) continue;
+                adopt(os.obj, converted);
+                os.obj = converted;
+            }
+            Object* before = os.obj;
+            mod->ModifyObject(t, os);
+            if (!os.obj) os.obj = before;
+            adopt(before, os.obj);
+            valid &= mod->LocalValidity(t);
         }
-        Object* before = os.obj;
-        mod->ModifyObject(t, os);
-        if (!os.obj) os.obj = before;
-        adopt(before, os.obj);
-        valid &= mod->LocalValidity(t);
+    } catch (...) {
+        // What the pipeline made so far is nobody's: no result is kept.
+        if (owned) owned->DeleteMe();
+        throw;
     }
     result_ = os.obj;
     resultOwned_ = owned != nullptr;

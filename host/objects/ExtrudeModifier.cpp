@@ -59,7 +59,12 @@ void ExtrudeModifier::ModifyObject(TimeValue, ObjectState& os) {
     PolyShape lines;
     shape->shape.MakePolyShape(lines, -1, true);
     TriObject* tri = CreateNewTriObject();
-    BuildExtrudeMesh(lines, amount_, capStart_, capEnd_, tri->mesh);
+    try {
+        BuildExtrudeMesh(lines, amount_, capStart_, capEnd_, tri->mesh);
+    } catch (...) {
+        tri->DeleteMe();  // nothing refers to it yet
+        throw;
+    }
     os.obj = tri;
 }
 

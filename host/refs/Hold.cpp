@@ -2,8 +2,10 @@
 
 #include "host/refs/Notify.h"
 
-#include <cstddef>
 #include <cassert>
+#include <cstddef>
+#include <new>
+#include <string>
 #include <utility>
 
 namespace {
@@ -41,33 +43,77 @@ void RestoreObj::TargetDestroyed(ReferenceTarget*) {}
 
 Hold theHold;
 
+namespace {
+// Room kept for an entry's name before its Accept: the names of edits are
+// short ("Delete Component"), and a longer one asks for more at Accept.
+constexpr std::size_t kNameRoom = 31;
+
+// The capacity to reserve for need elements: at least double, so that a run
+// of Puts reallocates rarely.
+std::size_t Grown(std::size_t capacity, std::size_t need) {
+    std::size_t grown = capacity < 4 ? 4 : capacity * 2;
+    return grown < need ? need : grown;
+}
+
+template <class V>
+void MakeRoom(V& v, std::size_t need) {
+    if (v.capacity() < need) v.reserve(Grown(v.capacity(), need));
+}
+
+std::size_t NameLength(const wchar_t* name) {
+    std::size_t n = 0;
+    if (name)
+        while (name[n]) ++n;
+    return n;
+}
+}  // namespace
+
 struct Hold::Entry {
-    WStr name;
+    std::wstring name;
     Records records;  // deleted by the hold before the entry goes
+};
+
+// Records being deleted, one batch per discarding call; a nested call (a
+// record whose deletion discards more) adds its batch above the others.
+struct Hold::Discarding {
+    Records records;
+    Discarding* outer;
 };
 
 Hold::Hold() = default;
 
 Hold::~Hold() { Reset(); }
 
-void Hold::DeleteRecords(Records& records) {
+void Hold::DeleteRecords(Records& records) noexcept {
     // Deleting a record can delete the targets it pinned, and those can reach
-    // the hold again; take the records out first. A nested call (a record
-    // whose deletion discards more) works above the records already waiting.
-    const std::size_t waiting = discarding_.size();
-    discarding_.insert(discarding_.end(), records.begin(), records.end());
+    // the hold again; take the records out first (a move: nothing allocated).
+    Discarding batch{std::move(records), discarding_};
     records.clear();
-    while (discarding_.size() > waiting) {
-        RestoreObj* record = discarding_.back();
-        discarding_.pop_back();
+    discarding_ = &batch;
+    while (!batch.records.empty()) {
+        RestoreObj* record = batch.records.back();
+        batch.records.pop_back();
         delete record;
     }
+    discarding_ = batch.outer;
 }
 
-void Hold::DiscardEntries(Entries& entries) {
+void Hold::DiscardEntries(Entries& entries) noexcept {
     while (!entries.empty()) {
         std::unique_ptr<Entry> entry = std::move(entries.back());
         entries.pop_back();
+        DeleteRecords(entry->records);
+    }
+}
+
+void Hold::Trim() noexcept {
+    const std::size_t bound = static_cast<std::size_t>(maxLevels_);
+    while (undo_.size() + redo_.size() > bound) {
+        // The oldest undo entry first; with none left, the redo entry
+        // farthest from now.
+        Entries& from = undo_.empty() ? redo_ : undo_;
+        std::unique_ptr<Entry> entry = std::move(from.front());
+        from.erase(from.begin());
         DeleteRecords(entry->records);
     }
 }
@@ -76,54 +122,133 @@ void Hold::Begin() { ++level_; }
 
 bool Hold::Holding() const { return level_ > 0 && suspended_ == 0 && !restoring_; }
 
+void Hold::Reserve(int count) {
+    if (!Holding() || count <= 0) return;
+    const std::size_t need = open_.size() + static_cast<std::size_t>(count);
+    MakeRoom(open_, need);
+    if (!spare_) {
+        auto entry = std::make_unique<Entry>();
+        entry->name.reserve(kNameRoom);
+        spare_ = std::move(entry);
+    }
+    MakeRoom(spare_->records, need);
+    MakeRoom(undo_, undo_.size() + 1);
+}
+
 void Hold::Put(RestoreObj* rec) {
     if (!rec) return;
-    if (Holding())
-        open_.push_back(rec);
-    else
+    if (!Holding()) {
         delete rec;
+        return;
+    }
+    try {
+        Reserve(1);
+    } catch (...) {
+        delete rec;
+        throw;
+    }
+    open_.push_back(rec);  // fits: no allocation
 }
 
 // In place: the entries not yet discarded stay where TargetDestroyed finds them.
-void Hold::DiscardRedo() { DiscardEntries(redo_); }
+void Hold::DiscardRedo() noexcept { DiscardEntries(redo_); }
+
+void Hold::MakeEntry(const wchar_t* name) noexcept {
+    // Every Put made room here: the entry, its records, its place in undo_.
+    assert(spare_ && spare_->records.capacity() >= open_.size() && undo_.capacity() > undo_.size());
+    for (RestoreObj* r : open_) r->EndHold();
+    std::unique_ptr<Entry> entry = std::move(spare_);
+    std::size_t length = NameLength(name);
+    if (length > entry->name.capacity()) {
+        try {
+            entry->name.reserve(length);
+        } catch (const std::bad_alloc&) {
+            // The undo entry matters more than all of its name.
+            length = entry->name.capacity();
+            if (sizeof(wchar_t) == 2 && length > 0 && name[length - 1] >= 0xD800 && name[length - 1] <= 0xDBFF)
+                --length;  // no half of a surrogate pair
+        }
+    }
+    entry->name.assign(name ? name : L"", length);
+    // Exactly the entry's records; open_ keeps its room, so a run of small
+    // holds does not grow it from nothing each time.
+    entry->records.assign(open_.begin(), open_.end());
+    open_.clear();
+    undo_.push_back(std::move(entry));
+    DiscardRedo();
+    Trim();
+}
 
 void Hold::Accept(const wchar_t* name) {
     assert(level_ >= 0);
     if (level_ == 0) return;
     if (--level_ > 0) return;
     if (open_.empty()) return;
-    for (RestoreObj* r : open_) r->EndHold();
-    auto entry = std::make_unique<Entry>();
-    entry->name = name;
-    // A copy of exactly the entry's size: open_ keeps its room, so a run of
-    // small holds does not grow it from nothing each time.
-    entry->records.assign(open_.begin(), open_.end());
-    open_.clear();
-    undo_.push_back(std::move(entry));
-    DiscardRedo();
+    MakeEntry(name);
 }
 
-void Hold::Restore() {
+void Hold::RunRestore(Records& records, std::size_t begin, std::size_t end) {
     RestoringScope restoring(restoring_);
-    for (auto it = open_.rbegin(); it != open_.rend(); ++it) (*it)->Restore(1);
+    std::size_t undone = end;  // records [undone, end) are undone
+    try {
+        for (; undone > begin; --undone) records[undone - 1]->Restore(1);
+    } catch (...) {
+        // The record that threw left its part as it was: redo the rest.
+        try {
+            for (std::size_t i = undone; i < end; ++i) records[i]->Redo();
+        } catch (...) {
+            DiscardAll();
+        }
+        throw;
+    }
 }
+
+void Hold::RunRedo(Records& records) {
+    RestoringScope restoring(restoring_);
+    std::size_t redone = 0;  // records [0, redone) are redone
+    try {
+        for (; redone < records.size(); ++redone) records[redone]->Redo();
+    } catch (...) {
+        try {
+            for (; redone > 0; --redone) records[redone - 1]->Restore(1);
+        } catch (...) {
+            DiscardAll();
+        }
+        throw;
+    }
+}
+
+void Hold::DiscardAll() noexcept {
+    DeleteRecords(open_);
+    DiscardEntries(redo_);
+    DiscardEntries(undo_);
+}
+
+void Hold::Restore() { RunRestore(open_, 0, open_.size()); }
 
 void Hold::RestoreTo(int count) {
     const std::size_t keep = count < 0 ? 0 : static_cast<std::size_t>(count);
     if (keep >= open_.size()) return;
-    {
-        RestoringScope restoring(restoring_);
-        for (std::size_t i = open_.size(); i-- > keep;) open_[i]->Restore(1);
+    RunRestore(open_, keep, open_.size());
+    // From the back, in place: those not yet deleted stay where
+    // TargetDestroyed finds them.
+    while (open_.size() > keep) {
+        RestoreObj* record = open_.back();
+        open_.pop_back();
+        delete record;
     }
-    Records undone(open_.begin() + static_cast<std::ptrdiff_t>(keep), open_.end());
-    open_.resize(keep);
-    DeleteRecords(undone);
 }
 
 void Hold::Cancel() {
     if (level_ == 0) return;
     if (--level_ > 0) return;
-    Restore();
+    try {
+        RunRestore(open_, 0, open_.size());
+    } catch (...) {
+        // The edit could not be taken back: it stays, and can be undone.
+        if (!open_.empty()) MakeEntry(L"Not cancelled");
+        throw;
+    }
     DeleteRecords(open_);
 }
 
@@ -135,45 +260,47 @@ void Hold::Resume() {
 
 bool Hold::Undo() {
     if (undo_.empty() || level_ > 0) return false;
-    std::unique_ptr<Entry> entry = std::move(undo_.back());
-    undo_.pop_back();
+    MakeRoom(redo_, redo_.size() + 1);  // before anything is undone
     BroadcastNotification(NOTIFY_SCENE_PRE_UNDO);
+    if (undo_.empty()) return false;  // a listener reset the hold
+    Entry* entry = undo_.back().get();
     try {
-        RestoringScope restoring(restoring_);
-        for (auto it = entry->records.rbegin(); it != entry->records.rend(); ++it) (*it)->Restore(1);
+        RunRestore(entry->records, 0, entry->records.size());
     } catch (...) {
-        // A record that throws leaves its entry half undone: the entry can
-        // be neither undone nor redone again, so it goes, with its records.
-        DeleteRecords(entry->records);
         TellEndAfterThrow(NOTIFY_SCENE_UNDO);
         throw;
     }
-    redo_.push_back(std::move(entry));
+    if (!undo_.empty() && undo_.back().get() == entry) {  // unless a record reset the hold
+        redo_.push_back(std::move(undo_.back()));
+        undo_.pop_back();
+    }
     BroadcastNotification(NOTIFY_SCENE_UNDO);
     return true;
 }
 
 bool Hold::Redo() {
     if (redo_.empty() || level_ > 0) return false;
-    std::unique_ptr<Entry> entry = std::move(redo_.back());
-    redo_.pop_back();
+    MakeRoom(undo_, undo_.size() + 1);
     BroadcastNotification(NOTIFY_SCENE_PRE_REDO);
+    if (redo_.empty()) return false;
+    Entry* entry = redo_.back().get();
     try {
-        RestoringScope restoring(restoring_);
-        for (RestoreObj* r : entry->records) r->Redo();
+        RunRedo(entry->records);
     } catch (...) {
-        DeleteRecords(entry->records);  // half redone: it goes, as in Undo
         TellEndAfterThrow(NOTIFY_SCENE_REDO);
         throw;
     }
-    undo_.push_back(std::move(entry));
+    if (!redo_.empty() && redo_.back().get() == entry) {
+        undo_.push_back(std::move(redo_.back()));
+        redo_.pop_back();
+    }
     BroadcastNotification(NOTIFY_SCENE_REDO);
     return true;
 }
 
 WStr Hold::UndoName(int n) const {
     if (n < 0 || n >= NumUndoEntries()) return WStr();
-    return undo_[undo_.size() - 1 - static_cast<std::size_t>(n)]->name;
+    return WStr(undo_[undo_.size() - 1 - static_cast<std::size_t>(n)]->name);
 }
 
 const RestoreObj* Hold::OpenRecord(int i) const {
@@ -193,10 +320,17 @@ const RestoreObj* Hold::UndoRecord(int entry, int i) const {
 void Hold::Reset() {
     level_ = 0;
     suspended_ = 0;
-    DeleteRecords(open_);
-    // Oldest entries last, so records are deleted newest first.
-    DiscardEntries(redo_);
-    DiscardEntries(undo_);
+    DiscardAll();
+    // Gives back the room as well, so that a reset hold holds no memory.
+    spare_.reset();
+    Records().swap(open_);
+    Entries().swap(undo_);
+    Entries().swap(redo_);
+}
+
+void Hold::SetMaxLevels(int levels) {
+    maxLevels_ = levels < 0 ? 0 : levels;
+    Trim();
 }
 
 void Hold::TargetDestroyed(ReferenceTarget* target) {
@@ -205,5 +339,6 @@ void Hold::TargetDestroyed(ReferenceTarget* target) {
         for (RestoreObj* r : e->records) r->TargetDestroyed(target);
     for (auto& e : redo_)
         for (RestoreObj* r : e->records) r->TargetDestroyed(target);
-    for (RestoreObj* r : discarding_) r->TargetDestroyed(target);
+    for (Discarding* d = discarding_; d; d = d->outer)
+        for (RestoreObj* r : d->records) r->TargetDestroyed(target);
 }

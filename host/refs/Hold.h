@@ -2,14 +2,37 @@
 // puts a RestoreObj; Accept() closes them into one named undo entry. Undo()
 // runs an entry's records in reverse order of putting, Redo() in putting
 // order. The hold owns every record put into it and deletes it when its entry
-// is discarded (a new entry clears the redo entries; Reset() clears all).
+// is discarded (a new entry clears the redo entries; Reset() clears all; the
+// oldest entries go past the bound of undo levels).
 // Begin() nests: only the outermost Accept() or Cancel() closes the entry.
+//
+// Running out of memory:
+// - Put() and Reserve() make room, before anything is kept, for the record and
+//   for the entry that Accept() will make of it. When they cannot, they throw
+//   std::bad_alloc and Put() deletes the record: the hold is as it was. An
+//   edit that wants its change and its record to go together calls
+//   Reserve() before changing anything.
+// - Accept() never fails: it only uses the room made by Put(). (Should the
+//   name not fit the room kept for it and no more can be had, the entry keeps
+//   as much of the name as fits.)
+// - Undo(), Redo(), Restore(), RestoreTo() and Cancel() happen whole or not
+//   at all. A record whose Restore or Redo throws must leave what it changes
+//   as it was; the records the call had already run are then run back the
+//   other way (redone after an undo, undone after a redo), the entry or the
+//   open records stay where they were, and the exception passes on. A
+//   Cancel() that could not undo the open records keeps them as an undo entry
+//   (the edit stays, and can be undone later) and closes the hold.
+//   Should running the records back fail as well, the history no longer
+//   describes the scene: every entry and the open records are discarded
+//   (the hold stays open at its level), and the first exception passes on.
+// - Discarding never allocates and never throws.
 #pragma once
 
 #include "host/foundation/HeapOperators.h"
 #include "host/foundation/Types.h"
 #include "host/foundation/WStr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +49,7 @@ public:
     virtual void Restore(int isUndo) = 0;
     virtual void Redo() = 0;
     virtual int Size();
+    // Accept tells each record of the entry it closes; must not throw.
     virtual void EndHold();
     virtual WStr Description();
     virtual int Execute(int cmd, std::uintptr_t arg1 = 0, std::uintptr_t arg2 = 0, std::uintptr_t arg3 = 0);
@@ -41,11 +65,20 @@ public:
     Hold& operator=(const Hold&) = delete;
     ~Hold();
 
+    // The undo levels kept by default.
+    static constexpr int kDefaultMaxLevels = 200;
+
     void Begin();
     // True while a hold is open, not suspended and not undoing or redoing.
     bool Holding() const;
-    // Takes ownership of rec: keeps it while holding, deletes it otherwise.
+    // Takes ownership of rec: keeps it while holding, deletes it otherwise
+    // (also when there is no room for it: then std::bad_alloc passes on).
     void Put(RestoreObj* rec);
+    // Makes room for the next count records and for the entry Accept makes of
+    // them, so that those Puts and Accept do not allocate; throws
+    // std::bad_alloc, changing nothing, when it cannot. Nothing to do when
+    // not holding.
+    void Reserve(int count = 1);
     // Closes the open records into one undo entry named name (the outermost
     // Accept only). An entry with no records is not kept.
     void Accept(const wchar_t* name);
@@ -63,11 +96,13 @@ public:
     bool IsSuspended() const { return suspended_ > 0; }
     bool RestoreOrRedoing() const { return restoring_; }
 
-    // A record that throws drops its half-run entry (its records freed);
-    // the exception passes on and the hold stays usable. Both broadcast
-    // around the records they run (NOTIFY_SCENE_PRE_UNDO, then
+    // A record that throws leaves the entry where it was, none of it undone
+    // (redone); the exception passes on and the hold stays usable. Both
+    // broadcast around the records they run (NOTIFY_SCENE_PRE_UNDO, then
     // NOTIFY_SCENE_UNDO; the same for redo), so that what each record asks
-    // of a listener can be done once at the end.
+    // of a listener can be done once at the end; the end is broadcast also
+    // when a record threw. Should a listener of the end throw, the undo
+    // (redo) has happened and the exception passes on.
     bool Undo();
     bool Redo();
     int NumUndoEntries() const { return static_cast<int>(undo_.size()); }
@@ -81,30 +116,53 @@ public:
     int UndoRecordCount(int entry) const;
 
     // Discards every entry and any open hold, deleting their records.
+    // The bound of undo levels stays.
     void Reset();
+
+    // The number of entries (undo and redo together) the hold keeps: past it
+    // the oldest undo entries are discarded first (then the redo entries
+    // farthest from now), their records deleted. Below 0 counts as 0, which
+    // keeps no entry at all. Lowering it discards at once.
+    void SetMaxLevels(int levels);
+    int MaxLevels() const { return maxLevels_; }
 
     // Host internal: tells every record that target is being destroyed.
     void TargetDestroyed(ReferenceTarget* target);
 
 private:
     struct Entry;
+    struct Discarding;
     using Records = std::vector<RestoreObj*>;
     using Entries = std::vector<std::unique_ptr<Entry>>;
-    // Deletes records, newest first. Deleting one can destroy a target that
-    // the others name; those not yet deleted stay where TargetDestroyed
-    // finds them, so each forgets it before its own deletion.
-    void DeleteRecords(Records& records);
+    // Deletes records, newest first, without allocating. Deleting one can
+    // destroy a target that the others name; those not yet deleted stay
+    // where TargetDestroyed finds them, so each forgets it before its own
+    // deletion.
+    void DeleteRecords(Records& records) noexcept;
     // Discards entries from the back, one at a time.
-    void DiscardEntries(Entries& entries);
-    void DiscardRedo();
+    void DiscardEntries(Entries& entries) noexcept;
+    // Discards the oldest entries until no more than the bound are kept.
+    void Trim() noexcept;
+    void DiscardRedo() noexcept;
+    // Discards the open records and every entry.
+    void DiscardAll() noexcept;
+    // Closes the open records into the prepared entry (room made by Reserve).
+    void MakeEntry(const wchar_t* name) noexcept;
+    // Runs records [begin, end) back to front with Restore(1), or front to
+    // back with Redo(). When one throws, runs those already done the other
+    // way and rethrows; when that fails too, discards the whole history.
+    void RunRestore(Records& records, std::size_t begin, std::size_t end);
+    void RunRedo(Records& records);
 
     int level_ = 0;
     int suspended_ = 0;
     bool restoring_ = false;
+    int maxLevels_ = kDefaultMaxLevels;
     Records open_;
     Entries undo_;
     Entries redo_;
-    Records discarding_;  // taken out of their entries, not yet deleted
+    std::unique_ptr<Entry> spare_;  // the next entry, with room for open_ and a name
+    Discarding* discarding_ = nullptr;  // records taken out of their entries, not yet deleted
 };
 
 extern HOST_API Hold theHold;

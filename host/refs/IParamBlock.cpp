@@ -139,8 +139,15 @@ BOOL IParamBlock::Set(int i, const Param& value) {
 
 void IParamBlock::RestoreParam(int i, const Param& value) {
     if (i < 0 || i >= NumParams()) return;
-    params_[static_cast<std::size_t>(i)] = value;
-    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    Param& param = params_[static_cast<std::size_t>(i)];
+    const Param was = param;
+    param = value;
+    try {
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    } catch (...) {
+        param = was;  // an undo or redo that fails changes nothing
+        throw;
+    }
 }
 
 IOResult IParamBlock::Save(ISave* isave) {

@@ -8,41 +8,56 @@ struct Registration {
     NOTIFYPROC proc;
     void* param;
     int code;
-    bool operator==(const Registration& o) const { return proc == o.proc && param == o.param && code == o.code; }
+    unsigned long long serial;  // the order of registration
+    bool Same(const Registration& o) const { return proc == o.proc && param == o.param && code == o.code; }
 };
 
+// In the order of registration: the serials increase along the list.
 std::vector<Registration>& Registrations() {
     static std::vector<Registration> registrations;
     return registrations;
+}
+unsigned long long nextSerial = 1;
+
+std::vector<Registration>::iterator Find(const Registration& r) {
+    auto& all = Registrations();
+    return std::find_if(all.begin(), all.end(), [&](const Registration& o) { return o.Same(r); });
 }
 }  // namespace
 
 bool RegisterNotification(NOTIFYPROC proc, void* param, int code) {
     if (!proc) return false;
-    auto& all = Registrations();
-    const Registration r{proc, param, code};
-    if (std::find(all.begin(), all.end(), r) == all.end()) all.push_back(r);
+    const Registration r{proc, param, code, nextSerial};
+    if (Find(r) == Registrations().end()) {
+        Registrations().push_back(r);
+        ++nextSerial;
+    }
     return true;
 }
 
 bool UnRegisterNotification(NOTIFYPROC proc, void* param, int code) {
-    auto& all = Registrations();
-    auto it = std::find(all.begin(), all.end(), Registration{proc, param, code});
-    if (it == all.end()) return false;
-    all.erase(it);
+    const auto it = Find(Registration{proc, param, code, 0});
+    if (it == Registrations().end()) return false;
+    Registrations().erase(it);
     return true;
 }
 
 void BroadcastNotification(int code, void* callParam) {
-    // The functions are taken before any runs; each is called only if it is
-    // still registered when its turn comes.
-    std::vector<Registration> due;
-    for (const Registration& r : Registrations())
-        if (r.code == code) due.push_back(r);
+    // Allocates nothing, so that announcing the end of an operation cannot
+    // fail for want of memory: each step looks up, by serial, the first
+    // registration after the one called last; those made during the
+    // broadcast are past the limit, and one unregistered is not found.
+    const unsigned long long limit = nextSerial;
+    unsigned long long last = 0;
     NotifyInfo info{code, callParam};
-    for (const Registration& r : due) {
+    for (;;) {
         const auto& all = Registrations();
-        if (std::find(all.begin(), all.end(), r) == all.end()) continue;
+        auto it = std::upper_bound(all.begin(), all.end(), last,
+                                   [](unsigned long long s, const Registration& r) { return s < r.serial; });
+        while (it != all.end() && it->serial < limit && it->code != code) ++it;
+        if (it == all.end() || it->serial >= limit) return;
+        const Registration r = *it;
+        last = r.serial;
         r.proc(r.param, &info);
     }
 }

@@ -1,6 +1,7 @@
 #include "host/refs/Reference.h"
 
 #include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/refs/RemapDir.h"
 
 #include <algorithm>
@@ -47,7 +48,8 @@ public:
         --target->liveDependents_;
         while (!deps.empty() && !deps.back()) deps.pop_back();
         const std::size_t live = static_cast<std::size_t>(target->liveDependents_);
-        if (deps.size() > 16 && deps.size() - live > live) Compact(target);
+        // Not while the target goes: its walks over the list go by position.
+        if (deps.size() > 16 && deps.size() - live > live && !target->dying_) Compact(target);
     }
 
     // Squeezes the null entries out of target's dependents, telling each
@@ -95,9 +97,16 @@ public:
     }
 
     // Points slot i of maker at target, keeping the links; no record, no loop test.
+    // Changes nothing when it throws: the link, which may allocate, is made
+    // first, and taken away again should the maker fail to take the target.
     static void Relink(ReferenceMaker* maker, int i, ReferenceTarget* old, ReferenceTarget* target) {
-        maker->SetReference(i, target);
         if (target) Link(maker, target);
+        try {
+            maker->SetReference(i, target);
+        } catch (...) {
+            if (target) Unlink(maker, target);
+            throw;
+        }
         if (old) Unlink(maker, old);
     }
 
@@ -107,6 +116,22 @@ public:
     static void UnnameMaker(ReferenceMaker* maker) { --maker->undoRecords_; }
     static bool Named(const ReferenceMaker* maker) { return maker->undoRecords_ > 0; }
     static void MakerDestroyed(ReferenceMaker* maker);
+
+    // Tells every dependent that target goes, then clears their slots to it.
+    // Allocates nothing (it runs in destructors): the list is walked by
+    // position, which stays put while the target is dying (no compaction),
+    // and a dependent that lets go meanwhile leaves a null there.
+    static void TellDeletion(ReferenceTarget* target) {
+        DependentList& deps = target->dependents_;
+        for (std::size_t i = 0; i < deps.size(); ++i) {
+            if (ReferenceMaker* m = deps[i]) {
+                PartID part = PART_ALL;
+                m->NotifyRefChanged(FOREVER, target, part, REFMSG_TARGET_DELETED, 1);
+            }
+        }
+        for (std::size_t i = 0; i < deps.size(); ++i)
+            if (ReferenceMaker* m = deps[i]) ClearSlotsTo(m, target);
+    }
 
     static void ClearSlotsTo(ReferenceMaker* maker, ReferenceTarget* target) {
         int remaining = maker->LinkCount(target);
@@ -188,9 +213,16 @@ private:
         ReferenceTarget* current = index_ < maker_->NumRefs() ? maker_->GetReference(index_) : nullptr;
         if (current == target) return;
         ReferenceSystem::Relink(maker_, index_, current, target);
+        // What the maker shows may have changed with the slot. Should telling
+        // it fail, the slot goes back: an undo or redo that fails changes
+        // nothing (Hold.h).
+        try {
+            if (makerTarget_) makerTarget_->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        } catch (...) {
+            ReferenceSystem::Relink(maker_, index_, target, current);
+            throw;
+        }
         if (current && orphanCurrent) ReferenceSystem::MarkOrphan(current);
-        // What the maker shows may have changed with the slot.
-        if (makerTarget_) makerTarget_->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     }
 
     ReferenceMaker* maker_;
@@ -244,7 +276,10 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
     // The record is made first: should that allocation fail, nothing has changed.
     // Setting a slot past the table only sizes it; with no target there is nothing to undo.
     std::unique_ptr<RestoreObj> record;
-    if ((old || target) && theHold.Holding()) record.reset(new RefChangeRestore(this, i, old, target, deleteOld != 0));
+    if ((old || target) && theHold.Holding()) {
+        record.reset(new RefChangeRestore(this, i, old, target, deleteOld != 0));
+        theHold.Reserve();  // so that the Put after the change cannot fail
+    }
 
     SetReference(i, target);  // may throw for a bad slot; nothing is linked yet
     if (target && (i >= NumRefs() || GetReference(i) != target)) {
@@ -291,7 +326,12 @@ RefResult ReferenceMaker::RestoreReferences(ReferenceTarget* const* targets, int
                         SetReference(s, old);  // not its kind of target
                         return REF_FAIL;
                     }
-                    ReferenceSystem::Link(this, target);
+                    try {
+                        ReferenceSystem::Link(this, target);
+                    } catch (...) {
+                        SetReference(s, old);  // as in ReplaceReference: the slot as it was
+                        throw;
+                    }
                     if (old) {
                         ReferenceSystem::Unlink(this, old);
                         ReferenceSystem::MarkOrphan(old);
@@ -345,14 +385,8 @@ ReferenceTarget::ReferenceTarget() = default;
 
 ReferenceTarget::~ReferenceTarget() {
     dying_ = true;
-    if (HasDependents()) {
-        // Deleted without DeleteMe(): still tell the dependents.
-        for (ReferenceMaker* m : Dependents()) {
-            PartID part = PART_ALL;
-            m->NotifyRefChanged(FOREVER, this, part, REFMSG_TARGET_DELETED, 1);
-        }
-        for (ReferenceMaker* m : Dependents()) ReferenceSystem::ClearSlotsTo(m, this);
-    }
+    // Deleted without DeleteMe(): still tell the dependents.
+    if (HasDependents()) ReferenceSystem::TellDeletion(this);
     if (pins_ > 0) theHold.TargetDestroyed(this);
 }
 
@@ -499,15 +533,12 @@ RefResult ReferenceTarget::TransferReferences(RefTargetHandle oldTarget, BOOL de
 void ReferenceTarget::DeleteMe() {
     if (dying_) return;
     dying_ = true;
-    for (ReferenceMaker* m : Dependents()) {
-        PartID part = PART_ALL;
-        m->NotifyRefChanged(FOREVER, this, part, REFMSG_TARGET_DELETED, 1);
+    ReferenceSystem::TellDeletion(this);
+    {
+        // The object goes for good: its own reference drops need no undo.
+        const HoldSuspension suspended;
+        DeleteAllRefsFromMe();
     }
-    for (ReferenceMaker* m : Dependents()) ReferenceSystem::ClearSlotsTo(m, this);
-    // The object goes for good: its own reference drops need no undo.
-    theHold.Suspend();
-    DeleteAllRefsFromMe();
-    theHold.Resume();
     DeleteThis();
 }
 

@@ -53,8 +53,14 @@ void FixedMatrix3Control::ChangeValue(const Matrix3& tm) {
 }
 
 void FixedMatrix3Control::RestoreValue(const Matrix3& tm) {
+    const Matrix3 was = tm_;
     tm_ = tm;
-    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    try {
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    } catch (...) {
+        tm_ = was;  // an undo or redo that fails changes nothing
+        throw;
+    }
 }
 
 ReferenceTarget* FixedMatrix3Control::Clone(RemapDir& remap) {

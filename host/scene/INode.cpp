@@ -83,6 +83,10 @@ void INode::AttachChild(INode* child, int position) {
         children_.push_back(child);
 }
 
+void INode::ReserveChildren(int count) {
+    if (count > 0) children_.reserve(children_.size() + static_cast<std::size_t>(count));
+}
+
 void INode::Detach() {
     if (!parent_) return;
     auto& siblings = parent_->children_;

@@ -61,6 +61,9 @@ public:
     virtual void AttachChild(INode* child, int position = -1);
     // Detaches this node from its parent; it becomes a top-level node.
     virtual void Detach();
+    // Makes room for count more children, so that attaching them allocates
+    // nothing (throws std::bad_alloc, changing nothing, when it cannot).
+    void ReserveChildren(int count);
 
     // The controller's value relative to the parent's node transform.
     virtual Matrix3 GetNodeTM(TimeValue t, Interval* valid = nullptr);

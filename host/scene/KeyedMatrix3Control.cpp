@@ -94,8 +94,16 @@ void KeyedMatrix3Control::ChangeKeys(std::vector<Key> keys) {
 }
 
 void KeyedMatrix3Control::RestoreValue(const std::vector<Key>& keys) {
-    keys_ = keys;
-    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    // The copy is made before anything changes; an undo or redo that fails
+    // changes nothing.
+    std::vector<Key> next(keys);
+    keys_.swap(next);
+    try {
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    } catch (...) {
+        keys_.swap(next);
+        throw;
+    }
 }
 
 ReferenceTarget* KeyedMatrix3Control::Clone(RemapDir& remap) {

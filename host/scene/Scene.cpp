@@ -18,9 +18,11 @@ class Scene::NodeRestore : public RestoreObj {
 public:
     NodeRestore(Scene* scene, INode* node, bool created)
         : scene_(scene), node_(node), inScene_(!created), slot_(scene->records_.size()) {
-        scene_->records_.push_back(this);  // may throw: nothing pinned yet
-        HoldPin(node_);
+        // What can fail comes first: should it, nothing is pinned or listed.
+        scene_->records_.reserve(scene_->records_.size() + 1);
         Capture();
+        scene_->records_.push_back(this);
+        HoldPin(node_);
     }
     ~NodeRestore() override {
         if (scene_) Leave();
@@ -75,6 +77,8 @@ private:
         for (INode* child : oldChildren) HoldUnpin(child);
     }
 
+    // Changes nothing when it throws: what can fail (capturing, room for
+    // the children that move) comes before the change.
     void Flip() {
         if (!node_ || !scene_) return;
         if (inScene_) {
@@ -84,6 +88,13 @@ private:
             return;
         }
         scene_->PutBack(node_, place_);
+        try {
+            if (parent_) parent_->ReserveChildren(1);
+            node_->ReserveChildren(static_cast<int>(children_.size()));
+        } catch (...) {
+            scene_->TakeOut(node_);
+            throw;
+        }
         if (parent_) parent_->AttachChild(node_, position_);
         int position = 0;
         for (INode* child : children_)
@@ -127,16 +138,42 @@ Scene::~Scene() {
 INode* Scene::CreateNode(Object* object, const wchar_t* name) {
     auto* node = new INode();
     node->SetAFlag(A_LOCK_TARGET);
-    Append(node);
-    // Put before the references are made, so that undo drops them first.
-    if (theHold.Holding()) {
-        auto* record = new NodeRestore(this, node, true);
-        record->Done(true);
-        theHold.Put(record);
+    const bool holding = theHold.Holding();
+    const int mark = theHold.NumOpenRecords();
+    bool appended = false;
+    try {
+        Append(node);
+        appended = true;
+        // Put before the references are made, so that undo drops them first.
+        if (holding) {
+            theHold.Reserve();
+            auto* record = new NodeRestore(this, node, true);
+            record->Done(true);
+            theHold.Put(record);  // room made: cannot fail
+        }
+        if (name) node->SetName(name);
+        Control* control = NewDefaultMatrix3Controller();
+        try {
+            node->SetTMController(control);
+        } catch (...) {
+            control->DeleteThis();  // never referenced
+            throw;
+        }
+        // Last: once the node refers to object nothing more can fail, so a
+        // failure leaves object the caller's.
+        if (object) node->SetObjectRef(object);
+    } catch (...) {
+        // Nothing of the node stays. Its own records (when holding) take it
+        // out again and free it with the controller.
+        if (holding && theHold.NumOpenRecords() > mark) {
+            theHold.RestoreTo(mark);
+        } else {
+            if (appended) TakeOut(node);
+            node->ClearAFlag(A_LOCK_TARGET);
+            node->DeleteMe();
+        }
+        throw;
     }
-    node->SetTMController(NewDefaultMatrix3Controller());
-    if (object) node->SetObjectRef(object);
-    if (name) node->SetName(name);
     return node;
 }
 
@@ -208,8 +245,10 @@ bool Scene::Release(INode* node) {
 }
 
 void Scene::Unlink(INode* node) {
-    if (!TakeOut(node)) return;
     INode* parent = node->GetParentNode();
+    // Room for the children that move up, before anything changes.
+    if (parent && Contains(node)) parent->ReserveChildren(node->NumberOfChildren());
+    if (!TakeOut(node)) return;
     while (node->NumberOfChildren() > 0) {
         INode* child = node->GetChildNode(0);
         if (parent)
@@ -230,12 +269,26 @@ bool Scene::DeleteNode(INode* node) {
         node->DeleteMe();
         return true;
     }
-    // Put before the references are dropped, so that undo brings them back first.
+    // Put before the references are dropped, so that undo brings them back
+    // first. Room for the record first: once the node is out, nothing of
+    // that may fail.
+    theHold.Reserve();
     auto* record = new NodeRestore(this, node, false);
-    Unlink(node);
+    try {
+        Unlink(node);
+    } catch (...) {
+        delete record;  // the node is still in the scene: the record frees nothing
+        throw;
+    }
     record->Done(false);
+    const int mark = theHold.NumOpenRecords();
     theHold.Put(record);
-    node->DeleteAllRefsFromMe();
+    try {
+        node->DeleteAllRefsFromMe();
+    } catch (...) {
+        theHold.RestoreTo(mark);  // the node and the references dropped so far come back
+        throw;
+    }
     return true;
 }
 
@@ -260,5 +313,17 @@ INode* Scene::FindNode(const wchar_t* name) const {
 }
 
 void Scene::Clear() {
+    // Outside a hold every node goes for good: taken apart first, no node
+    // has children to move up, so deleting them allocates nothing here.
+    if (!theHold.Holding())
+        for (const auto& entry : order_) entry.second->Detach();
     while (!order_.empty()) DeleteNode(std::prev(order_.end())->second);
+}
+
+void Scene::SwapNodes(Scene& other) noexcept {
+    std::swap(order_, other.order_);
+    places_.Swap(other.places_);
+    std::swap(nextPlace_, other.nextPlace_);
+    std::swap(byIndex_, other.byIndex_);
+    std::swap(byIndexValid_, other.byIndexValid_);
 }

@@ -9,6 +9,10 @@
 // the node is deleted for good when its record is discarded with the node
 // out of the scene.
 //
+// Running out of memory: CreateNode and DeleteNode either finish or throw
+// std::bad_alloc with the scene and the hold as they were; the object given
+// to a CreateNode that failed is still the caller's.
+//
 // Costs: making, adopting, deleting and putting back a node, Contains and
 // NodeCount do not depend on the number of nodes (putting back is
 // logarithmic); GetNode is constant once the scene has been read by index
@@ -51,6 +55,9 @@ public:
     INode* FindNode(const wchar_t* name) const;
     // Deletes every node.
     void Clear();
+    // Exchanges every node with other's (their order and places), allocating
+    // nothing. Only for scenes no undo record names (after theHold.Reset()).
+    void SwapNodes(Scene& other) noexcept;
 
 private:
     class NodeRestore;

@@ -6,6 +6,7 @@
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/foundation/CodeHints.h"
 #include "host/foundation/FileSystem.h"
 #include "host/foundation/ILoad.h"
@@ -481,28 +482,32 @@ public:
     ~Reader() { Discard(); }
 
     IOResult Run(Scene& scene) {
-        // Nothing the load does is an undoable change.
-        theHold.Suspend();
         IOResult res = IO_OK;
-        try {
-            res = ReadScene();
-            if (res == IO_OK) res = Restore();
-            // While every loaded object is still kept from deletion.
-            if (res == IO_OK && (res = iload_.RunPostLoadCallbacks()) != IO_OK)
-                res = FailFrom(res, WStr(L"the end of the load"));
-        } catch (const std::exception& e) {
-            WStr what;
-            what.printf(L"loading stopped: %ls", WStr::FromUtf8(e.what()).data());
-            res = Fail(what);
+        {
+            // Nothing the load does is an undoable change; the suspension
+            // ends however the load does (a message may fail to be made).
+            const HoldSuspension suspended;
+            try {
+                res = ReadScene();
+                if (res == IO_OK) res = Restore();
+                // While every loaded object is still kept from deletion.
+                if (res == IO_OK && (res = iload_.RunPostLoadCallbacks()) != IO_OK)
+                    res = FailFrom(res, WStr(L"the end of the load"));
+                // The new scene is made apart; the open one changes only once
+                // nothing can fail any more.
+                if (res == IO_OK) Stage();
+            } catch (const std::exception& e) {
+                WStr what;
+                what.printf(L"loading stopped: %ls", WStr::FromUtf8(e.what()).data());
+                res = Fail(what);
+            }
+            if (res != IO_OK) return res;
         }
-        theHold.Resume();
-        if (res != IO_OK) return res;
         // Opening a file ends the undo history of the scene it replaces; the
         // records go first, while the nodes they may name still exist.
         theHold.Reset();
-        theHold.Suspend();
+        const HoldSuspension suspended;
         Commit(scene);
-        theHold.Resume();
         return IO_OK;
     }
 
@@ -1102,27 +1107,40 @@ private:
         return IO_OK;
     }
 
-    void Commit(Scene& scene) {
-        scene.Clear();
+    // Everything the commit needs that can fail: the loaded nodes in a scene
+    // of their own, and the list of what the end-of-load work let go of.
+    void Stage() {
         // What the end-of-load work let go of is used by nothing now. Freeing
         // one of these frees only what it alone referred to, never another
         // of them (they have no dependents), so the list stays good. Neither
         // unlocking nor adopting a node changes who depends on what: one walk.
-        std::vector<ReferenceTarget*> unused;
         for (std::size_t i = 0; i < loaded_.size(); ++i) {
             PrefetchObject(i + kObjectsAhead);
             Loaded& entry = loaded_[i];
-            entry.object->ClearAFlag(A_LOCK_TARGET);
-            if (entry.kind == Builtin::Node) {
-                scene.Adopt(static_cast<INode*>(entry.object));
-            } else if (!entry.object->HasDependents()) {
-                unused.push_back(entry.object);
-            }
+            if (entry.kind != Builtin::Node && !entry.object->HasDependents()) unused_.push_back(entry.object);
         }
+        try {
+            for (Loaded& entry : loaded_)
+                if (entry.kind == Builtin::Node) staged_.Adopt(static_cast<INode*>(entry.object));
+        } catch (...) {
+            // The nodes stay the loader's, to be freed with the rest.
+            for (Loaded& entry : loaded_)
+                if (entry.kind == Builtin::Node) staged_.Release(static_cast<INode*>(entry.object));
+            throw;
+        }
+    }
+
+    // Allocates nothing: the scene takes the staged nodes, and its own go.
+    void Commit(Scene& scene) noexcept {
+        scene.SwapNodes(staged_);
+        for (Loaded& entry : loaded_)
+            if (entry.kind != Builtin::Node) entry.object->ClearAFlag(A_LOCK_TARGET);
         loaded_.clear();
         slots_.clear();
         restored_.clear();
-        for (ReferenceTarget* t : unused) t->DeleteMe();
+        staged_.Clear();  // the nodes of the scene replaced
+        for (ReferenceTarget* t : unused_) t->DeleteMe();
+        unused_.clear();
     }
 
     // After a failure: takes the references between loaded objects away
@@ -1130,7 +1148,7 @@ private:
     // itself).
     void Discard() {
         if (loaded_.empty()) return;
-        theHold.Suspend();
+        const HoldSuspension suspended;
         for (auto it = restored_.rbegin(); it != restored_.rend(); ++it) {
             const Loaded& entry = loaded_[static_cast<std::size_t>(it->first)];
             const Slots refs = RefsOf(entry);
@@ -1148,7 +1166,6 @@ private:
         loaded_.clear();
         slots_.clear();
         restored_.clear();
-        theHold.Resume();
     }
 
     // The walks over every loaded object ask each one something; the objects
@@ -1161,6 +1178,8 @@ private:
     Slots RefsOf(const Loaded& entry) const { return Slots{slots_.data() + entry.refsAt, entry.refsCount}; }
 
     ILoad& iload_;
+    Scene staged_;                          // the loaded nodes, until the commit
+    std::vector<ReferenceTarget*> unused_;  // freed at the commit
     std::vector<Loaded> loaded_;
     std::vector<std::int32_t> slots_;  // the slot lists of every object
     // Per object whose references were put back (in that order): how far its
@@ -1175,14 +1194,26 @@ private:
 TAVLO_LINE_ALIGNED IOResult SceneFile::Save(Scene& scene, ISave& isave) { return Writer(scene, isave).Run(); }
 
 IOResult SceneFile::Load(ILoad& iload, Scene& scene, WStr* message) {
-    IOResult res;
+    IOResult res = IO_ERROR;
+    std::exception_ptr failed;  // a failure of the load itself, passed on after the broadcast
     {
         Reader reader(iload);
-        res = reader.Run(scene);
-        if (message) *message = reader.Message();
+        try {
+            res = reader.Run(scene);
+            if (message) *message = reader.Message();
+        } catch (...) {
+            res = IO_ERROR;
+            failed = std::current_exception();
+        }
     }
-    // The file operation has ended, whether it succeeded or not.
-    BroadcastNotification(NOTIFY_FILE_POST_OPEN);
+    // The file operation has ended, whether it succeeded or not. A load that
+    // replaced the scene is done even should a handler fail here.
+    try {
+        BroadcastNotification(NOTIFY_FILE_POST_OPEN);
+    } catch (...) {
+        if (res != IO_OK && !failed) throw;
+    }
+    if (failed) std::rethrow_exception(failed);
     return res;
 }
 

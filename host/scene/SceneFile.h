@@ -22,6 +22,14 @@
 // (NOTIFY_FILE_POST_OPEN), so that whatever a loaded object registered for
 // it runs.
 //
+// Running out of memory fails the load like a damaged file (IO_ERROR and a
+// message); should even the message not be made, std::bad_alloc passes out.
+// Either way the scene, its undo history and the hold are as they were: the
+// loaded scene is made apart and takes the scene's place only once nothing
+// can fail. After a load that replaced the scene, a handler of the
+// broadcast that throws does not make it a failure (the load is done);
+// after a failed one, what it throws passes on.
+//
 // SaveFile writes the file beside the target and renames it over the target
 // only once it is whole and on disk (ISave::WriteFile); LoadFile's and
 // SaveFile's messages name the path and the system's reason.

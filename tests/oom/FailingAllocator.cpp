@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -18,6 +21,15 @@ bool ShouldFail() noexcept {
     if (left <= 0) return false;
     if (countdown.fetch_sub(1, std::memory_order_relaxed) == 1) {
         fired.store(true, std::memory_order_relaxed);
+        // TC_OOM_BACKTRACE=1 prints where each planned failure happens
+        // (backtrace_symbols_fd allocates nothing).
+        static const bool trace = std::getenv("TC_OOM_BACKTRACE") != nullptr;
+        if (trace) {
+            void* frames[32];
+            const int n = ::backtrace(frames, 32);
+            ::write(2, "-- failing allocation:\n", 23);
+            ::backtrace_symbols_fd(frames, n, 2);
+        }
         return true;
     }
     return false;
@@ -69,6 +81,14 @@ long LiveBlocks() { return live.load(); }
 
 long RunEveryFailure(const Scenario& s) {
     Disarm();
+    {
+        // GoogleTest's list of traces keeps the room it grows to: grown here,
+        // the traces a check adds are not taken for a leak of the operation.
+        SCOPED_TRACE("1");
+        SCOPED_TRACE("2");
+        SCOPED_TRACE("3");
+        SCOPED_TRACE("4");
+    }
     long before = LiveBlocks();
     s.setUp();
     ResetCount();

@@ -41,7 +41,7 @@ TEST_F(HoldGuardsTest, UndoRedoAndRestoreClearTheRestoringFlagWhenARecordThrows)
     ExpectUsable();
 
     EXPECT_THROW(theHold.Undo(), std::runtime_error);
-    EXPECT_FALSE(theHold.Redo());  // the half-undone entry is gone
+    EXPECT_FALSE(theHold.Redo());  // nothing was undone: the entry is still to undo
     ExpectUsable();
 }
 

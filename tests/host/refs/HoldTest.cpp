@@ -583,4 +583,162 @@ TEST_F(HoldTest, AllocationFailureChangesNothing) {
     newT->DeleteThis();
 }
 
+
+// ---- Failing records and the bound of undo levels ---------------------------------------
+
+// A record that throws from Restore or Redo while told to, changing nothing.
+class FailingRecord : public RestoreObj {
+public:
+    FailingRecord(std::vector<std::string>& log, std::string name, const bool& failUndo, const bool& failRedo)
+        : log_(log), name_(std::move(name)), failUndo_(failUndo), failRedo_(failRedo) {}
+    void Restore(int) override { Run("undo ", failUndo_); }
+    void Redo() override { Run("redo ", failRedo_); }
+
+private:
+    void Run(const char* what, bool fail) {
+        if (fail) throw std::bad_alloc();
+        log_.push_back(what + name_);
+    }
+    std::vector<std::string>& log_;
+    std::string name_;
+    const bool& failUndo_;
+    const bool& failRedo_;
+};
+
+// Undo, redo, restore and cancel happen whole or not at all: when a record throws, those already
+// run are run back the other way, and the entry (or the open records) stay where they were.
+TEST_F(HoldTest, FailingRecordRunsTheOthersBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;  // leaves the records a, b (failing), c where op finds them
+        std::function<void()> op;
+        Log ran;                        // what op runs before b throws, and runs back
+        int undoEntries, redoEntries, openRecords;
+    };
+    bool armed = false;
+    auto put = [&] {
+        theHold.Begin();
+        theHold.Put(new LogRecord(log, "a"));
+        theHold.Put(new FailingRecord(log, "b", armed, armed));
+        theHold.Put(new LogRecord(log, "c"));
+    };
+    const Case cases[] = {
+        {"undo", [&] { put(); theHold.Accept(L"abc"); }, [] { theHold.Undo(); },
+         {"undo c", "redo c"}, 1, 0, 0},
+        {"redo", [&] { put(); theHold.Accept(L"abc"); theHold.Undo(); }, [] { theHold.Redo(); },
+         {"redo a", "undo a"}, 0, 1, 0},
+        {"restore", put, [] { theHold.Restore(); }, {"undo c", "redo c"}, 0, 0, 3},
+        {"restore to 1", put, [] { theHold.RestoreTo(1); }, {"undo c", "redo c"}, 0, 0, 3},
+        // A cancel that cannot take the edit back keeps it as an undo entry and closes the hold.
+        {"cancel", put, [] { theHold.Cancel(); }, {"undo c", "redo c", "end a", "end c"}, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theHold.Reset();
+        armed = false;
+        c.prepare();
+        log.clear();
+        armed = true;
+        EXPECT_THROW(c.op(), std::bad_alloc);
+        armed = false;
+        EXPECT_EQ(log, c.ran);
+        EXPECT_FALSE(theHold.RestoreOrRedoing());
+        EXPECT_EQ(theHold.Holding(), c.openRecords > 0);
+        EXPECT_EQ(theHold.NumUndoEntries(), c.undoEntries);
+        EXPECT_EQ(theHold.NumRedoEntries(), c.redoEntries);
+        EXPECT_EQ(theHold.NumOpenRecords(), c.openRecords);
+    }
+    // Once the record works again, the entry kept undoes whole.
+    log.clear();
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(log, (Log{"undo c", "undo b", "undo a"}));
+}
+
+// When running back fails as well, no entry describes the state any more: the history goes.
+TEST_F(HoldTest, FailingToRunBackDiscardsTheHistory) {
+    const bool never = false;
+    bool failUndo = false, failRedo = false;
+    int deleted = 0;
+    theHold.Begin();
+    theHold.Put(new LogRecord(log, "older", &deleted));
+    theHold.Accept(L"older");
+    theHold.Begin();
+    theHold.Put(new FailingRecord(log, "a", failUndo, never));
+    theHold.Put(new LogRecord(log, "b", &deleted));
+    theHold.Put(new FailingRecord(log, "c", never, failRedo));
+    theHold.Accept(L"abc");
+    ASSERT_TRUE(theHold.Undo());
+    log.clear();
+    failUndo = failRedo = true;  // c fails to redo, then a fails to be undone again
+    EXPECT_THROW(theHold.Redo(), std::bad_alloc);
+    EXPECT_EQ(log, (Log{"redo a", "redo b", "undo b"}));
+    EXPECT_EQ(theHold.NumUndoEntries(), 0);
+    EXPECT_EQ(theHold.NumRedoEntries(), 0);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_FALSE(theHold.RestoreOrRedoing());
+}
+
+// The hold keeps at most its bound of entries, undo and redo together: the oldest undo entries go
+// first, then the redo entries farthest from now, each record deleted as any discarded record is.
+TEST_F(HoldTest, BoundDiscardsTheOldestEntriesFirst) {
+    EXPECT_EQ(theHold.MaxLevels(), Hold::kDefaultMaxLevels);
+    int deleted = 0;
+    auto entry = [&](const char* name) {
+        theHold.Begin();
+        theHold.Put(new LogRecord(log, name, &deleted));
+        const std::wstring wide(name, name + std::char_traits<char>::length(name));
+        theHold.Accept(wide.c_str());
+    };
+    auto names = [] {
+        std::vector<std::wstring> n;
+        for (int i = 0; i < theHold.NumUndoEntries(); ++i) n.push_back(theHold.UndoName(i).data());
+        return n;
+    };
+    theHold.SetMaxLevels(3);
+    for (const char* n : {"1", "2", "3", "4", "5"}) entry(n);
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"5", L"4", L"3"}));
+    EXPECT_EQ(deleted, 2);
+
+    // Two to redo, one to undo; lowering the bound takes the undo entry, then the far redo one.
+    ASSERT_TRUE(theHold.Undo());
+    ASSERT_TRUE(theHold.Undo());
+    theHold.SetMaxLevels(1);
+    EXPECT_EQ(theHold.NumUndoEntries(), 0);
+    ASSERT_EQ(theHold.NumRedoEntries(), 1);
+    log.clear();
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(log, Log{"redo 4"});
+    EXPECT_EQ(deleted, 4);
+
+    // No levels: an edit keeps no entry, and its records go at once.
+    theHold.SetMaxLevels(-1);
+    EXPECT_EQ(theHold.MaxLevels(), 0);
+    EXPECT_EQ(deleted, 5);
+    entry("6");
+    EXPECT_EQ(theHold.NumUndoEntries(), 0);
+    EXPECT_EQ(deleted, 6);
+    theHold.SetMaxLevels(Hold::kDefaultMaxLevels);
+}
+
+// A target kept alive only by a record goes when the bound discards the record's entry.
+TEST_F(HoldTest, BoundFreesWhatDiscardedRecordsKept) {
+    int gone = 0;
+    TestMaker maker;
+    auto* dropped = new TestTarget(0, &gone);
+    maker.ReplaceReference(0, dropped);
+    theHold.SetMaxLevels(2);
+    theHold.Begin();
+    maker.ReplaceReference(0, nullptr);  // the record keeps dropped for the undo
+    theHold.Accept(L"drop");
+    EXPECT_EQ(gone, 0);
+    for (const char* n : {"a", "b"}) {
+        theHold.Begin();
+        theHold.Put(new LogRecord(log, n));
+        theHold.Accept(L"later");
+    }
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(theHold.NumUndoEntries(), 2);
+    theHold.SetMaxLevels(Hold::kDefaultMaxLevels);
+}
+
 }  // namespace

@@ -5,12 +5,16 @@
 #include "host/foundation/Quat.h"
 #include "host/refs/RemapDir.h"
 #include "host/scene/SetXFormPacket.h"
+#include "host/refs/IParamBlock.h"
+#include "support/TestTargets.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -269,6 +273,52 @@ TEST_F(ControllerTest, ValueChangesAreUndoneAndRedone) {
     EXPECT_TRUE(SameTM(ValueOf(*keyed, 0), Matrix3()));
     theHold.Reset();
     keyed->DeleteThis();
+}
+
+// An undo or redo whose telling of the dependents fails changes nothing: the controller's value
+// and the parameter go back, and the entry stays to be undone (redone) once that works again.
+TEST_F(ControllerTest, ValueRecordsThatCannotTellTheDependentsChangeNothing) {
+    auto* fixed = new FixedMatrix3Control(TransMatrix(Point3(1, 0, 0)));
+    auto* keyed = new KeyedMatrix3Control();
+    keyed->SetKey(10, TransMatrix(Point3(10, 0, 0)));
+    IParamBlock* block = CreateParameterBlock(nullptr, 1);
+    bool fail = false;
+    hosttest::TestMaker watcher(3);
+    watcher.onNotify = [&](ReferenceTarget*, PartID&, RefMessage message) {
+        if (fail && message == REFMSG_CHANGE) throw std::bad_alloc();
+    };
+    watcher.ReplaceReference(0, fixed);
+    watcher.ReplaceReference(1, keyed);
+    watcher.ReplaceReference(2, block);
+    auto state = [&] {
+        int param = 0;
+        Interval valid = FOREVER;
+        block->GetValue(0, 0, param, valid);
+        return std::vector<float>{fixed->Value().GetTrans().z, ValueOf(*keyed, 10).GetTrans().z, float(param)};
+    };
+    const std::vector<float> before = state();
+    theHold.Begin();
+    SetXFormPacket move(Point3(0, 0, 3), idTM, idTM);
+    fixed->SetValue(0, &move);
+    keyed->SetValue(0, &move);
+    block->SetValue(0, 0, 7);
+    theHold.Accept(L"Move");
+    const std::vector<float> after = state();
+    ASSERT_NE(before, after);
+
+    fail = true;
+    EXPECT_THROW(theHold.Undo(), std::bad_alloc);
+    EXPECT_EQ(state(), after);
+    fail = false;
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(state(), before);
+    fail = true;
+    EXPECT_THROW(theHold.Redo(), std::bad_alloc);
+    EXPECT_EQ(state(), before);
+    fail = false;
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(state(), after);
+    theHold.Reset();
 }
 
 }  // namespace

@@ -27,9 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,30 @@ TEST_F(SceneFileTest, LoadingReplacesTheNodesOfTheScene) {
     ASSERT_EQ(SceneFile::Load(iload, scene), IO_OK);
     ASSERT_EQ(scene.NodeCount(), 1);
     EXPECT_NE(Named(scene, L"New"), nullptr);
+}
+
+// A handler of the notification after the load that fails does not make a load that replaced the
+// scene a failure; after a failed load its failure passes on, the scene as it was.
+TEST_F(SceneFileTest, AFailingPostOpenHandlerDoesNotFailALoadThatReplacedTheScene) {
+    struct Throws {
+        static void Proc(void*, NotifyInfo*) { throw std::bad_alloc(); }
+    };
+    Scene source;
+    source.CreateNode(new SampleObject(1), L"New");
+    const std::vector<unsigned char> bytes = samples::SaveSceneBytes(source);
+    const std::vector<unsigned char> damaged(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    RegisterNotification(Throws::Proc, nullptr, NOTIFY_FILE_POST_OPEN);
+    Scene scene;
+    scene.CreateNode(new SampleObject(2), L"Old");
+    ILoad broken(damaged);
+    EXPECT_THROW(SceneFile::Load(broken, scene), std::bad_alloc);
+    EXPECT_NE(Named(scene, L"Old"), nullptr);
+    ILoad iload(bytes);
+    EXPECT_EQ(SceneFile::Load(iload, scene), IO_OK);
+    UnRegisterNotification(Throws::Proc, nullptr, NOTIFY_FILE_POST_OPEN);
+    EXPECT_EQ(scene.NodeCount(), 1);
+    EXPECT_NE(Named(scene, L"New"), nullptr);
+    EXPECT_FALSE(theHold.IsSuspended());
 }
 
 // Each case is one fault; the scene open before keeps its node and object,
