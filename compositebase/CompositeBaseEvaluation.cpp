@@ -34,12 +34,33 @@ bool AnyVisibleBase(IComponent& container, Visit visit) {
     return false;
 }
 
-// Asks to convert scratch to obtype; the scratch object goes unless it is
-// the answer.
-Object* ConvertScratch(Object* scratch, TimeValue t, Class_ID obtype) {
-    Object* result = scratch->ConvertToType(t, obtype);
-    if (result != scratch) scratch->DeleteMe();
-    return result;
+// An object made for a conversion, freed on the way out unless handed on:
+// a failure part-way through leaves nothing behind.
+class Scratch {
+public:
+    explicit Scratch(Object* object = nullptr) : object_(object) {}
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() { Reset(nullptr); }
+    Object* get() const { return object_; }
+    void Reset(Object* object) {
+        if (object_ && object_ != object) object_->DeleteMe();
+        object_ = object;
+    }
+    Object* Release() {
+        Object* object = object_;
+        object_ = nullptr;
+        return object;
+    }
+
+private:
+    Object* object_;
+};
+
+// Asks to convert the scratch object to obtype; the scratch object goes
+// unless it is the answer, which it then holds.
+void ConvertScratch(Scratch& scratch, TimeValue t, Class_ID obtype) {
+    scratch.Reset(scratch.get()->ConvertToType(t, obtype));
 }
 
 }  // namespace
@@ -61,28 +82,28 @@ int CompositeBase::CanConvertToType(Class_ID obtype) {
 }
 
 Object* CompositeBase::ConvertToType(TimeValue t, Class_ID obtype) {
-    TriObject* tri = CreateNewTriObject();
-    Object* result = nullptr;
+    auto* tri = CreateNewTriObject();
+    Scratch result(tri);
     if (tri->CanConvertToType(obtype) && !HasOnlyShapeOperands(t)) {
         CombineComponentMeshes(t, tri->GetMesh());
-        result = ConvertScratch(tri, t, obtype);
+        ConvertScratch(result, t, obtype);
     } else {
-        tri->DeleteMe();
-        SplineShape* spline = nullptr;
+        result.Reset(nullptr);
         {
             HoldSuspension suspended;  // the scratch shape object is no undoable change
-            spline = static_cast<SplineShape*>(GetSplineShapeDescriptor()->Create(0));
+            result.Reset(static_cast<SplineShape*>(GetSplineShapeDescriptor()->Create(0)));
         }
+        auto* spline = static_cast<SplineShape*>(result.get());
         if (!spline) return nullptr;
         CombineComponentShapes(t, spline->GetShape());
-        result = ConvertScratch(spline, t, obtype);
+        ConvertScratch(result, t, obtype);
     }
     // A conversion that yields nothing has no validity to carry.
-    if (!result) return nullptr;
+    if (!result.get()) return nullptr;
     const Interval valid = ObjectValidity(t);
-    result->SetChannelValidity(TOPO_CHAN_NUM, valid);
-    result->SetChannelValidity(GEOM_CHAN_NUM, valid);
-    return result;
+    result.get()->SetChannelValidity(TOPO_CHAN_NUM, valid);
+    result.get()->SetChannelValidity(GEOM_CHAN_NUM, valid);
+    return result.Release();
 }
 
 Class_ID CompositeBase::PreferredCollapseType() {

@@ -1,6 +1,7 @@
 #include "leaf/SimpleLeaf.h"
 
 #include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/foundation/ILoad.h"
 #include "host/objects/ObjectState.h"
 #include "host/app/IObjParam.h"
@@ -36,9 +37,8 @@ SimpleLeaf::SimpleLeaf(Object* object, bool temporary) : isTemporary(temporary) 
 
 SimpleLeaf::~SimpleLeaf() {
     // The leaf goes for good: dropping its object is not an undoable change.
-    theHold.Suspend();
+    const HoldSuspension quiet;
     DeleteReference(kLeafRef);
-    theHold.Resume();
 }
 
 Object* SimpleLeaf::CreateLeaf(Object* obj, bool replace, bool temporary) {

@@ -178,32 +178,41 @@ bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
     DerivedObject* derived = Pipeline(obj);
     Modifier* mod = FirstMaterialModifier(derived);
     const bool create = mod == nullptr;
-    if (create) {
-        // A descriptor answers its new object as a ReferenceTarget.
-        auto* made = static_cast<ReferenceTarget*>(CreateInstance(OSM_CLASS_ID, materialModifierClassID));
-        mod = dynamic_cast<Modifier*>(made);
-        if (!mod) {
-            if (made) made->DeleteThis();
-            return false;
-        }
-        if (!derived) {
-            // The new pipeline takes the object's place wherever it was referred to.
-            derived = CreateDerivedObject();
-            derived->TransferReferences(obj, 0);
-            if (!derived->HasDependents()) {
-                // Nothing would hold the pipeline: the ID has nowhere to go.
-                derived->DeleteThis();
-                mod->DeleteThis();
+    DerivedObject* madePipeline = nullptr;
+    try {
+        if (create) {
+            // A descriptor answers its new object as a ReferenceTarget.
+            auto* made = static_cast<ReferenceTarget*>(CreateInstance(OSM_CLASS_ID, materialModifierClassID));
+            mod = dynamic_cast<Modifier*>(made);
+            if (!mod) {
+                if (made) made->DeleteThis();
                 return false;
             }
-            derived->ReferenceObject(obj);
+            if (!derived) {
+                // The new pipeline takes the object's place wherever it was referred to.
+                derived = madePipeline = CreateDerivedObject();
+                derived->TransferReferences(obj, 0);
+                if (!derived->HasDependents()) {
+                    // Nothing would hold the pipeline: the ID has nowhere to go.
+                    derived->DeleteThis();
+                    mod->DeleteThis();
+                    return false;
+                }
+                derived->ReferenceObject(obj);
+            }
+            derived->AddModifier(mod);
         }
-        derived->AddModifier(mod);
-    }
-    if (IParamBlock* block = mod->GetParamBlock()) block->SetValue(kIDParam, 0, static_cast<int>(id) + 1);
-    if (create) {
-        mod->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
-        obj->NotifyDependents(FOREVER, 0, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+        if (IParamBlock* block = mod->GetParamBlock()) block->SetValue(kIDParam, 0, static_cast<int>(id) + 1);
+        if (create) {
+            mod->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+            obj->NotifyDependents(FOREVER, 0, REFMSG_SUBANIM_STRUCTURE_CHANGED);
+        }
+    } catch (...) {
+        // What was made and nothing took in is freed; what was taken in goes
+        // with the records of the hold that took it, when they are undone.
+        if (create && mod && !mod->HasDependents()) mod->DeleteThis();
+        if (madePipeline && !madePipeline->HasDependents()) madePipeline->DeleteThis();
+        throw;
     }
     return true;
 }

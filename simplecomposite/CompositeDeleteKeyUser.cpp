@@ -1,10 +1,12 @@
 #include "simplecomposite/CompositeDeleteKeyUser.h"
 
 #include "component/ComponentIterator.h"
+#include "component/ComponentWalk.h"
 #include "component/IComponent.h"
 #include "host/app/IObjParam.h"
 #include "host/foundation/Interval.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldEntry.h"
 #include "resources/GetString.h"
 #include "resources/resource.h"
 #include "simplecomposite/SimpleComposite.h"
@@ -31,22 +33,22 @@ void CompositeDeleteKeyUser::Notify() {
     // Adjust Geometry selected every component for itself, not the person.
     if (SimpleComposite::insertPtAdjustActive) return;
     SimpleComposite* composite = owner;
+    auto* component = static_cast<IComponent*>(composite->GetInterface(I_COMPONENT));
+    if (!component) return;
+    // Made first: a delete that cannot walk the components fails as a whole.
+    ComponentWalk it(*component, ComponentWalk::kMustStart);
     // Each removal changes the list; it is refilled once, at the end.
     const SimpleComposite::ListRefillBatch batch;
-    const bool began = !theHold.Holding();
-    if (began) theHold.Begin();
+    // A failure takes back the removals made so far.
+    HoldMark mark;
+    HoldEntry entry(!theHold.Holding());
     if (theHold.Holding()) theHold.Put(new UiUpdateRestore(composite));
 
-    if (auto* component = static_cast<IComponent*>(composite->GetInterface(I_COMPONENT))) {
-        if (ComponentIterator* it = component->MakeIterator()) {
-            for (it->First(); !it->IsDone(); it->Next()) {
-                const int i = it->SubObjIndex();
-                if (!composite->IsSubObjSelected(i)) continue;
-                component->SelectOp(i, 0);
-                component->Remove(*it);
-            }
-            it->DeleteThis();
-        }
+    for (; !it.Done(); it.Next()) {
+        const int i = it->SubObjIndex();
+        if (!composite->IsSubObjSelected(i)) continue;
+        component->SelectOp(i, 0);
+        component->Remove(*it);
     }
 
     composite->ClearSelection(1);
@@ -54,7 +56,8 @@ void CompositeDeleteKeyUser::Notify() {
     // A second refill record, so that a redo refills the list after the
     // removals it redoes (records redo in the order they were put).
     if (theHold.Holding()) theHold.Put(new UiUpdateRestore(composite));
-    if (began) theHold.Accept(GetString(IDS_DELETE_COMPONENT));
+    mark.Done();
+    entry.Accept(GetString(IDS_DELETE_COMPONENT));
     Interface* core = GetCOREInterface();
     core->RedrawViews(core->GetTime(), REDRAW_NORMAL);
 }

@@ -233,6 +233,12 @@ public:
     // this composite or would nest objects deeper than NestingDepth::kMax.
     bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) override;
     // Puts no undo record of its own beyond the name of the new component.
+    //
+    // Both forms, when they fail (false, or std::bad_alloc when memory runs
+    // out), leave the composite, the open hold and what they were handed as
+    // they were: an object or a controller that nothing referred to before
+    // is still the caller's to keep or delete, whichever step failed. A
+    // consumed node is deleted only once its component is in.
     bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent, Matrix3& oldParent,
              Control* ctrl) override;
     ComponentIterator* MakeIterator() override;
@@ -252,7 +258,9 @@ public:
     // Every ID given to a component that is not a nested composite goes
     // through a material modifier on its pipeline, made when missing. The
     // modifier context is not used. Inside an open hold every change is
-    // undoable.
+    // undoable, and an edit that runs out of memory (std::bad_alloc) takes
+    // back what it changed before the exception passes on; outside a hold
+    // the components given the ID before the failure keep it.
     //
     // The next ID to offer: the selection's unique ID, else the first gap
     // in the IDs in use (1 when none are in use).
@@ -307,6 +315,7 @@ public:
     // Refills the component list while this composite's parameters are
     // open: the visible, named components in index order, each item's data
     // its component index, selected as the component is; then the buttons.
+    // Out of memory, it throws std::bad_alloc and leaves the list empty.
     virtual void SetupUI2();
     // Asks for the list to be refilled (SetupUI2) after a change of names,
     // membership or selection. The composite being edited refills it at
@@ -432,6 +441,8 @@ private:
     void SendChange(PartID part);
     void SendStructureChanged();
     void CopyComponentState(SimpleComposite& dest) const;
+    // CloneSelSubComponents but for forgetting the pending clone on failure.
+    void CloneSelected(TimeValue t);
     // Forgets a clone of this composite still waiting for its acceptance, so
     // that no later composite takes the clone for its own.
     void ForgetPendingClone();
@@ -475,6 +486,21 @@ private:
     // Whether target is of the kind row holds (row 1 controllers, row 0 objects).
     static bool OfRowKind(int row, ReferenceTarget* target);
     void MakeComponentNameUnique(WStr& name);
+    // What an Add changed before it failed, to be taken back.
+    struct AdditionStart {
+        int column;
+        int names;          // entries of the name table
+        int selSize;        // sizes of the flag arrays
+        int hiddenSize;
+        int openRecords;    // the hold's open records (-1: not holding)
+    };
+    // Takes back what a failed Add changed, leaving the object and the
+    // controller it was handed referenced by nothing of this composite and
+    // not deleted. Never throws.
+    void TakeBackAddition(const AdditionStart& start) noexcept;
+    // Takes off the columns from start.column on when all of them are
+    // empty, with the name entries and flags grown since start.
+    void DropColumnsFrom(const AdditionStart& start) noexcept;
     // Asks for what taking component i out will touch, so that a walk
     // taking components out in turn does not wait for memory at each one.
     void FetchAhead(int i) const;

@@ -2,6 +2,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentIterator.h"
+#include "component/ComponentWalk.h"
 #include "compositebase/ComponentLock.h"
 #include "enumerators/AmbientTmEnumerator.h"
 #include "enumerators/AnyInstancesEnum.h"
@@ -10,6 +11,8 @@
 #include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldEntry.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/scene/INode.h"
 #include "host/app/IObjParam.h"
 #include "host/refs/RemapDir.h"
@@ -26,9 +29,14 @@
 #include "resources/GetString.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace {
+
+struct RemapDeleter {
+    void operator()(RemapDir* remap) const { remap->DeleteThis(); }
+};
 
 // The interface id under which a leaf wrapper answers the object it wraps.
 constexpr ULONG I_WRAPPED_OBJECT = 0x1340;
@@ -128,7 +136,14 @@ bool SimpleComposite::RowsRefuse(int row, ReferenceTarget* target) {
 
 RefResult SimpleComposite::MakeRefByID(Interval interval, int row, int column, ReferenceTarget* target) {
     if (RowsRefuse(row, target)) return REF_FAIL;
-    return RefArrayBase::MakeRefByID(interval, row, column, target);
+    // A column grown for the reference goes again when the reference fails.
+    const AdditionStart start{NumRefCols(), componentNames.Count(), selBits.GetSize(), hiddenBits.GetSize(), -1};
+    try {
+        return RefArrayBase::MakeRefByID(interval, row, column, target);
+    } catch (...) {
+        DropColumnsFrom(start);
+        throw;
+    }
 }
 
 RefResult SimpleComposite::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
@@ -165,37 +180,81 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
     }
     const int n = NumRefCols();
-    // Put first, so that it is undone after the references and redone before them.
-    if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n));
+    const bool holding = theHold.Holding();
+    const AdditionStart start{n, componentNames.Count(), selBits.GetSize(), hiddenBits.GetSize(),
+                              holding ? theHold.NumOpenRecords() : -1};
+    Control* made = nullptr;
     // The list is refilled once the lock is off: a walk sees nothing under it.
     const ListRefillBatch batch;
     const ComponentLock lock(*this);
-    // CanTake has measured the nesting.
-    RefArrayBase::MakeRefByID(FOREVER, 0, n, obj);
-    // A new component starts unselected and visible, whatever a file, or a
-    // column taken off again by an undo, left in its bits.
-    selBits.Clear(n);
-    hiddenBits.Clear(n);
-    // The name goes to entry n even when columns were added without names.
-    if (componentNames.Count() <= n) {
-        componentNames.SetSize(n);
-        componentNames.AddName(name);
-    } else {
+    try {
+        // Put first, so that it is undone after the references and redone before them.
+        if (holding) theHold.Put(new OpAdditionRestore(this, n));
+        if (!ctrl) {
+            made = NewDefaultMatrix3Controller();
+            SetTransform(made, oldParent, value);
+            ctrl = made;
+        }
+        // Both rows and the flags grow at once, so the references below only fill the column.
+        EnlargeAndInitializeArrays(n + 1);
+        // A new component starts unselected and visible, whatever a file, or a
+        // column taken off again by an undo, left in its bits.
+        selBits.Clear(n);
+        hiddenBits.Clear(n);
+        if (!placed) {
+            const AnimateSuspension animate;
+            AnimateOff();
+            if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
+        }
+        // CanTake has measured the nesting.
+        RefArrayBase::MakeRefByID(FOREVER, 0, n, obj);
+        RefArrayBase::MakeRefByID(FOREVER, 1, n, ctrl);
+        // The name goes to entry n even when columns were added without names.
+        if (componentNames.Count() <= n) componentNames.SetSize(n + 1);
         componentNames.SetName(n, name);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    } catch (...) {
+        TakeBackAddition(start);
+        if (made && !made->HasDependents()) made->DeleteThis();
+        throw;
     }
-    if (!ctrl) {
-        ctrl = NewDefaultMatrix3Controller();
-        SetTransform(ctrl, oldParent, value);
-    }
-    if (!placed) {
-        const AnimateSuspension animate;
-        AnimateOff();
-        if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
-    }
-    RefArrayBase::MakeRefByID(FOREVER, 1, n, ctrl);
-    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
     Invalidate(PART_ALL);
     return true;
+}
+
+void SimpleComposite::TakeBackAddition(const AdditionStart& start) noexcept {
+    const int n = start.column;
+    if (n < NumRefCols()) {
+        // Let go of the two slots unrecorded and without delete intent: what
+        // the caller handed in stays the caller's.
+        const HoldSuspension quiet;
+        for (int row = 0; row < 2; ++row)
+            if (RefRow(row)[n]) ReferenceMaker::ReplaceReference(1 + 2 * n + row, nullptr, 0);
+    }
+    if (start.openRecords >= 0) {
+        // The records left are the addition's and the controller's value
+        // change: the slots are empty already, so undoing them frees nothing.
+        try {
+            theHold.RestoreTo(start.openRecords);
+        } catch (...) {
+            // Kept open: the caller's Cancel or Accept deals with them.
+        }
+    }
+    DropColumnsFrom(start);
+}
+
+void SimpleComposite::DropColumnsFrom(const AdditionStart& start) noexcept {
+    const int n = start.column;
+    for (int i = n; i < NumRefCols(); ++i)
+        if (componentObjects.begin()[i] || componentControls.begin()[i]) return;
+    if (NumRefCols() > n) {
+        componentObjects.SetCount(n);
+        componentControls.SetCount(n);
+    }
+    if (componentNames.Count() > start.names) componentNames.SetSize(start.names);
+    if (selBits.GetSize() > start.selSize) selBits.SetSize(start.selSize, true);
+    if (hiddenBits.GetSize() > start.hiddenSize) hiddenBits.SetSize(start.hiddenSize, true);
+    Invalidate(PART_ALL);
 }
 
 bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
@@ -207,8 +266,10 @@ bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
     if (componentNames.FindName(name) >= 0) MakeComponentNameUnique(name);
     Matrix3 nodeTM = node->GetObjectTM(t);
     const ListRefillBatch batch;
-    const bool began = !theHold.Holding();
-    if (began) theHold.Begin();
+    // A failure anywhere takes back the whole attach: the entry this call
+    // opened is cancelled, or what it put into the caller's is undone.
+    HoldMark mark;
+    HoldEntry entry(!theHold.Holding());
     theHold.Put(new UiUpdateRestore(this));
     INode* parent = node->GetParentNode();
     Matrix3 parentTM = parent ? parent->GetObjectTM(t) : idTM;
@@ -220,7 +281,8 @@ bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
     objValid.SetEmpty();
     if (consume) GetCOREInterface()->DeleteNode(node, 1, 0);
     theHold.Put(new UiUpdateRestore(this));
-    if (began) theHold.Accept(AttachEntryName());
+    mark.Done();
+    entry.Accept(AttachEntryName());
     return true;
 }
 
@@ -238,16 +300,18 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
     obj->DoEnumDependents(&instances);
     const bool shared = instances.anyInstances;
     Matrix3 nodeTM = node->GetObjectTM(t);
+    // Made first: an attach that cannot walk the components fails as a whole.
+    ComponentWalk it(*comp, ComponentWalk::kMustStart);
     // Each component taken changes the list; it is refilled once, at the end.
     const ListRefillBatch batch;
-    theHold.Begin();
+    // Cancelled unless accepted: a failure takes back every component added.
+    HoldEntry entry;
     theHold.Put(new UiUpdateRestore(this));
-    ComponentIterator* it = comp->MakeIterator();
-    RemapDir* remap = NewRemapDir(false);
+    const std::unique_ptr<RemapDir, RemapDeleter> remap(NewRemapDir(false));
     // Components sharing a controller share it here too, re-parented once:
     // a second re-parenting would read the value the first one left.
     std::unordered_map<Control*, Matrix3> placed;
-    for (it->First(); !it->IsDone(); it->Next()) {
+    for (; !it.Done(); it.Next()) {
         if (it->Hidden()) continue;
         Object* cobj = it->GetComponentObject();
         Matrix3 m;
@@ -273,12 +337,10 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
         static_cast<IComponent*>(this)->Add(t, cobj, cname, world, tm, nodeTM, cctrl);
     }
     remap->Backpatch();
-    remap->DeleteThis();
-    it->DeleteThis();
     objValid.SetEmpty();
     if (consume) GetCOREInterface()->DeleteNode(node, 1, 0);
     theHold.Put(new UiUpdateRestore(this));
-    theHold.Accept(GetString(IDS_ATTACH_COMPONENTS));
+    entry.Accept(GetString(IDS_ATTACH_COMPONENTS));
     return true;
 }
 
@@ -313,6 +375,23 @@ private:
 };
 }  // namespace
 
+namespace {
+// Resumes the view redraw a failing call suspended.
+class RedrawResumer {
+public:
+    explicit RedrawResumer(Interface* editing) : editing_(editing) {}
+    RedrawResumer(const RedrawResumer&) = delete;
+    RedrawResumer& operator=(const RedrawResumer&) = delete;
+    ~RedrawResumer() {
+        if (editing_) editing_->ResumeViewRedraw();
+    }
+    void Dismiss() { editing_ = nullptr; }
+
+private:
+    Interface* editing_;
+};
+}  // namespace
+
 void SimpleComposite::FetchAhead(int i) const {
     // Removing a component looks its object and controller up in this
     // composite's links and unlinks it from them: over a composite larger
@@ -341,7 +420,11 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
     const ListRefillBatch batch;
     Interface* core = GetCOREInterface();
     std::unique_ptr<INameMaker> names(core->NewNameMaker(1));
-    theHold.Begin();
+    // Made first: an extract that cannot walk the components fails as a whole.
+    ComponentWalk it(*this, ComponentWalk::kMustStart);
+    // Cancelled unless accepted: a failure takes back every node made and
+    // every component removed or hidden.
+    HoldEntry entry;
     std::unique_ptr<ToggleHiddenRestore> hidden;
     if (theHold.Holding()) {
         theHold.Put(new UiUpdateRestore(this));
@@ -350,64 +433,72 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
     bool allExtracted = true;
     bool extractedAny = false;
     editing->SuspendViewRedraw();
+    RedrawResumer redraw(editing);
 
-    ComponentIterator* it = MakeIterator();
-    RemapDir* remap = NewRemapDir(false);
-    for (it->First(); !it->IsDone(); it->Next()) {
-        if (it->Hidden()) continue;
-        if (!it->Selected()) {
-            allExtracted = false;
-            continue;
-        }
-        // A leaf wrapper gives the object it wraps.
-        Object* obj = it->GetComponentObject();
-        for (auto* inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)); inner && inner != obj;
-             inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)))
-            obj = inner;
-        INode* newNode = editing->CreateObjectNode(obj);
-        extractedAny = true;
-        const int index = it->SubObjIndex();
-        FetchAhead(index + kExtractAhead);
-        names->Prefetch(ComponentName(index + kExtractAhead));
-        WStr name(ComponentName(index));
-        names->MakeUniqueName(name);
-        newNode->SetName(name);
+    const std::unique_ptr<RemapDir, RemapDeleter> remap(NewRemapDir(false));
+    // A controller copy no node has taken yet.
+    Control* pending = nullptr;
+    try {
+        for (; !it.Done(); it.Next()) {
+            if (it->Hidden()) continue;
+            if (!it->Selected()) {
+                allExtracted = false;
+                continue;
+            }
+            // A leaf wrapper gives the object it wraps.
+            Object* obj = it->GetComponentObject();
+            for (auto* inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)); inner && inner != obj;
+                 inner = static_cast<Object*>(obj->GetInterface(I_WRAPPED_OBJECT)))
+                obj = inner;
+            INode* newNode = editing->CreateObjectNode(obj);
+            extractedAny = true;
+            const int index = it->SubObjIndex();
+            FetchAhead(index + kExtractAhead);
+            names->Prefetch(ComponentName(index + kExtractAhead));
+            WStr name(ComponentName(index));
+            names->MakeUniqueName(name);
+            newNode->SetName(name);
 
-        Control* ctrl = it->GetComponentControl();
-        Control* copy = remap->CloneRef(ctrl);
-        Matrix3 ambient;
-        AmbientTmEnumerator ambientEnum(this, node);
-        DoEnumDependents(&ambientEnum);
-        if (ambientEnum.TmIsValid()) ambient = ambientEnum.AmbientTm();
-        Matrix3 world = ambient;
-        Interval valid;
-        ctrl->GetValue(t, &world, valid, CTRL_RELATIVE);
-        if (copy) {
-            copy->ChangeParents(t, ambient, idTM, world);
-            newNode->SetTMController(copy);
-        } else if (Control* own = newNode->GetTMController()) {
-            // A controller that cannot be cloned: the node's own one takes the place.
-            SetTransform(own, idTM, world);
-        }
-        newNode->TransformChanged();
+            Control* ctrl = it->GetComponentControl();
+            Control* copy = pending = remap->CloneRef(ctrl);
+            Matrix3 ambient;
+            AmbientTmEnumerator ambientEnum(this, node);
+            DoEnumDependents(&ambientEnum);
+            if (ambientEnum.TmIsValid()) ambient = ambientEnum.AmbientTm();
+            Matrix3 world = ambient;
+            Interval valid;
+            ctrl->GetValue(t, &world, valid, CTRL_RELATIVE);
+            if (copy) {
+                copy->ChangeParents(t, ambient, idTM, world);
+                newNode->SetTMController(copy);
+                pending = nullptr;
+            } else if (Control* own = newNode->GetTMController()) {
+                // A controller that cannot be cloned: the node's own one takes the place.
+                SetTransform(own, idTM, world);
+            }
+            newNode->TransformChanged();
 
-        if (hideInsteadOfRemove) {
-            SelectOp(index, 0);
-            if (hidden) hidden->AddIndex(index);
-            HideOp(index, 1);
-        } else {
-            // Remove deselects the component itself, with one record of
-            // its flag; what the component's object holds is deselected
-            // here, while the object is still in its column.
-            ClearInnerSelection(index);
-            Remove(*it);
-            // A derived class's Remove may leave the flag to its caller.
-            if (selBits[index]) SelectOp(index, 0);
+            if (hideInsteadOfRemove) {
+                SelectOp(index, 0);
+                if (hidden) hidden->AddIndex(index);
+                HideOp(index, 1);
+            } else {
+                // Remove deselects the component itself, with one record of
+                // its flag; what the component's object holds is deselected
+                // here, while the object is still in its column.
+                ClearInnerSelection(index);
+                Remove(*it);
+                // A derived class's Remove may leave the flag to its caller.
+                if (selBits[index]) SelectOp(index, 0);
+            }
         }
+    } catch (...) {
+        // The hold's entry takes back the rest; these two it does not hold.
+        if (pending && !pending->HasDependents()) pending->DeleteThis();
+        if (hidden) hidden->Restore(1);
+        throw;
     }
     remap->Backpatch();
-    remap->DeleteThis();
-    it->DeleteThis();
     names.reset();
 
     if (theHold.Holding()) {
@@ -421,14 +512,16 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
         DoEnumDependents(&holder);
         if (holder.NodeIsValid()) core->DeleteNode(holder.Node(), 1, 0);
     }
+    // Part of the extract: a list that cannot show the result fails it.
+    if (ip) SetupUI2();
     // This call began the hold, so it closes it, holding or not.
-    theHold.Accept(GetString(IDS_EXTRACT));
+    entry.Accept(GetString(IDS_EXTRACT));
     Invalidate(PART_ALL);
     // Hidden components change what the composite shows as removed ones do.
     if (hideInsteadOfRemove) NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    redraw.Dismiss();
     (ip ? ip : editing)->ResumeViewRedraw();
     NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(this)),
                      REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
     core->RedrawViews(t, REDRAW_NORMAL, nullptr);
-    if (ip) SetupUI2();
 }

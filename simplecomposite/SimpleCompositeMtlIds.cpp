@@ -6,6 +6,7 @@
 #include "host/app/IObjParam.h"
 #include "host/objects/Object.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldEntry.h"
 #include "materialids/MtlIdProps.h"
 #include "simplecomposite/AssignedMtlIDRestore.h"
 
@@ -32,11 +33,25 @@ void GiveMtlID(Object* obj, ModContext* mc, MtlID id) {
         MtlIdProps(obj).ApplyMtlID(id, MTLID_VIA_MODIFIER);
 }
 
+// Runs give, which gives the components IDs. Should it fail, what it changed
+// inside the open hold is undone through its records, so that the failure
+// passes on with the composite as it was; outside a hold nothing records
+// what to take back.
+template <class Give>
+void AllOrNothing(Give give) {
+    HoldMark mark;
+    give();
+    mark.Done();
+}
+
 }  // namespace
 
 int SimpleComposite::GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) {
     if (assignedMtlID != kNoMtlID) ids.insert(assignedMtlID);
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
+    ComponentWalk walk(*this);
+    // Without a walk no component was asked: the set is not the whole answer.
+    if (!walk.Started()) incomplete = true;
+    for (; !walk.Done(); walk.Next()) {
         if (walk->Hidden()) continue;
         if (filter == MTLID_FILTER_SELECTED && !walk->Selected()) continue;
         if (filter == MTLID_FILTER_UNSELECTED && walk->Selected()) continue;
@@ -98,20 +113,30 @@ unsigned short SimpleComposite::GetNextAvailMtlID(ModContext* mc) {
 }
 
 bool SimpleComposite::SetMtlID(ModContext* mc, unsigned short id) {
-    if (theHold.Holding()) theHold.Put(new AssignedMtlIDRestore(this, assignedMtlID, id));
-    assignedMtlID = id;
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next())
-        if (!walk->Hidden()) GiveMtlID(walk->GetComponentObject(), mc, id);
-    NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+    const MtlID before = assignedMtlID;
+    try {
+        AllOrNothing([&] {
+            if (theHold.Holding()) theHold.Put(new AssignedMtlIDRestore(this, assignedMtlID, id));
+            assignedMtlID = id;
+            for (ComponentWalk walk(*this, ComponentWalk::kMustStart); !walk.Done(); walk.Next())
+                if (!walk->Hidden()) GiveMtlID(walk->GetComponentObject(), mc, id);
+            NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+        });
+    } catch (...) {
+        assignedMtlID = before;
+        throw;
+    }
     return true;
 }
 
 void SimpleComposite::SetSelFaceMtlID(ModContext* mc, unsigned short id, int resetUnSel) {
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        if (walk->Hidden()) continue;
-        const bool selected = walk->Selected();
-        if (selected || resetUnSel) GiveMtlID(walk->GetComponentObject(), mc, selected ? id : 0);
-    }
-    NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+    AllOrNothing([&] {
+        for (ComponentWalk walk(*this, ComponentWalk::kMustStart); !walk.Done(); walk.Next()) {
+            if (walk->Hidden()) continue;
+            const bool selected = walk->Selected();
+            if (selected || resetUnSel) GiveMtlID(walk->GetComponentObject(), mc, selected ? id : 0);
+        }
+        NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
+    });
     if (subObjLevel == 0 && ip) ip->SetSubObjectLevel(1, 0);
 }

@@ -4,6 +4,7 @@
 #include "component/ComponentIterator.h"
 #include "host/app/IObjParam.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldEntry.h"
 #include "host/viewport/HitRecord.h"
 #include "resources/GetString.h"
 #include "resources/resource.h"
@@ -79,8 +80,9 @@ void SimpleComposite::ClearSelection(int) {
 }
 
 void SimpleComposite::SelectSubComponent(HitRecord* hitRec, BOOL selected, BOOL all, BOOL invert) {
-    const bool began = !theHold.Holding();
-    if (began) theHold.Begin();
+    // A failure takes back the selection changes made so far.
+    HoldMark mark;
+    HoldEntry entry(!theHold.Holding());
     if (theHold.Holding()) theHold.Put(new OperandSelectionChangeRestore());
     for (HitRecord* hit = hitRec; hit; hit = all ? hit->Next() : nullptr) {
         const int index = SubObjectIndex(hit);
@@ -95,5 +97,6 @@ void SimpleComposite::SelectSubComponent(HitRecord* hitRec, BOOL selected, BOOL 
     SendStructureChanged();
     SetupUI2();
     Invalidate(PART_ALL);
-    if (began) theHold.Accept(GetString(IDS_SELECT_COMPONENT));
+    mark.Done();
+    entry.Accept(GetString(IDS_SELECT_COMPONENT));
 }

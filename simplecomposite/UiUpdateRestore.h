@@ -3,6 +3,8 @@
 // once, when the undo or redo has run). Its makers put one before and one
 // after their changes, so that a refill asked at once still comes after
 // everything else both ways (the hold undoes in reverse order of putting).
+// A refill that runs out of memory leaves the list empty and does not fail
+// the undo or redo.
 #pragma once
 
 #include "simplecomposite/CompositeRestore.h"
@@ -14,4 +16,7 @@ public:
     void Restore(int isUndo) override;
     void Redo() override;
     WStr Description() override;
+
+private:
+    void Refill();
 };

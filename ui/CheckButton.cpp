@@ -4,11 +4,11 @@
 #include "host/windows/CustomButton.h"
 #include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
+#include "ui/HeldButton.h"
 
 void MakeCheckButton(HWND dialog, int id) {
-    ICustButton* button = GetICustButton(GetDlgItem(dialog, id));
+    const HeldButton button(GetDlgItem(dialog, id));
     if (!button) return;
     button->SetType(CBT_CHECK);
     button->SetHighlightColor(GetColorManager()->GetColor(COLOR_BUTTON_HIGHLIGHT));
-    ReleaseICustButton(button);
 }

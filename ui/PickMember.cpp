@@ -13,6 +13,8 @@
 #include "resources/resource.h"
 #include "simplecomposite/SimpleComposite.h"
 
+#include <new>
+
 PickMember pickMember;
 
 namespace {
@@ -76,7 +78,11 @@ BOOL PickMember::Pick(IObjParam* ip, ViewExp* vpt) {
     const TimeValue t = ip->GetTime();
     Matrix3 tm = nodes.Count() > 0 ? nodes[0]->GetObjectTM(t) : Matrix3();
     attachTo->AttachObject(t, hit->nodeRef, tm, true);
-    attachTo->SetupUI2();
+    try {
+        attachTo->SetupUI2();
+    } catch (const std::bad_alloc&) {
+        // The attach is done; the list, empty now, shows it at its next refill.
+    }
     return 1;
 }
 

@@ -3,15 +3,18 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentIterator.h"
+#include "component/ComponentWalk.h"
 #include "host/app/IObjParam.h"
 #include "host/foundation/Interval.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldEntry.h"
 #include "host/refs/Notify.h"
 #include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
 #include "resources/GetString.h"
 #include "resources/resource.h"
 #include "simplecomposite/OperandSelectionChangeRestore.h"
+#include "ui/HeldButton.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,9 +26,23 @@ constexpr int kEnabled = 0;
 constexpr int kDisabled = 1;
 constexpr int kHidden = 2;
 
+// A device context of a window, released however its use ends.
+class HeldDC {
+public:
+    explicit HeldDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+    HeldDC(const HeldDC&) = delete;
+    HeldDC& operator=(const HeldDC&) = delete;
+    ~HeldDC() { ReleaseDC(hwnd_, dc_); }
+    HDC get() const { return dc_; }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
 void SetButtonState(HWND page, int id, int state) {
     HWND hwnd = GetDlgItem(page, id);
-    ICustButton* button = GetICustButton(hwnd);
+    const HeldButton button(hwnd);
     if (!button) return;
     switch (state) {
         case kEnabled:
@@ -42,7 +59,6 @@ void SetButtonState(HWND page, int id, int state) {
         default:
             break;
     }
-    ReleaseICustButton(button);
 }
 
 LPARAM Text(const wchar_t* s) { return reinterpret_cast<LPARAM>(s); }
@@ -106,7 +122,7 @@ SimpleComposite::ListRefillBatch::ListRefillBatch() { ++Waiting().batches; }
 
 SimpleComposite::ListRefillBatch::~ListRefillBatch() {
     if (--Waiting().batches > 0) return;
-    // A refill that fails leaves the list as it was; the change it follows stands.
+    // A refill that fails leaves the list empty; the change it follows stands.
     try {
         RefillWaitingList();
     } catch (...) {
@@ -124,19 +140,22 @@ void SimpleComposite::SetupUI2() {
     // This refill answers whatever was waiting.
     Waiting().waiting = false;
     HWND list = GetDlgItem(hParams2, IDC_COMPONENT_LIST);
-    HDC dc = GetDC(list);
+    // Made before the list is emptied: a refill that cannot walk the
+    // components fails instead of showing none of them.
+    ComponentWalk walk(*this, ComponentWalk::kMustStart);
+    const HeldDC dc(list);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     int widest = 0;
     int selected = 0;
-    if (ComponentIterator* it = MakeIterator()) {
-        for (it->First(); !it->IsDone(); it->Next()) {
-            const int i = it->SubObjIndex();
+    try {
+        for (; !walk.Done(); walk.Next()) {
+            const int i = walk->SubObjIndex();
             if (IsSubObjHidden(i)) continue;
             // A column grown through the references alone has no name entry:
             // it is unnamed, not an error in the middle of a refill.
             const wchar_t* name = ComponentName(i);
             if (!name || !*name) continue;
-            widest = std::max(widest, DLGetTextExtent(dc, name).cx);
+            widest = std::max(widest, DLGetTextExtent(dc.get(), name).cx);
             const LRESULT item = SendMessage(list, LB_ADDSTRING, 0, Text(name));
             SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(item), i);
             if (IsSubObjSelected(i)) {
@@ -144,16 +163,19 @@ void SimpleComposite::SetupUI2() {
                 ++selected;
             }
         }
-        it->DeleteThis();
+    } catch (...) {
+        // Empty rather than a part of the components, which would look whole.
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        throw;
     }
     SendMessage(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
-    ReleaseDC(list, dc);
     UpdateButtons(selected);
 }
 
 void SimpleComposite::DoSubObjSelectionFromList() {
-    const bool began = !theHold.Holding();
-    if (began) theHold.Begin();
+    // A failure takes back the selection changes made so far.
+    HoldMark mark;
+    HoldEntry entry(!theHold.Holding());
     if (theHold.Holding()) theHold.Put(new OperandSelectionChangeRestore());
     HWND list = GetDlgItem(hParams2, IDC_COMPONENT_LIST);
     const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
@@ -175,7 +197,8 @@ void SimpleComposite::DoSubObjSelectionFromList() {
     NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(this)),
                      REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
     Invalidate(PART_ALL);
-    if (began) theHold.Accept(GetString(IDS_SELECT_COMPONENT));
+    mark.Done();
+    entry.Accept(GetString(IDS_SELECT_COMPONENT));
     Interface* core = ip ? ip : GetCOREInterface();
     core->RedrawViews(core->GetTime(), REDRAW_NORMAL);
 }

@@ -118,23 +118,42 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
         return;
     }
     inCreateMode = false;
-    OpenPage(ip, hParams1, IDD_RELATIVE_PIVOT, &RelativePivotRollup::Proc, IDS_BLOCK_PARAMETERS, this);
-    // A kept list still shows the composite it showed last.
-    if (OpenPage(ip, hParams2, IDD_COMPONENT_LIST, &ComponentListRollup::Proc, IDS_COMPONENTS, this)) SetupUI2();
-    // Kept pages may still look as Adjust Geometry left them at the close;
-    // the mode is off now.
-    ShowAdjustReleased();
-    DeleteModes(ip);
-    moveMode = new MoveModBoxCMode(this, ip);
-    rotateMode = new RotateModBoxCMode(this, ip);
-    uscaleMode = new UScaleModBoxCMode(this, ip);
-    nuscaleMode = new NUScaleModBoxCMode(this, ip);
-    squashMode = new SquashModBoxCMode(this, ip);
-    selectMode = new SelectModBoxCMode(this, ip);
-    subObjLevel = 0;
-    ip->SetEndResultShown(0);
-    deleteKeyUser.Register(ip, this);
-    NotifyDependents(FOREVER, PART_ALL, REFMSG_BEGIN_EDIT, NOTIFY_ALL, 1, nullptr);
+    // Should memory run out on the way, the parameters end up closed: no
+    // page this call made, no tool, no Delete key and no ip are left.
+    bool madePivot = false;
+    bool madeList = false;
+    try {
+        madePivot = !OpenPage(ip, hParams1, IDD_RELATIVE_PIVOT, &RelativePivotRollup::Proc, IDS_BLOCK_PARAMETERS, this);
+        // A kept list still shows the composite it showed last.
+        madeList = !OpenPage(ip, hParams2, IDD_COMPONENT_LIST, &ComponentListRollup::Proc, IDS_COMPONENTS, this);
+        if (!madeList) SetupUI2();
+        // Kept pages may still look as Adjust Geometry left them at the close;
+        // the mode is off now.
+        ShowAdjustReleased();
+        DeleteModes(ip);
+        moveMode = new MoveModBoxCMode(this, ip);
+        rotateMode = new RotateModBoxCMode(this, ip);
+        uscaleMode = new UScaleModBoxCMode(this, ip);
+        nuscaleMode = new NUScaleModBoxCMode(this, ip);
+        squashMode = new SquashModBoxCMode(this, ip);
+        selectMode = new SelectModBoxCMode(this, ip);
+        subObjLevel = 0;
+        ip->SetEndResultShown(0);
+        deleteKeyUser.Register(ip, this);
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_BEGIN_EDIT, NOTIFY_ALL, 1, nullptr);
+    } catch (...) {
+        // A page whose making failed was destroyed with its set-up.
+        for (HWND* page : {&hParams1, &hParams2})
+            if (*page && !IsWindow(*page)) *page = nullptr;
+        deleteKeyUser.Unregister();
+        ip->SetEndResultShown(1);
+        DeleteModes(ip);
+        ClosePage(ip, hParams2, madeList);
+        ClosePage(ip, hParams1, madePivot);
+        ip = nullptr;
+        editObj = nullptr;
+        throw;
+    }
 }
 
 void SimpleComposite::EndEditParams(IObjParam* editing, ULONG flags, Animatable*) {

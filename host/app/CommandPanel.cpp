@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 // Defined here as well, so that the DLL exports them: a plug-in that binds
 // one by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
@@ -30,10 +31,14 @@ HWND CommandPanel::GetHwnd() {
 HWND CommandPanel::AddPage(HINSTANCE module, int templateId, DLGPROC proc, const wchar_t* title, LPARAM param,
                            DWORD flags, int category) {
     if (!FindDialogTemplate(module, templateId)) return nullptr;
+    // Room first, so that a page made is never left out of the panel.
+    Page entry{nullptr, title ? title : L"", category, flags};
+    pages.reserve(pages.size() + 1);
     HWND page = CreateDialogParam(module, templateId, GetHwnd(), proc, param);
+    entry.hwnd = page;
     auto at = std::upper_bound(pages.begin(), pages.end(), category,
                                [](int c, const Page& p) { return c < p.category; });
-    pages.insert(at, Page{page, title ? title : L"", category, flags});
+    pages.insert(at, std::move(entry));
     Layout();
     return page;
 }

@@ -5,6 +5,8 @@
 #include "host/app/IObjParam.h"
 #include "host/scene/Scene.h"
 
+#include <memory>
+
 Interface::Interface() : scene_(new Scene()) {}
 
 Interface::~Interface() { delete scene_; }
@@ -14,14 +16,14 @@ void Interface::SetTime(TimeValue t) { time_ = t; }
 Scene& Interface::GetScene() { return *scene_; }
 
 INameMaker* Interface::NewNameMaker(BOOL initFromScene) {
-    INameMaker* maker = NewUniqueNameMaker();
+    std::unique_ptr<INameMaker> maker(NewUniqueNameMaker());
     if (initFromScene) {
         for (int i = 0; i < scene_->NodeCount(); ++i) {
             WStr name(scene_->GetNode(i)->GetName());
             maker->AddName(name);
         }
     }
-    return maker;
+    return maker.release();
 }
 
 void Interface::DeleteNode(INode* node, BOOL redraw, BOOL) {

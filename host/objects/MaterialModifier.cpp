@@ -7,6 +7,7 @@
 #include "host/objects/TriObject.h"
 #include "host/refs/ClassDesc.h"
 #include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/refs/IParamBlock.h"
 #include "host/refs/RemapDir.h"
 
@@ -43,9 +44,8 @@ void SetFaceIDs(Mesh& mesh, MtlID id) {
 void ShareRenderParams(ShapeObject& from, ShapeObject& to) {
     to.CopyBaseData(from);
     if (!from.GetRenderParams()) return;
-    theHold.Suspend();
+    const HoldSuspension quiet;
     to.ReplaceReference(0, from.GetRenderParams());
-    theHold.Resume();
 }
 
 // Frees an object made here should filling it fail; nothing refers to it yet.
@@ -133,13 +133,17 @@ Object* WithMtlID(TimeValue t, Object* obj, MtlID id) {
 MaterialModifier::MaterialModifier(bool makeBlock) {
     if (!makeBlock) return;
     // Making a new object's own parts is no change an undo could take back.
-    theHold.Suspend();
+    const HoldSuspension quiet;
     ParamBlockDesc desc;
     desc.type = TYPE_INT;
     IParamBlock* block = CreateParameterBlock(&desc, 1);
-    block->SetValue(kIDParam, 0, 1);
-    ReplaceReference(kBlockRef, block);
-    theHold.Resume();
+    try {
+        block->SetValue(kIDParam, 0, 1);
+        ReplaceReference(kBlockRef, block);
+    } catch (...) {
+        if (!block->HasDependents()) block->DeleteThis();
+        throw;
+    }
 }
 
 MaterialModifier::~MaterialModifier() { DeleteAllRefsFromMe(); }

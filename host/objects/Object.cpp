@@ -163,7 +163,15 @@ Class_ID ShapeObject::PreferredCollapseType() { return CollapseClass(CollapseKin
 int ShapeObject::AttachShape(TimeValue, INode*, INode*, BOOL, float) { return 0; }
 
 ShapeRenderParams* ShapeObject::MakeRenderParams() {
-    if (!renderParams_) ReplaceReference(0, new ShapeRenderParams());
+    if (!renderParams_) {
+        auto* params = new ShapeRenderParams();
+        try {
+            ReplaceReference(0, params);
+        } catch (...) {
+            if (!params->HasDependents()) params->DeleteThis();  // never taken
+            throw;
+        }
+    }
     return renderParams_;
 }
 

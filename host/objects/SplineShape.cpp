@@ -13,7 +13,12 @@ public:
     // A new shape gets its rendering settings; one being loaded gets them from the file.
     void* Create(BOOL loading) override {
         auto* shape = new SplineShape();
-        if (!loading) shape->MakeRenderParams();
+        try {
+            if (!loading) shape->MakeRenderParams();
+        } catch (...) {
+            shape->DeleteThis();  // nothing refers to it yet
+            throw;
+        }
         return shape;
     }
     const wchar_t* ClassName() override { return L"Spline Shape"; }

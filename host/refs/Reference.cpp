@@ -441,14 +441,23 @@ RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID pa
         return REF_SUCCEED;
     }
     // Each dependent with its slot, so that one that let go meanwhile is
-    // recognised without touching it (it may be gone).
-    std::vector<std::pair<ReferenceMaker*, std::size_t>> makers;
-    makers.reserve(static_cast<std::size_t>(liveDependents_));
-    for (std::size_t i = 0; i < dependents_.size(); ++i)
-        if (dependents_[i]) makers.emplace_back(dependents_[i], i);
+    // recognised without touching it (it may be gone). The common few fit on
+    // the stack: telling them then allocates nothing, so that the
+    // announcement of a change that is already done cannot fail for memory.
+    using Told = std::pair<ReferenceMaker*, std::size_t>;
+    constexpr std::size_t kOnStack = 8;
+    Told few[kOnStack];
+    std::vector<Told> many;
+    const std::size_t live = static_cast<std::size_t>(liveDependents_);
+    if (live > kOnStack) many.resize(live);
+    Told* const makers = live > kOnStack ? many.data() : few;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < dependents_.size() && count < live; ++i)
+        if (dependents_[i]) makers[count++] = Told(dependents_[i], i);
     const unsigned long long version = dependentsVersion_;
     const unsigned long long compactions = compactions_;
-    for (const auto& [m, slot] : makers) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto& [m, slot] = makers[k];
         // A dependent may let go of this target while an earlier one is told.
         if (dependentsVersion_ != version) {
             const bool stays = compactions_ == compactions

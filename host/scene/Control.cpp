@@ -65,7 +65,12 @@ void FixedMatrix3Control::RestoreValue(const Matrix3& tm) {
 
 ReferenceTarget* FixedMatrix3Control::Clone(RemapDir& remap) {
     auto* c = new FixedMatrix3Control(tm_);
-    BaseClone(this, c, remap);
+    try {
+        BaseClone(this, c, remap);
+    } catch (...) {
+        c->DeleteThis();  // nothing refers to the clone yet
+        throw;
+    }
     return c;
 }
 

@@ -13,7 +13,12 @@ BOOL DefaultMatrix3Control::ChangeParents(TimeValue, const Matrix3&, const Matri
 
 ReferenceTarget* DefaultMatrix3Control::Clone(RemapDir& remap) {
     auto* c = new DefaultMatrix3Control(Value());
-    BaseClone(this, c, remap);
+    try {
+        BaseClone(this, c, remap);
+    } catch (...) {
+        c->DeleteThis();  // nothing refers to the clone yet
+        throw;
+    }
     return c;
 }
 

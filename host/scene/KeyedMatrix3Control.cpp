@@ -108,7 +108,12 @@ void KeyedMatrix3Control::RestoreValue(const std::vector<Key>& keys) {
 
 ReferenceTarget* KeyedMatrix3Control::Clone(RemapDir& remap) {
     auto* c = new KeyedMatrix3Control();
-    c->keys_ = keys_;
-    BaseClone(this, c, remap);
+    try {
+        c->keys_ = keys_;
+        BaseClone(this, c, remap);
+    } catch (...) {
+        c->DeleteThis();  // nothing refers to the clone yet
+        throw;
+    }
     return c;
 }

@@ -39,8 +39,9 @@ BOOL ICustButton::IsEnabled() {
 
 ICustButton* GetICustButton(HWND hwnd) {
     if (!dynamic_cast<CustomButton*>(WindowRegistry::Find(hwnd))) return nullptr;
+    auto* button = new ICustButton(hwnd);  // counted once it exists
     ++outstanding;
-    return new ICustButton(hwnd);
+    return button;
 }
 
 void ReleaseICustButton(ICustButton* button) {

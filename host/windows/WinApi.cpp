@@ -58,7 +58,12 @@ HWND MakeDialog(const DialogTemplate& t, HWND parent, DLGPROC proc, bool modal) 
     // A modal dialog is a pop-up: it belongs to its owner but is no child
     // window of it, so hiding the owner's page does not hide the dialog.
     HWND hwnd = WindowRegistry::Add(std::move(dialog), modal ? nullptr : parent);
-    for (std::size_t i = 0; i < t.itemCount; ++i) WindowRegistry::Add(MakeControl(t.items[i]), hwnd);
+    try {
+        for (std::size_t i = 0; i < t.itemCount; ++i) WindowRegistry::Add(MakeControl(t.items[i]), hwnd);
+    } catch (...) {
+        DestroyWindow(hwnd);  // with the controls made so far
+        throw;
+    }
     return hwnd;
 }
 
@@ -136,7 +141,12 @@ HWND CreateDialogParam(HINSTANCE module, int templateId, HWND parent, DLGPROC pr
     const DialogTemplate* t = FindDialogTemplate(module, templateId);
     if (!t) return nullptr;
     HWND dialog = MakeDialog(*t, parent, proc, false);
-    if (SendMessage(dialog, WM_INITDIALOG, 0, param)) FocusFirstTabStop(dialog);
+    try {
+        if (SendMessage(dialog, WM_INITDIALOG, 0, param)) FocusFirstTabStop(dialog);
+    } catch (...) {
+        DestroyWindow(dialog);  // a dialog whose set-up failed is not left behind
+        throw;
+    }
     return dialog;
 }
 

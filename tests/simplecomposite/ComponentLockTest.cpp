@@ -42,12 +42,18 @@ TEST(ComponentLockTest, AThrowInsideAddLeavesTheCompositeUnlocked) {
     ASSERT_TRUE(AddBox(*composite));
     AnimateOn();
     auto* failing = new ThrowingControl();
-    EXPECT_THROW(AddBox(*composite, failing), std::runtime_error);
+    Object* box = CreateBoxObject(1, 1, 1);
+    Matrix3 value, parent, oldParent;
+    EXPECT_THROW(composite->Add(0, box, WStr(L"Box"), value, parent, oldParent, failing), std::runtime_error);
     EXPECT_FALSE(composite->IsComponentLocked());
     EXPECT_TRUE(Animating());
     AnimateOff();
-    // The first component is still walked; the failed one is a hole.
+    // The first component is still walked; the failed one left no column,
+    // and its object is still the caller's.
     EXPECT_EQ(Count(*composite), 1);
+    EXPECT_EQ(composite->NumRefCols(), 1);
+    EXPECT_FALSE(box->HasDependents());
+    box->DeleteThis();
     ASSERT_TRUE(AddBox(*composite));
     EXPECT_EQ(Count(*composite), 2);
     failing->DeleteThis();  // never referred to: the throw came first

@@ -1,0 +1,614 @@
+// The editing operations when an allocation fails, for every allocation of
+// each: they either fail as a whole, leaving the composite, the hold and the
+// scene as they were, or finish and leave all of it usable; nothing leaks.
+#include "oom/FailingAllocator.h"
+#include "oom/EditFailureFixtures.h"
+
+#include "host/app/CommandPanel.h"
+#include "host/app/CoreInterface.h"
+#include "host/app/IObjParam.h"
+#include "host/geometry/Mesh.h"
+#include "host/objects/Primitives.h"
+#include "host/objects/SplineShape.h"
+#include "host/objects/TriObject.h"
+#include "host/refs/Hold.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
+#include "host/scene/Scene.h"
+#include "host/windows/ICustButton.h"
+#include "host/windows/WinApi.h"
+#include "materialids/ICompositeSubMtlAPI.h"
+#include "resources/resource.h"
+#include "support/MtlIdFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace fa = failing_allocator;
+using namespace oomedit;
+
+namespace {
+
+// Inside the caller's hold, as an edit command of a plug-in would: closed
+// on success, cancelled when the edit lets an exception out.
+bool AddInHold(SimpleComposite& block, Object* part) {
+    theHold.Begin();
+    bool ok = false;
+    try {
+        Matrix3 place = TransMatrix(Point3(0, 0, 2));
+        Matrix3 composite;
+        Matrix3 world;
+        ok = block.Add(0, part, WStr(L"Part"), place, composite, world, nullptr);
+    } catch (...) {
+        theHold.Cancel();
+        throw;
+    }
+    theHold.Accept(L"Add");
+    return ok;
+}
+
+// The composite's parameters in the command panel: what opening them made
+// and what the list shows.
+int PanelPages() { return static_cast<int>(GetEditingInterface()->GetCommandPanel().Pages().size()); }
+
+int ListCount() {
+    if (!SimpleComposite::hParams2) return -1;
+    HWND list = GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST);
+    return static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+}
+
+// The visible, named components of Build: every eleventh is hidden.
+int ListedOfBuild(int count) {
+    int listed = 0;
+    for (int i = 0; i < count; ++i) listed += i % 11 == 0 ? 0 : 1;
+    return listed;
+}
+
+class EditFailure : public OomEditTest {};
+
+// Columns that fill the rows' room exactly: the next one grows both.
+constexpr int kFullRows = 128;
+
+// An object handed to Add, telling whether it was freed.
+class Part : public samples::SampleObject {
+public:
+    explicit Part(bool* freed) : SampleObject(77), freed_(freed) { *freed_ = false; }
+    ~Part() override { *freed_ = true; }
+
+private:
+    bool* freed_;
+};
+
+// 100 as the users' scenes have, and 128, which fills the rows' room.
+TEST_F(EditFailure, AddIntoACompositeOfAHundred) {
+  for (const int count : {100, kFullRows}) {
+    SCOPED_TRACE(count);
+    Part* part = nullptr;
+    bool freed = false;
+    CompositeDump before;
+    long refused = 0;
+    long total = RunWarm({
+        [&] {
+            Build(count);
+            part = new Part(&freed);
+            before = Dump(*block);
+        },
+        [&] { AddInHold(*block, part); },
+        [&](long k, bool threw) {
+            ExpectHoldClosed(k);
+            // A failed Add leaves the object with the caller, wherever it failed.
+            ASSERT_FALSE(freed) << "allocation " << k << ": the object handed in was freed";
+            const bool taken = part->HasDependents();
+            if (!taken) {
+                ++refused;
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                part->DeleteThis();
+                part = nullptr;
+            } else {
+                EXPECT_FALSE(threw) << "allocation " << k << ": kept the object and reported a failure";
+                EXPECT_EQ(block->NumRefCols(), count + 1) << "allocation " << k;
+            }
+            ExpectUsable(k, before);
+        },
+        [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
+    EXPECT_GT(refused, 0);
+  }
+}
+
+// A plug-in filling a new column through the rows, inside its hold: a
+// failure leaves no column behind, whole or partial.
+TEST_F(EditFailure, ReferringThroughTheRowsIntoANewColumn) {
+    Part* part = nullptr;
+    bool freed = false;
+    CompositeDump before;
+    long total = RunWarm({
+        [&] {
+            Build(kFullRows);
+            part = new Part(&freed);
+            before = Dump(*block);
+        },
+        [&] {
+            IRefArray& rows = *block;
+            theHold.Begin();
+            try {
+                rows.MakeRefByID(FOREVER, 0, kFullRows, part);
+            } catch (...) {
+                theHold.Cancel();
+                throw;
+            }
+            theHold.Accept(L"Refer");
+        },
+        [&](long k, bool threw) {
+            ExpectHoldClosed(k);
+            if (threw) {
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                // Undone with the hold, or never referred to: the caller's still.
+                if (!freed && !part->HasDependents()) part->DeleteThis();
+                ExpectUsable(k, before);
+            } else {
+                // A column filled this way has no name or controller: the
+                // load puts that right, so it loads, to other bytes.
+                EXPECT_EQ(block->NumRefCols(), kFullRows + 1) << "allocation " << k;
+                ExpectLoads(k);
+            }
+            part = nullptr;
+        },
+        [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
+}
+
+// The announcement of a change that is done (Add's last step) cannot fail
+// for memory when the target has a few dependents.
+TEST_F(EditFailure, AnnouncingAChangeToAFewDependentsAllocatesNothing) {
+    auto* shared = new samples::SampleObject(1);
+    samples::SampleObject* users[3];
+    for (auto*& user : users) {
+        user = new samples::SampleObject(2);
+        user->Refer(shared);
+    }
+    fa::FailAt(1);
+    shared->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    fa::Disarm();
+    EXPECT_FALSE(fa::Fired());
+    for (auto* user : users) user->DeleteThis();
+}
+
+TEST_F(EditFailure, UndoAndRedoOfAnAdd) {
+    CompositeDump before, after;
+    long total = RunWarm({
+        [&] {
+            Build(100);
+            before = Dump(*block);
+            AddInHold(*block, new samples::SampleObject(77));
+            after = Dump(*block);
+        },
+        [&] {
+            theHold.Undo();
+            theHold.Redo();
+        },
+        [&](long k, bool) {
+            ExpectHoldClosed(k);
+            // Undone whole or not at all, redone whole or not at all.
+            const CompositeDump now = Dump(*block);
+            EXPECT_TRUE(now == before || now == after) << "allocation " << k << "\n" << now;
+            ExpectUsable(k, before);
+        },
+        [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
+}
+
+}  // namespace
+
+namespace {
+
+Object* Box(int) { return CreateBoxObject(1, 1, 1); }
+Object* Square(int i) { return SplineWithIDs(1, 2, 3, static_cast<MtlID>(4 + i % 3)); }
+
+// The number of visible components, each a box of 12 faces.
+constexpr int kBoxes = 20;
+int VisibleBoxFaces() {
+    int visible = 0;
+    for (int i = 0; i < kBoxes; ++i) visible += i % 11 == 0 ? 0 : 1;
+    return 12 * visible;
+}
+
+// To a triangle mesh from boxes, and to a spline shape from squares.
+TEST_F(EditFailure, ConversionToATriangleMesh) {
+    struct Case {
+        Object* (*make)(int);
+        Class_ID to;
+        int expected;  // faces or splines of the visible components
+    };
+    for (const Case& c : {Case{&Box, triObjectClassID, VisibleBoxFaces()},
+                          Case{&Square, splineShapeClassID, VisibleBoxFaces() / 12}}) {
+        SCOPED_TRACE(c.to == triObjectClassID ? "to a mesh" : "to a shape");
+        Object* result = nullptr;
+        CompositeDump before;
+        long total = RunWarm({
+            [&] {
+                Build(kBoxes, c.make);
+                before = Dump(*block);
+            },
+            [&] { result = block->ConvertToType(0, c.to); },
+            [&](long k, bool threw) {
+                if (!threw) {
+                    ASSERT_NE(result, nullptr) << "allocation " << k << ": no result and no failure";
+                    if (auto* tri = dynamic_cast<TriObject*>(result))
+                        EXPECT_EQ(tri->GetMesh().getNumFaces(), c.expected) << "allocation " << k;
+                    else if (auto* spline = dynamic_cast<SplineShape*>(result))
+                        EXPECT_EQ(spline->GetShape().SplineCount(), c.expected) << "allocation " << k;
+                    else
+                        ADD_FAILURE() << "allocation " << k << ": a result of another kind";
+                }
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                ExpectHoldClosed(k);
+                ExpectUsable(k, before);
+            },
+            [&] {
+                if (result) result->DeleteMe();
+                result = nullptr;
+                TearDownScene();
+            },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+TEST_F(EditFailure, CombiningMeshesAndShapes) {
+    struct Case {
+        Object* (*make)(int);
+        bool shapes;
+        int expected;  // faces or splines of the visible components
+    };
+    for (const Case& c : {Case{&Box, false, VisibleBoxFaces()}, Case{&Square, true, VisibleBoxFaces() / 12}}) {
+        SCOPED_TRACE(c.shapes ? "shapes" : "meshes");
+        CompositeDump before;
+        int combined = -1;
+        auto measure = [&] {
+            if (c.shapes) {
+                BezierShape shape;
+                block->CombineComponentShapes(0, shape);
+                return shape.SplineCount();
+            }
+            Mesh mesh;
+            block->CombineComponentMeshes(0, mesh);
+            return mesh.getNumFaces();
+        };
+        long total = RunWarm({
+            [&] {
+                Build(kBoxes, c.make);
+                before = Dump(*block);
+                combined = -1;
+            },
+            [&] { combined = measure(); },
+            [&](long k, bool threw) {
+                if (!threw) {
+                    EXPECT_EQ(combined, c.expected) << "allocation " << k;
+                }
+                // Whatever the failure left in the caches answers right.
+                EXPECT_EQ(measure(), c.expected) << "allocation " << k;
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                ExpectHoldClosed(k);
+            },
+            [&] { TearDownScene(); },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+// With the parameters open too, where the clone refills the list.
+TEST_F(EditFailure, CloningTenSelectedOfAHundred) {
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "parameters open" : "parameters closed");
+        CompositeDump before;
+        long total = RunWarm({
+            [&] {
+                Build(100, nullptr, 10);
+                if (open) block->BeginEditParams(GetEditingInterface(), 0);
+                before = Dump(*block);
+            },
+            [&] { block->CloneSelSubComponents(0); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                } else {
+                    EXPECT_EQ(block->NumRefCols(), 110) << "allocation " << k << ": fewer clones and no failure";
+                    EXPECT_EQ(theHold.NumUndoEntries(), 1) << "allocation " << k;
+                }
+                if (open) {
+                    // The list shows the composite as it is now.
+                    EXPECT_EQ(ListCount(), ListedOfBuild(100) + (threw ? 0 : 10)) << "allocation " << k;
+                    block->EndEditParams(GetEditingInterface(), 1);
+                }
+                ExpectUsable(k, before);
+            },
+            [&] {
+                if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
+                TearDownScene();
+            },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+// Inside the caller's hold, as the material editor would.
+void SetMtlIDInHold(SimpleComposite& block, unsigned short id) {
+    auto* ids = static_cast<ICompositeSubMtlAPI*>(block.GetInterface(I_COMPOSITE_SUBMTL));
+    theHold.Begin();
+    try {
+        ids->SetMtlID(nullptr, id);
+    } catch (...) {
+        theHold.Cancel();
+        throw;
+    }
+    theHold.Accept(L"Material ID");
+}
+
+TEST_F(EditFailure, SetMtlIDOnFiftyComponents) {
+    CompositeDump before;
+    IdSet idsBefore;
+    long total = RunWarm({
+        [&] {
+            Build(50, &Box);
+            before = Dump(*block);
+            idsBefore = CombinedIDs(*block);
+        },
+        [&] { SetMtlIDInHold(*block, 3); },
+        [&](long k, bool threw) {
+            ExpectHoldClosed(k);
+            if (threw) {
+                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                EXPECT_EQ(CombinedIDs(*block), idsBefore) << "allocation " << k;
+            } else {
+                EXPECT_EQ(CombinedIDs(*block), IdSet{3}) << "allocation " << k << ": some components left out";
+            }
+            ExpectUsable(k, before);
+        },
+        [&] { TearDownScene(); },
+    });
+    EXPECT_GT(total, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PanelFailure : public OomEditTest {
+protected:
+    void TearDown() override {
+        CloseAll();
+        OomEditTest::TearDown();
+    }
+    void CloseAll() {
+        IObjParam* ip = GetEditingInterface();
+        if (SimpleComposite::ip && block) block->EndEditParams(ip, 1);
+        for (HWND* page : {&SimpleComposite::hParams2, &SimpleComposite::hParams1}) {
+            if (*page) ip->DeleteRollupPage(*page);
+            *page = nullptr;
+        }
+    }
+    void ExpectClosed(long k) {
+        EXPECT_EQ(SimpleComposite::ip, nullptr) << "allocation " << k << ": the editing interface is kept";
+        EXPECT_EQ(PanelPages(), 0) << "allocation " << k;
+        for (HWND page : {SimpleComposite::hParams1, SimpleComposite::hParams2})
+            EXPECT_TRUE(!page || IsWindow(page)) << "allocation " << k << ": a page destroyed and still named";
+        EXPECT_EQ(SimpleComposite::moveMode, nullptr) << "allocation " << k;
+        EXPECT_EQ(SimpleComposite::selectMode, nullptr) << "allocation " << k;
+        EXPECT_EQ(CustButtonsOutstanding(), buttons) << "allocation " << k << ": custom buttons not released";
+        EXPECT_EQ(DCsOutstanding(), 0) << "allocation " << k;
+    }
+    int buttons = 0;
+};
+
+TEST_F(PanelFailure, OpeningTheParameters) {
+    CompositeDump before;
+    long total = RunWarm({
+        [&] {
+            Build(100);
+            before = Dump(*block);
+            buttons = CustButtonsOutstanding();
+        },
+        [&] { block->BeginEditParams(GetEditingInterface(), 0); },
+        [&](long k, bool threw) {
+            if (threw) {
+                ExpectClosed(k);
+            } else {
+                EXPECT_EQ(SimpleComposite::ip, GetEditingInterface()) << "allocation " << k;
+                EXPECT_EQ(PanelPages(), 2) << "allocation " << k;
+                EXPECT_EQ(ListCount(), ListedOfBuild(100)) << "allocation " << k;
+                CloseAll();
+                ExpectClosed(k);
+            }
+            EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+            ExpectHoldClosed(k);
+        },
+        [&] {
+            CloseAll();
+            TearDownScene();
+        },
+    });
+    EXPECT_GT(total, 0);
+}
+
+TEST_F(PanelFailure, RefillingTheList) {
+    CompositeDump before;
+    long total = RunWarm({
+        [&] {
+            Build(100);
+            buttons = CustButtonsOutstanding();
+            block->BeginEditParams(GetEditingInterface(), 0);
+            before = Dump(*block);
+            block->SelectOp(1, 1);  // the list shows it at the refill
+        },
+        [&] { block->SetupUI2(); },
+        [&](long k, bool threw) {
+            EXPECT_EQ(DCsOutstanding(), 0) << "allocation " << k;
+            EXPECT_EQ(CustButtonsOutstanding(), buttons) << "allocation " << k;
+            // All of the list; failed, none of it or the list as it was
+            // (the same count here), never a part.
+            if (threw) {
+                EXPECT_TRUE(ListCount() == 0 || ListCount() == ListedOfBuild(100)) << "allocation " << k;
+            } else {
+                EXPECT_EQ(ListCount(), ListedOfBuild(100)) << "allocation " << k;
+            }
+            // Whatever failed, the next refill shows the whole list.
+            block->SetupUI2();
+            EXPECT_EQ(ListCount(), ListedOfBuild(100)) << "allocation " << k;
+            CloseAll();
+            ExpectClosed(k);
+            ExpectHoldClosed(k);
+        },
+        [&] {
+            CloseAll();
+            TearDownScene();
+        },
+    });
+    EXPECT_GT(total, 0);
+}
+
+}  // namespace
+
+namespace {
+
+Scene& TheScene() { return GetCOREInterface()->GetScene(); }
+
+// Attaching a node's object, or a composite's components, as one undo entry
+// of its own: a failure leaves the composite, the scene and the history as
+// they were.
+TEST_F(EditFailure, AttachingANodeAndAComposite) {
+    for (const bool composite : {false, true}) {
+        SCOPED_TRACE(composite ? "a composite" : "a node's object");
+        CompositeDump before;
+        INode* other = nullptr;
+        int nodes = 0;
+        long total = RunWarm({
+            [&] {
+                Build(100);
+                Object* object = nullptr;
+                if (composite) {
+                    auto* wheels = new samples::SampleComposite();
+                    for (int i = 0; i < 5; ++i) samples::AppendComponent(*wheels, Box(i), 1.0f * i, L"Wheel");
+                    object = wheels;
+                } else {
+                    object = new samples::SampleObject(5);
+                }
+                other = TheScene().CreateNode(object, L"Other");
+                before = Dump(*block);
+                nodes = TheScene().NodeCount();
+            },
+            [&] {
+                Matrix3 tm;
+                block->AttachObject(0, other, tm, true);
+            },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    EXPECT_EQ(TheScene().NodeCount(), nodes) << "allocation " << k;
+                    EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k;
+                } else {
+                    EXPECT_EQ(block->NumRefCols(), composite ? 105 : 101) << "allocation " << k;
+                    EXPECT_EQ(TheScene().NodeCount(), nodes - 1) << "allocation " << k;
+                }
+                ExpectUsable(k, before);
+            },
+            [&] { TearDownScene(); },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+// Extracting the selected components into nodes of their own, removed or
+// hidden, as one undo entry.
+TEST_F(EditFailure, ExtractingTheSelectedComponents) {
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "removed");
+        CompositeDump before;
+        int nodes = 0;
+        long total = RunWarm({
+            [&] {
+                Build(100);
+                block->BeginEditParams(GetEditingInterface(), 0);
+                before = Dump(*block);
+                nodes = TheScene().NodeCount();
+            },
+            [&] { block->ExtractOperands(0, TheScene().GetNode(0), false, hide); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    EXPECT_EQ(TheScene().NodeCount(), nodes) << "allocation " << k;
+                    EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k;
+                } else {
+                    // Every seventh of 100 is selected, every eleventh hidden: 13 go.
+                    EXPECT_EQ(TheScene().NodeCount(), nodes + 13) << "allocation " << k;
+                }
+                block->EndEditParams(GetEditingInterface(), 1);
+                ExpectUsable(k, before);
+            },
+            [&] {
+                if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
+                TearDownScene();
+            },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The edits of the open parameters that open their own entry: the Delete
+// key and a selection made in the list. A failure leaves no entry and the
+// composite as it was.
+TEST_F(EditFailure, DeletingAndSelectingWithTheParametersOpen) {
+    struct Case {
+        const char* name;
+        void (*edit)(SimpleComposite&);
+    };
+    const Case cases[] = {
+        {"Delete key", [](SimpleComposite&) { GetEditingInterface()->PressDeleteKey(); }},
+        {"list selection",
+         [](SimpleComposite& composite) {
+             HWND list = GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST);
+             for (WPARAM item = 0; item < 20; ++item) SendMessage(list, LB_SETSEL, item % 2, static_cast<LPARAM>(item));
+             composite.DoSubObjSelectionFromList();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompositeDump before;
+        long total = RunWarm({
+            [&] {
+                Build(100);
+                block->BeginEditParams(GetEditingInterface(), 0);
+                before = Dump(*block);
+            },
+            [&] { c.edit(*block); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k;
+                } else {
+                    EXPECT_NE(Dump(*block), before) << "allocation " << k << ": nothing done, no failure";
+                    EXPECT_EQ(theHold.NumUndoEntries(), 1) << "allocation " << k;
+                }
+                block->EndEditParams(GetEditingInterface(), 1);
+                ExpectUsable(k, before);
+            },
+            [&] {
+                if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
+                TearDownScene();
+            },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+}  // namespace
