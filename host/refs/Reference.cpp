@@ -31,6 +31,7 @@ public:
         ++target->dependentLinks_;
         ++target->dependentsVersion_;
         target->orphaned_ = false;
+        if (maker->IsRefTarget()) Gain(static_cast<ReferenceTarget*>(maker), target->NestingHeight(), 1);
     }
 
     // Removes one link; the maker stops being a dependent with its last.
@@ -39,7 +40,12 @@ public:
         if (!found) return;
         --target->dependentLinks_;
         ++target->dependentsVersion_;
-        if (--found->count > 0) return;
+        // A maker being destroyed is no target any more: nothing to keep.
+        auto* up = maker->IsRefTarget() ? static_cast<ReferenceTarget*>(maker) : nullptr;
+        if (--found->count > 0) {
+            if (up) Lose(up, target->NestingHeight(), 1);
+            return;
+        }
         const auto slot = static_cast<std::size_t>(found->slot);
         maker->links_.Erase(target);
         auto& deps = target->dependents_;
@@ -48,7 +54,134 @@ public:
         while (!deps.empty() && !deps.back()) deps.pop_back();
         const std::size_t live = static_cast<std::size_t>(target->liveDependents_);
         if (deps.size() > 16 && deps.size() - live > live) Compact(target);
+        if (up) Lose(up, target->NestingHeight(), 1);
     }
+
+    // ---- Nesting heights ----
+    // Each target keeps the greatest height among what it links to and how
+    // many links reach it; its own height is its level on top. Gain and Lose
+    // keep the first two for links that come and go at a height; Settle
+    // brings the target's height up to date after an operation on its slots
+    // and Spread carries a change up the dependents as far as it goes.
+
+    static void Gain(ReferenceTarget* m, int height, int links) {
+        if (height <= 0) return;
+        if (height > m->nestBelow_) {
+            m->nestBelow_ = height;
+            m->nestAtMax_ = links;
+        } else if (height == m->nestBelow_) {
+            m->nestAtMax_ += links;
+        }
+    }
+
+    static void Lose(ReferenceTarget* m, int height, int links) {
+        if (height <= 0 || height != m->nestBelow_) return;
+        m->nestAtMax_ -= links;
+        if (m->nestAtMax_ <= 0) Recount(m);
+    }
+
+    // Only when the last link at the greatest height goes: the links are
+    // counted afresh (every linked target's height is known).
+    static void Recount(ReferenceTarget* m) {
+        int below = 0;
+        int atMax = 0;
+        m->links_.ForEach([&](ReferenceTarget* t, const ReferenceMaker::Links& link) {
+            const int h = t->nestHeight_;
+            if (h > below) {
+                below = h;
+                atMax = link.count;
+            } else if (h == below && h > 0) {
+                atMax += link.count;
+            }
+        });
+        m->nestBelow_ = below;
+        m->nestAtMax_ = atMax;
+    }
+
+    // The height of maker before an operation on its slots; -1 for a maker
+    // that is no target (nothing above it to keep).
+    static int HeightBefore(ReferenceMaker* maker) {
+        return maker->IsRefTarget() ? static_cast<ReferenceTarget*>(maker)->NestingHeight() : -1;
+    }
+
+    static void Settle(ReferenceMaker* maker, int before) {
+        if (before < 0) return;
+        auto* m = static_cast<ReferenceTarget*>(maker);
+        const int after = m->NestingLevel() + m->nestBelow_;
+        m->nestHeight_ = after;
+        if (after != before) Spread(m, before, after);
+    }
+
+    // t's height went from before to after: its links from each dependent
+    // move with it. Stops where a height does not change, so a target met
+    // again on another path is passed over; the recursion is as deep as the
+    // chain above t. Allocates nothing: it runs after the links are made.
+    static void Spread(ReferenceTarget* t, int before, int after) {
+        for (std::size_t k = 0; k < t->dependents_.size(); ++k) {
+            ReferenceMaker* d = t->dependents_[k];
+            if (!d || !d->IsRefTarget()) continue;
+            auto* up = static_cast<ReferenceTarget*>(d);
+            const int upBefore = up->NestingHeight();
+            const int level = upBefore - up->nestBelow_;
+            const ReferenceMaker::Links* link = up->links_.Find(t);
+            const int links = link ? link->count : 0;
+            if (after > before) {
+                Gain(up, after, links);
+            } else {
+                Lose(up, before, links);
+            }
+            const int upAfter = level + up->nestBelow_;
+            up->nestHeight_ = upAfter;
+            if (upAfter != upBefore) Spread(up, upBefore, upAfter);
+        }
+    }
+
+    // Whether the target just stored in one of maker's slots (not linked
+    // yet) would make a chain of more than kMaxNestingLevels. A maker of
+    // few slots is measured exactly from them (its level may follow what
+    // they hold); a larger one grows at most to the new target's height.
+    // May throw std::bad_alloc.
+    static bool Deepens(ReferenceMaker* maker, ReferenceTarget* target) {
+        if (!target || uncheckedNesting_ > 0 || !maker->IsRefTarget()) return false;
+        auto* m = static_cast<ReferenceTarget*>(maker);
+        constexpr int kFewSlots = 16;
+        const int n = maker->NumRefs();
+        int below = 0;
+        if (n <= kFewSlots) {
+            for (int j = 0; j < n; ++j)
+                if (ReferenceTarget* r = maker->GetReference(j)) below = std::max(below, r->NestingHeight());
+        } else {
+            below = std::max(m->nestBelow_, target->NestingHeight());
+        }
+        return RaisesPast(m, m->NestingLevel() + below);
+    }
+
+    // Whether m at height h would put anything above it past the bound.
+    static bool RaisesPast(ReferenceTarget* m, int h) {
+        if (h > kMaxNestingLevels) return true;
+        if (h <= m->NestingHeight()) return false;
+        // The targets whose height would grow, each with the height it
+        // would reach: one met again no higher is passed over.
+        std::vector<std::pair<ReferenceTarget*, int>> grown{{m, h}};
+        for (std::size_t next = 0; next < grown.size(); ++next) {
+            const auto [t, th] = grown[next];
+            for (ReferenceMaker* d : t->dependents_) {
+                if (!d || !d->IsRefTarget()) continue;
+                auto* up = static_cast<ReferenceTarget*>(d);
+                const int now = up->NestingHeight();
+                const int would = now - up->nestBelow_ + std::max(up->nestBelow_, th);
+                if (would <= now) continue;
+                if (would > kMaxNestingLevels) return true;
+                const bool met = std::any_of(grown.begin(), grown.end(), [&](const std::pair<ReferenceTarget*, int>& g) {
+                    return g.first == up && g.second >= would;
+                });
+                if (!met) grown.emplace_back(up, would);
+            }
+        }
+        return false;
+    }
+
+    static int uncheckedNesting_;
 
     // Squeezes the null entries out of target's dependents, telling each
     // dependent its new slot.
@@ -96,9 +229,11 @@ public:
 
     // Points slot i of maker at target, keeping the links; no record, no loop test.
     static void Relink(ReferenceMaker* maker, int i, ReferenceTarget* old, ReferenceTarget* target) {
+        const int before = HeightBefore(maker);
         maker->SetReference(i, target);
         if (target) Link(maker, target);
         if (old) Unlink(maker, old);
+        Settle(maker, before);
     }
 
     // Undo records of reference changes made by makers that are not targets
@@ -109,6 +244,11 @@ public:
     static void MakerDestroyed(ReferenceMaker* maker);
 
     static void ClearSlotsTo(ReferenceMaker* maker, ReferenceTarget* target) {
+        const int before = HeightBefore(maker);
+        ClearLinksTo(maker, target);
+        Settle(maker, before);
+    }
+    static void ClearLinksTo(ReferenceMaker* maker, ReferenceTarget* target) {
         int remaining = maker->LinkCount(target);
         const int n = maker->NumRefs();
         for (int i = 0; i < n && remaining > 0; ++i) {
@@ -203,6 +343,11 @@ private:
 
 }  // namespace
 
+int ReferenceSystem::uncheckedNesting_ = 0;
+
+NestingUnchecked::NestingUnchecked() { ++ReferenceSystem::uncheckedNesting_; }
+NestingUnchecked::~NestingUnchecked() { --ReferenceSystem::uncheckedNesting_; }
+
 void ReferenceSystem::MakerDestroyed(ReferenceMaker* maker) {
     for (RefChangeRestore* r : PlainMakerRecords()) r->MakerDestroyed(maker);
     maker->undoRecords_ = 0;
@@ -246,13 +391,16 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
     std::unique_ptr<RestoreObj> record;
     if ((old || target) && theHold.Holding()) record.reset(new RefChangeRestore(this, i, old, target, deleteOld != 0));
 
+    const int before = ReferenceSystem::HeightBefore(this);
     SetReference(i, target);  // may throw for a bad slot; nothing is linked yet
     if (target && (i >= NumRefs() || GetReference(i) != target)) {
         SetReference(i, old);  // the maker did not take it: no slot i, or not its kind of target
         return REF_FAIL;
     }
+    if (TooDeepInSlot(i, old, target)) return REF_FAIL;
     if (target) ReferenceSystem::Link(this, target);
     if (old) ReferenceSystem::Unlink(this, old);
+    ReferenceSystem::Settle(this, before);
     if (record) theHold.Put(record.release());
     if (old && deleteOld) ReferenceSystem::MarkOrphan(old);
     return REF_SUCCEED;
@@ -279,22 +427,35 @@ RefResult ReferenceMaker::RestoreReferences(ReferenceTarget* const* targets, int
                 ReferenceTarget* old = GetReference(s);
                 if (old != target) {
                     if (target->DependsOn(this)) return REF_FAIL;
+                    const int before = ReferenceSystem::HeightBefore(this);
                     SetReference(s, target);  // may throw; nothing is linked yet
                     if (GetReference(s) != target) {
                         SetReference(s, old);  // not its kind of target
                         return REF_FAIL;
                     }
+                    if (TooDeepInSlot(s, old, target)) return REF_FAIL;
                     ReferenceSystem::Link(this, target);
-                    if (old) {
-                        ReferenceSystem::Unlink(this, old);
-                        ReferenceSystem::MarkOrphan(old);
-                    }
+                    if (old) ReferenceSystem::Unlink(this, old);
+                    ReferenceSystem::Settle(this, before);
+                    if (old) ReferenceSystem::MarkOrphan(old);
                 }
             }
         }
         done = s + 1;
     }
     return REF_SUCCEED;
+}
+
+bool ReferenceMaker::TooDeepInSlot(int i, ReferenceTarget* old, ReferenceTarget* target) {
+    bool deep = false;
+    try {
+        deep = ReferenceSystem::Deepens(this, target);
+    } catch (...) {
+        SetReference(i, old);
+        throw;
+    }
+    if (deep) SetReference(i, old);
+    return deep;
 }
 
 RefResult ReferenceMaker::MakeRefByID(Interval, int i, RefTargetHandle target) {
