@@ -1,22 +1,26 @@
 // NestingDepth: how deeply objects are stacked through references, the
 // measure the composite bounds so that its walks, which follow nesting by
 // recursion (boxes, classification, evaluation, display, saving), stay well
-// inside the stack. A chain counts the objects along it (a composite inside
-// a composite is 2, a leaf around a composite in a composite 3); controllers,
-// nodes and other non-objects on the way count nothing. Both walks are
-// iterative and remember what they measured, so one NestingDepth can measure
-// many targets of one scene in time linear in what it visits.
+// inside the stack. A chain counts the levels along it: each object is one
+// (a composite inside a composite is 2, a leaf around a composite in a
+// composite 3), except that a modifier pipeline shares the level of the
+// object it is built on (a modified box in a composite is 2, as the box
+// alone); controllers, modifiers, nodes and other non-objects count nothing.
+// The count is the host's (ReferenceTarget::NestingLevel), which keeps the
+// height below every target as links are made, so Below costs nothing; the
+// walk upward is iterative and remembers what it measured, so one
+// NestingDepth can measure many targets of one scene in time linear in what
+// it visits.
 #pragma once
 
 #include "export/CompositeExport.h"
 #include "host/foundation/PointerMap.h"
 #include "host/objects/Object.h"
-#include "simplecomposite/KindCache.h"
 
 class COMPOSITE_API NestingDepth {
 public:
-    // The deepest chain a composite lets itself take part in.
-    static constexpr int kMax = 64;
+    // The deepest chain a composite lets itself take part in: the host's.
+    static constexpr int kMax = kMaxNestingLevels;
 
     // Objects on the longest chain that starts at target and follows its
     // references down (target included); 0 for null.
@@ -26,14 +30,13 @@ public:
     int Above(ReferenceTarget* target);
     // The longest chain through target.
     int Through(ReferenceTarget* target);
+    // Whether maker, holding target in a slot, would be part of a chain
+    // longer than kMax. Costs nothing unless maker's own height grows.
+    static bool Deepens(ReferenceTarget* maker, ReferenceTarget* target);
 
 private:
-    // An object counts one, anything else nothing.
-    int Weight(ReferenceTarget* target) { return objects_.Is(target) ? 1 : 0; }
+    static int Weight(ReferenceTarget* target) { return target->NestingLevel(); }
 
-    // The measures taken so far; a target that refers to nothing is not
-    // kept (its measure is its weight).
-    PointerMap<ReferenceTarget, int> below_;
+    // The measures taken so far.
     PointerMap<ReferenceTarget, int> above_;
-    KindCache<Object> objects_;
 };
