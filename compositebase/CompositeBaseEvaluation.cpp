@@ -4,6 +4,7 @@
 #include "compositebase/CompositeBase.h"
 
 #include "component/ComponentWalk.h"
+#include "compositebase/NestingWalk.h"
 #include "host/refs/ClassDesc.h"
 #include "host/app/CoreInterface.h"
 #include "host/graphics/DisplayFlags.h"
@@ -61,6 +62,8 @@ int CompositeBase::CanConvertToType(Class_ID obtype) {
 }
 
 Object* CompositeBase::ConvertToType(TimeValue t, Class_ID obtype) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return nullptr;
     TriObject* tri = CreateNewTriObject();
     Object* result = nullptr;
     if (tri->CanConvertToType(obtype) && !HasOnlyShapeOperands(t)) {
@@ -106,6 +109,8 @@ Mesh* CompositeBase::GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& 
 }
 
 int CompositeBase::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return 0;
     int result = 0;
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
         if (walk->Hidden()) continue;

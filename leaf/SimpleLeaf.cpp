@@ -1,5 +1,7 @@
 #include "leaf/SimpleLeaf.h"
 
+#include "compositebase/NestingDepth.h"
+#include "compositebase/NestingWalk.h"
 #include "host/refs/Hold.h"
 #include "host/foundation/ILoad.h"
 #include "host/objects/ObjectState.h"
@@ -12,6 +14,13 @@
 #include <new>
 
 namespace {
+// One step of a walk into the wrapped object: none past the nesting bound.
+template <typename Answer, typename Ask>
+Answer Into(SimpleLeaf* leaf, Object* inner, Answer none, Ask ask) {
+    const NestingWalk level(leaf);
+    return inner && level.Allowed() ? ask(*inner) : none;
+}
+
 // Stored chunk ids and version: never renumber.
 constexpr USHORT kVersionChunk = 0x0457;  // int32
 constexpr USHORT kMtlIDChunk = 0x0456;    // uint16, only when an ID is given
@@ -42,7 +51,15 @@ SimpleLeaf::~SimpleLeaf() {
 }
 
 Object* SimpleLeaf::CreateLeaf(Object* obj, bool replace, bool temporary) {
-    if (!replace) return new SimpleLeaf(obj, temporary);
+    if (!replace) {
+        auto* leaf = new SimpleLeaf(obj, temporary);
+        if (leaf->leafObject == obj) return leaf;
+        leaf->DeleteThis();  // obj nests too deep to be wrapped
+        return nullptr;
+    }
+    // Whatever held obj comes to hold it one level deeper: refused, with
+    // nothing changed, when that passes the bound.
+    if (obj && NestingDepth().Through(obj) + 1 > NestingDepth::kMax) return nullptr;
     auto* leaf = new SimpleLeaf();
     if (obj) leaf->TransferReferences(obj, 0);
     leaf->ReplaceReference(kLeafRef, obj, 1);
@@ -52,7 +69,9 @@ Object* SimpleLeaf::CreateLeaf(Object* obj, bool replace, bool temporary) {
 
 void SimpleLeaf::GetClassName(WStr& s) const { s = L"SimpleLeaf"; }
 Class_ID SimpleLeaf::ClassID() { return m_classid; }
-SClass_ID SimpleLeaf::SuperClassID() { return leafObject ? leafObject->SuperClassID() : GEOMOBJECT_CLASS_ID; }
+SClass_ID SimpleLeaf::SuperClassID() {
+    return Into(this, leafObject, GEOMOBJECT_CLASS_ID, [](Object& o) { return o.SuperClassID(); });
+}
 
 void SimpleLeaf::FreeCaches() {
     if (leafObject) leafObject->FreeCaches();
@@ -81,9 +100,12 @@ int SimpleLeaf::NumRefs() { return 2; }
 ReferenceTarget* SimpleLeaf::GetReference(int i) { return i < kLeafRef ? ShapeObject::GetReference(i) : leafObject; }
 
 void SimpleLeaf::SetReference(int i, RefTargetHandle target) {
-    if (i < kLeafRef)
+    if (i < kLeafRef) {
         ShapeObject::SetReference(i, target);
-    else {
+    } else {
+        // An object nesting too deep is not taken (the host answers
+        // REF_FAIL); an undo puts back what was.
+        if (target && !theHold.RestoreOrRedoing() && NestingDepth::Deepens(this, target)) return;
         leafObject = dynamic_cast<Object*>(target);
         bboxCache.Init();  // the box was another object's
     }
@@ -119,23 +141,40 @@ IOResult SimpleLeaf::Load(ILoad* iload) {
 }
 
 ReferenceTarget* SimpleLeaf::Clone(RemapDir& remap) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return nullptr;
     SimpleLeaf* leaf = leafObject ? new SimpleLeaf(remap.CloneRef(leafObject), isTemporary) : new SimpleLeaf();
     leaf->CopyBaseData(*this);
     BaseClone(this, leaf, remap);
     return leaf;
 }
 
-const wchar_t* SimpleLeaf::GetObjectName() { return leafObject ? leafObject->GetObjectName() : nullptr; }
-int SimpleLeaf::IsRenderable() { return leafObject ? leafObject->IsRenderable() : 0; }
-
-int SimpleLeaf::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
-    return leafObject ? leafObject->IntersectRay(t, ray, at, norm) : 0;
+const wchar_t* SimpleLeaf::GetObjectName() {
+    return Into(this, leafObject, static_cast<const wchar_t*>(nullptr), [](Object& o) { return o.GetObjectName(); });
+}
+int SimpleLeaf::IsRenderable() {
+    return Into(this, leafObject, 0, [](Object& o) { return o.IsRenderable(); });
 }
 
-ObjectState SimpleLeaf::Eval(TimeValue t) { return leafObject ? leafObject->Eval(t) : ObjectState(); }
-Interval SimpleLeaf::ObjectValidity(TimeValue t) { return leafObject ? leafObject->ObjectValidity(t) : FOREVER; }
-int SimpleLeaf::NumPipeBranches(bool) { return leafObject ? leafObject->NumPipeBranches(true) : 0; }
-Object* SimpleLeaf::GetPipeBranch(int i, bool) { return leafObject ? leafObject->GetPipeBranch(i, true) : nullptr; }
+int SimpleLeaf::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
+    return Into(this, leafObject, 0, [&](Object& o) { return o.IntersectRay(t, ray, at, norm); });
+}
+
+ObjectState SimpleLeaf::Eval(TimeValue t) {
+    return Into(this, leafObject, ObjectState(), [t](Object& o) { return o.Eval(t); });
+}
+Interval SimpleLeaf::ObjectValidity(TimeValue t) {
+    // Past the bound nothing is evaluated, and nothing stays valid.
+    const NestingWalk level(this);
+    if (!level.Allowed()) return NEVER;
+    return leafObject ? leafObject->ObjectValidity(t) : FOREVER;
+}
+int SimpleLeaf::NumPipeBranches(bool) {
+    return Into(this, leafObject, 0, [](Object& o) { return o.NumPipeBranches(true); });
+}
+Object* SimpleLeaf::GetPipeBranch(int i, bool) {
+    return Into(this, leafObject, static_cast<Object*>(nullptr), [i](Object& o) { return o.GetPipeBranch(i, true); });
+}
 
 int SimpleLeaf::HasUVW(int mapChannel) { return leafObject ? leafObject->HasUVW(mapChannel) : 0; }
 int SimpleLeaf::HasUVW() { return HasUVW(1); }
@@ -145,7 +184,9 @@ void SimpleLeaf::SetGenUVW(int mapChannel, BOOL sw) {
 }
 
 void SimpleLeaf::SetGenUVW(BOOL sw) { SetGenUVW(1, sw); }
-BOOL SimpleLeaf::IsShapeObject() { return leafObject ? leafObject->IsShapeObject() : 0; }
+BOOL SimpleLeaf::IsShapeObject() {
+    return Into(this, leafObject, BOOL(0), [](Object& o) { return o.IsShapeObject(); });
+}
 
 void SimpleLeaf::InitNodeName(WStr& s) {
     if (leafObject) leafObject->InitNodeName(s);
@@ -164,10 +205,13 @@ void SimpleLeaf::ApplyUVWMap(int type, float utile, float vtile, float wtile, in
     if (leafObject) leafObject->ApplyUVWMap(type, utile, vtile, wtile, uflip, vflip, wflip, swapUV, tm, channel);
 }
 
-int SimpleLeaf::CanConvertToType(Class_ID obtype) { return leafObject ? leafObject->CanConvertToType(obtype) : 0; }
+int SimpleLeaf::CanConvertToType(Class_ID obtype) {
+    return Into(this, leafObject, 0, [&](Object& o) { return o.CanConvertToType(obtype); });
+}
 
 Object* SimpleLeaf::ConvertToType(TimeValue t, Class_ID obtype) {
-    if (!leafObject) return nullptr;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return nullptr;
     Object* converted = leafObject->ConvertToType(t, obtype);
     if (converted != leafObject) return converted;
     RemapDir* remap = NewRemapDir();

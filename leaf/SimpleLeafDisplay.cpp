@@ -3,6 +3,7 @@
 // wrapped object holds still, until its geometry or display changes.
 #include "leaf/SimpleLeaf.h"
 
+#include "compositebase/NestingWalk.h"
 #include "compositebase/WorldBoundBox.h"
 #include "host/scene/INode.h"
 
@@ -34,17 +35,20 @@ int SimpleLeaf::HitTest(TimeValue t, INode* inode, int type, int crossing, int f
 }
 
 int SimpleLeaf::HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) {
-    if (!leafObject) return 0;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return 0;
     const ObjectState os = leafObject->Eval(t);
     return os.obj ? os.obj->HitTest(t, inode, type, crossing, flags, p, vpt) : 0;
 }
 
 int SimpleLeaf::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags, ModContext* mc) {
-    return leafObject ? leafObject->Display(t, inode, vpt, flags, mc) : 0;
+    const NestingWalk level(this);
+    return leafObject && level.Allowed() ? leafObject->Display(t, inode, vpt, flags, mc) : 0;
 }
 
 int SimpleLeaf::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
-    if (!leafObject) return 0;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return 0;
     const ObjectState os = leafObject->Eval(t);
     return os.obj ? os.obj->Display(t, inode, vpt, flags) : 0;
 }
@@ -60,7 +64,8 @@ void SimpleLeaf::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3&
         box = bboxCache;
         return;
     }
-    if (!leafObject) return;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return;
     const ObjectState os = leafObject->Eval(t);
     if (!os.obj) return;
     // Measured into a box of its own: an object that adds to the box it is
@@ -74,7 +79,8 @@ void SimpleLeaf::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3&
 }
 
 void SimpleLeaf::GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) {
-    if (!leafObject) return;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return;
     const ObjectState os = leafObject->Eval(t);
     if (os.obj) os.obj->GetDeformBBox(t, box, tm, useSel);
 }

@@ -1,5 +1,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
+#include "compositebase/NestingDepth.h"
+#include "compositebase/NestingWalk.h"
 #include "simplecomposite/SimpleCompositeIterator.h"
 #include "simplecomposite/SimpleCompositeReverseIterator.h"
 #include "host/app/IObjParam.h"
@@ -118,6 +120,8 @@ void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
         }
     } else if (target && !OfRowKind(row, target)) {
         return;
+    } else if (target && !theHold.RestoreOrRedoing() && NestingDepth::Deepens(this, target)) {
+        return;  // nests too deep: not taken either (an undo puts back what was)
     }
     static_cast<IRefArray*>(this)->SetReference(row, column, target);
 }
@@ -162,6 +166,8 @@ void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {
 }
 
 ReferenceTarget* SimpleComposite::Clone(RemapDir& remap) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return nullptr;
     auto* clone = new (std::nothrow) SimpleComposite();
     if (!clone) return nullptr;
     clone->CopyBaseData(*this);

@@ -15,6 +15,7 @@
 
 #include "component/ComponentCursor.h"
 #include "component/TemporaryComponent.h"
+#include "compositebase/NestingWalk.h"
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 #include "host/objects/SplineShape.h"
@@ -154,6 +155,8 @@ void GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t, const
 }  // namespace
 
 void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     if (meshValid.InInterval(t)) {
         mesh = meshCache;
         return;
@@ -179,6 +182,8 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
 }
 
 void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     if (shapeValid.InInterval(t)) {
         shape = shapeCache;
         return;
@@ -211,6 +216,8 @@ void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
 }
 
 void SimpleComposite::CombineRenderMeshes(TimeValue t, INode* inode, View& view, Mesh& mesh) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     Interval valid = FOREVER;
     mesh.FreeAll();
     MeshGathering parts;
@@ -235,12 +242,16 @@ void SimpleComposite::CombineRenderMeshes(TimeValue t, INode* inode, View& view,
 }
 
 int SimpleComposite::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return 0;
     Mesh combined;
     CombineComponentMeshes(t, combined);
     return combined.IntersectRay(ray, at, norm);
 }
 
 unsigned int SimpleComposite::Classify() {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return kBaseNotShape | kComponentNotShape;
     if (operandFlags != 0 || theHold.RestoreOrRedoing() || classifying) return operandFlags;
     ClassificationGuard guard(classifying, operandFlags);
     for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
@@ -311,6 +322,8 @@ void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
 }
 
 void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     if (!bboxCache.IsEmpty() && bboxValid.InInterval(t)) {
         box = bboxCache;
         return;

@@ -3,6 +3,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentWalk.h"
+#include "compositebase/NestingWalk.h"
 #include "host/app/IObjParam.h"
 #include "host/objects/Object.h"
 #include "host/refs/Hold.h"
@@ -35,6 +36,11 @@ void GiveMtlID(Object* obj, ModContext* mc, MtlID id) {
 }  // namespace
 
 int SimpleComposite::GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) {
+        incomplete = true;
+        return 0;
+    }
     if (assignedMtlID != kNoMtlID) ids.insert(assignedMtlID);
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
         if (walk->Hidden()) continue;
@@ -98,6 +104,8 @@ unsigned short SimpleComposite::GetNextAvailMtlID(ModContext* mc) {
 }
 
 bool SimpleComposite::SetMtlID(ModContext* mc, unsigned short id) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return false;
     if (theHold.Holding()) theHold.Put(new AssignedMtlIDRestore(this, assignedMtlID, id));
     assignedMtlID = id;
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next())
@@ -107,6 +115,8 @@ bool SimpleComposite::SetMtlID(ModContext* mc, unsigned short id) {
 }
 
 void SimpleComposite::SetSelFaceMtlID(ModContext* mc, unsigned short id, int resetUnSel) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
         if (walk->Hidden()) continue;
         const bool selected = walk->Selected();

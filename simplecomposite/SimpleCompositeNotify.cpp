@@ -5,6 +5,7 @@
 #include "component/ComponentCursor.h"
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
+#include "compositebase/NestingWalk.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 
@@ -81,6 +82,8 @@ void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
 }
 
 Interval SimpleComposite::ObjectValidity(TimeValue t) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return NEVER;
     if (objValid.InInterval(t)) return objValid;
     // A moving component changes what the composite is as much as a changing
     // object does: both validities count.
