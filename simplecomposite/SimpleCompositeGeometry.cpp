@@ -155,12 +155,12 @@ void GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t, const
 }  // namespace
 
 void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
-    const NestingWalk level(this);
-    if (!level.Allowed()) return;
     if (meshValid.InInterval(t)) {
         mesh = meshCache;
         return;
     }
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     // The cache is known again only once it is whole.
     meshValid.SetEmpty();
     Interval valid = FOREVER;
@@ -182,12 +182,12 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
 }
 
 void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
-    const NestingWalk level(this);
-    if (!level.Allowed()) return;
     if (shapeValid.InInterval(t)) {
         shape = shapeCache;
         return;
     }
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     shapeValid.SetEmpty();
     Interval valid = FOREVER;
     shape.NewShape();
@@ -250,9 +250,9 @@ int SimpleComposite::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm
 }
 
 unsigned int SimpleComposite::Classify() {
+    if (operandFlags != 0 || theHold.RestoreOrRedoing() || classifying) return operandFlags;
     const NestingWalk level(this);
     if (!level.Allowed()) return kBaseNotShape | kComponentNotShape;
-    if (operandFlags != 0 || theHold.RestoreOrRedoing() || classifying) return operandFlags;
     ClassificationGuard guard(classifying, operandFlags);
     for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         if (walk.Hidden()) continue;
@@ -322,12 +322,12 @@ void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
 }
 
 void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
-    const NestingWalk level(this);
-    if (!level.Allowed()) return;
     if (!bboxCache.IsEmpty() && bboxValid.InInterval(t)) {
         box = bboxCache;
         return;
     }
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     // Only the components' box is kept: what the caller's box held is added
     // to for this call but never cached as the composite's.
     Box3 components;

@@ -82,9 +82,9 @@ void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
 }
 
 Interval SimpleComposite::ObjectValidity(TimeValue t) {
+    if (objValid.InInterval(t)) return objValid;
     const NestingWalk level(this);
     if (!level.Allowed()) return NEVER;
-    if (objValid.InInterval(t)) return objValid;
     // A moving component changes what the composite is as much as a changing
     // object does: both validities count.
     Interval valid = FOREVER;

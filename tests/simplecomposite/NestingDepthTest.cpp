@@ -10,6 +10,9 @@
 #include "host/objects/DerivedObject.h"
 #include "host/objects/MaterialModifier.h"
 #include "host/refs/Hold.h"
+#include "host/refs/RemapDir.h"
+#include "host/graphics/HitRegion.h"
+#include "host/viewport/ViewExp.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
@@ -513,6 +516,19 @@ TEST_F(NestingDepthTest, WalksStopAtTheBoundUnderADeeperChain) {
         top->SetMtlID(nullptr, 2);
         top->ClearSelection();
         (void)top->GetSubSelectionCount();
+        ViewExp vpt{100, 100};
+        INode* node = scene.GetNode(0);
+        EXPECT_EQ(top->Display(0, node, &vpt, 0), 0);
+        IPoint2 p{50, 50};
+        EXPECT_EQ(top->HitTest(0, node, POINT_RGN, 0, 0, &p, &vpt), 0);
+        // A copy goes as deep as the walks do.
+        RemapDir* remap = NewRemapDir();
+        auto* copy = remap->CloneRef(static_cast<Object*>(top));
+        remap->DeleteThis();
+        if (copy) {
+            EXPECT_LE(NestingDepth().Below(copy), NestingDepth::kMax);
+            copy->DeleteMe();
+        }
     });
     TakeApart(chain);
 }
