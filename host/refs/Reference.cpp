@@ -446,6 +446,12 @@ RefResult ReferenceMaker::RestoreReferences(ReferenceTarget* const* targets, int
     return REF_SUCCEED;
 }
 
+bool ReferenceMaker::NestsTooDeep(ReferenceTarget* target) {
+    if (!target || ReferenceSystem::uncheckedNesting_ > 0 || !IsRefTarget()) return false;
+    auto* m = static_cast<ReferenceTarget*>(this);
+    return ReferenceSystem::RaisesPast(m, m->NestingLevel() + target->NestingHeight());
+}
+
 bool ReferenceMaker::TooDeepInSlot(int i, ReferenceTarget* old, ReferenceTarget* target) {
     bool deep = false;
     try {

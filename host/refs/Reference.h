@@ -102,6 +102,10 @@ public:
     RefResult DeleteReference(int i);
     RefResult DeleteAllRefsFromMe();
 
+    // True when one more link from this maker to target would make a chain
+    // longer than kMaxNestingLevels, as ReplaceReference would find: a maker
+    // replacing a slot in steps asks before it lets go of anything.
+    bool NestsTooDeep(ReferenceTarget* target);
     // The number of reference links from this maker to target (a maker may
     // refer to the same target from several slots).
     int LinkCount(const ReferenceTarget* target) const;
