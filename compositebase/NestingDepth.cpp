@@ -45,8 +45,7 @@ int NestingDepth::Through(ReferenceTarget* target) {
     return target ? Above(target) + Below(target) - Weight(target) : 0;
 }
 
-bool NestingDepth::Deepens(ReferenceTarget* maker, ReferenceTarget* target) {
-    if (!maker || !target) return false;
+bool NestingDepth::DeepensPast(ReferenceTarget* maker, ReferenceTarget* target) {
     const int level = Weight(maker);
     const int height = level + target->NestingHeight();
     if (height <= maker->NestingHeight()) return false;

@@ -31,11 +31,15 @@ public:
     // The longest chain through target.
     int Through(ReferenceTarget* target);
     // Whether maker, holding target in a slot, would be part of a chain
-    // longer than kMax. Costs nothing unless maker's own height grows.
-    static bool Deepens(ReferenceTarget* maker, ReferenceTarget* target);
+    // longer than kMax. Costs nothing unless maker's own height grows (a
+    // level is at most 1).
+    static bool Deepens(ReferenceTarget* maker, ReferenceTarget* target) {
+        return target && target->NestingHeight() + 1 > maker->NestingHeight() && DeepensPast(maker, target);
+    }
 
 private:
     static int Weight(ReferenceTarget* target) { return target->NestingLevel(); }
+    static bool DeepensPast(ReferenceTarget* maker, ReferenceTarget* target);
 
     // The measures taken so far.
     PointerMap<ReferenceTarget, int> above_;

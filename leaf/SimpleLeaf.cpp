@@ -105,7 +105,7 @@ void SimpleLeaf::SetReference(int i, RefTargetHandle target) {
     } else {
         // An object nesting too deep is not taken (the host answers
         // REF_FAIL); an undo puts back what was.
-        if (target && !theHold.RestoreOrRedoing() && NestingDepth::Deepens(this, target)) return;
+        if (NestingDepth::Deepens(this, target) && !theHold.RestoreOrRedoing()) return;
         leafObject = dynamic_cast<Object*>(target);
         bboxCache.Init();  // the box was another object's
     }

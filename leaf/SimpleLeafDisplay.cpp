@@ -3,6 +3,7 @@
 // wrapped object holds still, until its geometry or display changes.
 #include "leaf/SimpleLeaf.h"
 
+#include "compositebase/NestingDepth.h"
 #include "compositebase/NestingWalk.h"
 #include "compositebase/WorldBoundBox.h"
 #include "host/scene/INode.h"
@@ -26,6 +27,8 @@ RefResult SimpleLeaf::NotifyRefChanged(const Interval& changeInt, RefTargetHandl
     }
     const RefResult result = ShapeObject::NotifyRefChanged(changeInt, hTarget, partID, message, propagate);
     if (lostObject) NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    // A change goes no further up than the bound, whatever the host linked.
+    if (message == REFMSG_CHANGE && NestingHeight() > NestingDepth::kMax) return REF_STOP;
     return result;
 }
 

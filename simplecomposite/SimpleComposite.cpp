@@ -120,7 +120,7 @@ void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
         }
     } else if (target && !OfRowKind(row, target)) {
         return;
-    } else if (target && !theHold.RestoreOrRedoing() && NestingDepth::Deepens(this, target)) {
+    } else if (NestingDepth::Deepens(this, target) && !theHold.RestoreOrRedoing()) {
         return;  // nests too deep: not taken either (an undo puts back what was)
     }
     static_cast<IRefArray*>(this)->SetReference(row, column, target);

@@ -5,6 +5,7 @@
 #include "component/ComponentCursor.h"
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
+#include "compositebase/NestingDepth.h"
 #include "compositebase/NestingWalk.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
@@ -33,6 +34,9 @@ RefResult SimpleComposite::NotifyRefChanged(const Interval&, RefTargetHandle hTa
         // prepare; a changing object may have freed what they point into.
         if (!dynamic_cast<Control*>(hTarget)) DropDisplayItems();
         Invalidate(partID);
+        // The host passes a change on up by recursion: it goes no further
+        // than the bound, whatever the host linked.
+        if (NestingHeight() > NestingDepth::kMax) return REF_STOP;
     } else if (message == REFMSG_REMOVE_COMPONENT) {
         return RemoveComponentOf(hTarget) ? REF_STOP : REF_SUCCEED;
     }

@@ -151,7 +151,9 @@ public:
             for (int j = 0; j < n; ++j)
                 if (ReferenceTarget* r = maker->GetReference(j)) below = std::max(below, r->NestingHeight());
         } else {
-            below = std::max(m->nestBelow_, target->NestingHeight());
+            const int h = target->NestingHeight();
+            if (h <= m->nestBelow_) return false;  // the common case: no higher than its others
+            below = h;
         }
         return RaisesPast(m, m->NestingLevel() + below);
     }
@@ -391,13 +393,14 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
     std::unique_ptr<RestoreObj> record;
     if ((old || target) && theHold.Holding()) record.reset(new RefChangeRestore(this, i, old, target, deleteOld != 0));
 
-    const int before = ReferenceSystem::HeightBefore(this);
+    // Sizing the table links nothing: no height changes.
+    const int before = old || target ? ReferenceSystem::HeightBefore(this) : -1;
     SetReference(i, target);  // may throw for a bad slot; nothing is linked yet
     if (target && (i >= NumRefs() || GetReference(i) != target)) {
         SetReference(i, old);  // the maker did not take it: no slot i, or not its kind of target
         return REF_FAIL;
     }
-    if (TooDeepInSlot(i, old, target)) return REF_FAIL;
+    if (target && TooDeepInSlot(i, old, target)) return REF_FAIL;
     if (target) ReferenceSystem::Link(this, target);
     if (old) ReferenceSystem::Unlink(this, old);
     ReferenceSystem::Settle(this, before);

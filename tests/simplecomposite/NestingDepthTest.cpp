@@ -488,7 +488,7 @@ TEST_F(NestingDepthTest, EveryWayOfLinkingStopsAtTheBound) {
 // host that keeps no bound could link it: every walk that follows nesting
 // stops at the bound with a defined answer, on a worker thread's stack.
 TEST_F(NestingDepthTest, WalksStopAtTheBoundUnderADeeperChain) {
-    const std::vector<Object*> chain = DeepChain(3000, true);
+    const std::vector<Object*> chain = DeepChain(20000, true);
     auto* top = static_cast<SampleComposite*>(chain.back());
     Scene scene;
     {
@@ -521,6 +521,8 @@ TEST_F(NestingDepthTest, WalksStopAtTheBoundUnderADeeperChain) {
         EXPECT_EQ(top->Display(0, node, &vpt, 0), 0);
         IPoint2 p{50, 50};
         EXPECT_EQ(top->HitTest(0, node, POINT_RGN, 0, 0, &p, &vpt), 0);
+        // A change at the bottom travels up no further than the bound.
+        chain.front()->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
         // A copy goes as deep as the walks do.
         RemapDir* remap = NewRemapDir();
         auto* copy = remap->CloneRef(static_cast<Object*>(top));
