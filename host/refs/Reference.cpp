@@ -12,7 +12,13 @@
 // deletion of targets that nothing refers to any more.
 class ReferenceSystem {
 public:
-    static void Link(ReferenceMaker* maker, ReferenceTarget* target) {
+    // self: maker when it is a target (its heights are kept), else null.
+    static ReferenceTarget* AsTarget(ReferenceMaker* maker) {
+        return maker->IsRefTarget() ? static_cast<ReferenceTarget*>(maker) : nullptr;
+    }
+
+    static void Link(ReferenceMaker* maker, ReferenceTarget* target) { Link(maker, target, AsTarget(maker)); }
+    static void Link(ReferenceMaker* maker, ReferenceTarget* target, ReferenceTarget* self) {
         bool first = false;
         ReferenceMaker::Links& link = maker->links_.Insert(target, ReferenceMaker::Links{0, -1}, first);
         if (first) {
@@ -31,17 +37,17 @@ public:
         ++target->dependentLinks_;
         ++target->dependentsVersion_;
         target->orphaned_ = false;
-        if (maker->IsRefTarget()) Gain(static_cast<ReferenceTarget*>(maker), target->NestingHeight(), 1);
+        if (self) Gain(self, target->NestingHeight(), 1);
     }
 
     // Removes one link; the maker stops being a dependent with its last.
-    static void Unlink(ReferenceMaker* maker, ReferenceTarget* target) {
+    static void Unlink(ReferenceMaker* maker, ReferenceTarget* target) { Unlink(maker, target, AsTarget(maker)); }
+    static void Unlink(ReferenceMaker* maker, ReferenceTarget* target, ReferenceTarget* up) {
         ReferenceMaker::Links* found = maker->links_.Find(target);
         if (!found) return;
         --target->dependentLinks_;
         ++target->dependentsVersion_;
         // A maker being destroyed is no target any more: nothing to keep.
-        auto* up = maker->IsRefTarget() ? static_cast<ReferenceTarget*>(maker) : nullptr;
         if (--found->count > 0) {
             if (up) Lose(up, target->NestingHeight(), 1);
             return;
@@ -106,7 +112,9 @@ public:
 
     static void Settle(ReferenceMaker* maker, int before) {
         if (before < 0) return;
-        auto* m = static_cast<ReferenceTarget*>(maker);
+        Settle(static_cast<ReferenceTarget*>(maker), before);
+    }
+    static void Settle(ReferenceTarget* m, int before) {
         const int after = m->NestingLevel() + m->nestBelow_;
         m->nestHeight_ = after;
         if (after != before) Spread(m, before, after);
@@ -141,15 +149,14 @@ public:
     // few slots is measured exactly from them (its level may follow what
     // they hold); a larger one grows at most to the new target's height.
     // May throw std::bad_alloc.
-    static bool Deepens(ReferenceMaker* maker, ReferenceTarget* target) {
-        if (!target || uncheckedNesting_ > 0 || !maker->IsRefTarget()) return false;
-        auto* m = static_cast<ReferenceTarget*>(maker);
+    static bool Deepens(ReferenceTarget* m, ReferenceTarget* target) {
+        if (uncheckedNesting_ > 0) return false;
         constexpr int kFewSlots = 16;
-        const int n = maker->NumRefs();
+        const int n = m->NumRefs();
         int below = 0;
         if (n <= kFewSlots) {
             for (int j = 0; j < n; ++j)
-                if (ReferenceTarget* r = maker->GetReference(j)) below = std::max(below, r->NestingHeight());
+                if (ReferenceTarget* r = m->GetReference(j)) below = std::max(below, r->NestingHeight());
         } else {
             const int h = target->NestingHeight();
             if (h <= m->nestBelow_) return false;  // the common case: no higher than its others
@@ -393,17 +400,20 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
     std::unique_ptr<RestoreObj> record;
     if ((old || target) && theHold.Holding()) record.reset(new RefChangeRestore(this, i, old, target, deleteOld != 0));
 
-    // Sizing the table links nothing: no height changes.
-    const int before = old || target ? ReferenceSystem::HeightBefore(this) : -1;
+    // Sizing the table, or linking controllers and other targets of no
+    // height, changes no height: the bookkeeping is passed over.
+    const bool someHeight = (old && old->NestingHeight() > 0) || (target && target->NestingHeight() > 0);
+    ReferenceTarget* self = someHeight ? ReferenceSystem::AsTarget(this) : nullptr;
+    const int before = self ? self->NestingHeight() : -1;
     SetReference(i, target);  // may throw for a bad slot; nothing is linked yet
     if (target && (i >= NumRefs() || GetReference(i) != target)) {
         SetReference(i, old);  // the maker did not take it: no slot i, or not its kind of target
         return REF_FAIL;
     }
-    if (target && TooDeepInSlot(i, old, target)) return REF_FAIL;
-    if (target) ReferenceSystem::Link(this, target);
-    if (old) ReferenceSystem::Unlink(this, old);
-    ReferenceSystem::Settle(this, before);
+    if (target && self && TooDeepInSlot(self, i, old, target)) return REF_FAIL;
+    if (target) ReferenceSystem::Link(this, target, self);
+    if (old) ReferenceSystem::Unlink(this, old, self);
+    if (self) ReferenceSystem::Settle(self, before);
     if (record) theHold.Put(record.release());
     if (old && deleteOld) ReferenceSystem::MarkOrphan(old);
     return REF_SUCCEED;
@@ -430,16 +440,17 @@ RefResult ReferenceMaker::RestoreReferences(ReferenceTarget* const* targets, int
                 ReferenceTarget* old = GetReference(s);
                 if (old != target) {
                     if (target->DependsOn(this)) return REF_FAIL;
-                    const int before = ReferenceSystem::HeightBefore(this);
+                    ReferenceTarget* self = ReferenceSystem::AsTarget(this);
+                    const int before = self ? self->NestingHeight() : -1;
                     SetReference(s, target);  // may throw; nothing is linked yet
                     if (GetReference(s) != target) {
                         SetReference(s, old);  // not its kind of target
                         return REF_FAIL;
                     }
-                    if (TooDeepInSlot(s, old, target)) return REF_FAIL;
-                    ReferenceSystem::Link(this, target);
-                    if (old) ReferenceSystem::Unlink(this, old);
-                    ReferenceSystem::Settle(this, before);
+                    if (self && TooDeepInSlot(self, s, old, target)) return REF_FAIL;
+                    ReferenceSystem::Link(this, target, self);
+                    if (old) ReferenceSystem::Unlink(this, old, self);
+                    if (self) ReferenceSystem::Settle(self, before);
                     if (old) ReferenceSystem::MarkOrphan(old);
                 }
             }
@@ -455,10 +466,10 @@ bool ReferenceMaker::NestsTooDeep(ReferenceTarget* target) {
     return ReferenceSystem::RaisesPast(m, m->NestingLevel() + target->NestingHeight());
 }
 
-bool ReferenceMaker::TooDeepInSlot(int i, ReferenceTarget* old, ReferenceTarget* target) {
+bool ReferenceMaker::TooDeepInSlot(ReferenceTarget* self, int i, ReferenceTarget* old, ReferenceTarget* target) {
     bool deep = false;
     try {
-        deep = ReferenceSystem::Deepens(this, target);
+        deep = ReferenceSystem::Deepens(self, target);
     } catch (...) {
         SetReference(i, old);
         throw;

@@ -135,9 +135,10 @@ protected:
     virtual void SetReference(int i, RefTargetHandle target);
 
 private:
-    // With target just stored in slot i: true, and old put back, when the
-    // link would nest levels deeper than the bound.
-    bool TooDeepInSlot(int i, ReferenceTarget* old, ReferenceTarget* target);
+    // With target just stored in slot i of self (this maker as a target):
+    // true, and old put back, when the link would nest levels deeper than
+    // the bound.
+    bool TooDeepInSlot(ReferenceTarget* self, int i, ReferenceTarget* old, ReferenceTarget* target);
 
     friend class ReferenceTarget;
     friend class ReferenceSystem;
@@ -203,7 +204,9 @@ public:
     // The nesting levels this target makes of a chain through it: 1 for an
     // object, 0 for anything else (controllers, modifiers, nodes). Asked
     // when the target's own references change, so a class whose answer
-    // depends on what it refers to answers from its slots.
+    // depends on what it refers to answers from its slots, and only from
+    // those holding targets of some height (a link of no height is passed
+    // over).
     virtual int NestingLevel() { return 0; }
     // Levels on the longest chain from this target down, itself included,
     // as the host keeps them.
