@@ -187,16 +187,25 @@ bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
             return false;
         }
         if (!derived) {
-            // The new pipeline takes the object's place wherever it was referred to.
-            derived = CreateDerivedObject();
+            // The new pipeline takes the object first and then its place
+            // wherever it was referred to: in that order no link on the way
+            // nests deeper than the object's chain was (a pipeline shares its
+            // object's level), so none can be refused halfway.
+            derived = CreateDerivedObject(obj);
+            if (derived->GetObjRef() != obj) {
+                derived->DeleteThis();  // the object nests past the bound
+                mod->DeleteThis();
+                return false;
+            }
             derived->TransferReferences(obj, 0);
             if (!derived->HasDependents()) {
-                // Nothing would hold the pipeline: the ID has nowhere to go.
+                // Nothing would hold the pipeline: the ID has nowhere to go,
+                // and the object stays with whoever owns it.
+                derived->ReplaceReference(0, nullptr, 0);
                 derived->DeleteThis();
                 mod->DeleteThis();
                 return false;
             }
-            derived->ReferenceObject(obj);
         }
         derived->AddModifier(mod);
     }

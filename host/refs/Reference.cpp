@@ -40,14 +40,14 @@ public:
         if (self) Gain(self, target->NestingHeight(), 1);
     }
 
-    // Removes one link; the maker stops being a dependent with its last.
+    // Removes one link; the maker stops being a dependent with its last. A
+    // maker being destroyed is no target any more: it keeps no heights.
     static void Unlink(ReferenceMaker* maker, ReferenceTarget* target) { Unlink(maker, target, AsTarget(maker)); }
     static void Unlink(ReferenceMaker* maker, ReferenceTarget* target, ReferenceTarget* up) {
         ReferenceMaker::Links* found = maker->links_.Find(target);
         if (!found) return;
         --target->dependentLinks_;
         ++target->dependentsVersion_;
-        // A maker being destroyed is no target any more: nothing to keep.
         if (--found->count > 0) {
             if (up) Lose(up, target->NestingHeight(), 1);
             return;

@@ -513,7 +513,13 @@ TEST_F(NestingDepthTest, WalksStopAtTheBoundUnderADeeperChain) {
         top->CombineComponentMeshes(0, mesh);
         EXPECT_EQ(mesh.getNumFaces(), 0);
         EXPECT_TRUE(IdsOf(*top).empty());
+        // A leaf that cannot become a pipeline stays where it was.
         top->SetMtlID(nullptr, 2);
+        Object* at = top;
+        for (std::size_t level = chain.size(); level > 0; --level) {
+            ASSERT_EQ(at, chain[level - 1]) << level;
+            at = static_cast<Object*>(at->GetReference(1));
+        }
         top->ClearSelection();
         (void)top->GetSubSelectionCount();
         ViewExp vpt{100, 100};
