@@ -425,6 +425,8 @@ TEST_F(NestingDepthTest, EveryWayOfLinkingStopsAtTheBound) {
              return nullptr;
          },
          NestingDepth::kMax},
+        {"SimpleLeaf::CreateLeaf", [](Object* inner) { return SimpleLeaf::CreateLeaf(inner, false, false); },
+         NestingDepth::kMax},
         {"DerivedObject::ReferenceObject",
          [](Object* inner) -> Object* {
              auto* d = new DerivedObject();
