@@ -4,6 +4,10 @@
 #include <utility>
 #include <vector>
 
+// Defined here as well, so that the DLL exports it: a plug-in that binds
+// it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr int NestingDepth::kMax;
+
 int NestingDepth::Below(ReferenceTarget* target) { return target ? target->NestingHeight() : 0; }
 
 int NestingDepth::Above(ReferenceTarget* target) {

@@ -2,31 +2,35 @@
 # Checks the build prerequisites and names the Debian package for each one
 # that is missing.
 #
-#   scripts/check-prereqs.sh [--example] [--tests] [--benchmarks] [--fuzz] [--all]
-#                            [--missing-packages]
+#   scripts/check-prereqs.sh [--example] [--tests] [--benchmarks] [--fuzz] [--windows]
+#                            [--all] [--missing-packages]
 #
 # --example     cmake >= 3.25, a C++17 compiler, make (also implied by the others)
 # --tests       + GoogleTest / GoogleMock
 # --benchmarks  + Google Benchmark
 # --fuzz        + clang 14 with libFuzzer and the sanitizer runtimes
+# --windows     + mingw-w64 (posix threads), GoogleTest's sources, 64-bit Wine
 # --all         everything (the default when no selection is given)
 # --missing-packages  print only the missing Debian package names, exit 0
 set -uo pipefail
 
-need_tests=0 need_bench=0 need_fuzz=0 list_only=0
+need_tests=0 need_bench=0 need_fuzz=0 need_windows=0 list_only=0
 for arg in "$@"; do
   case "$arg" in
     --example) ;;
     --tests) need_tests=1 ;;
     --benchmarks) need_bench=1 ;;
     --fuzz) need_fuzz=1 ;;
-    --all) need_tests=1; need_bench=1; need_fuzz=1 ;;
+    --windows) need_windows=1 ;;
+    --all) need_tests=1; need_bench=1; need_fuzz=1; need_windows=1 ;;
     --missing-packages) list_only=1 ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) echo "check-prereqs: unknown argument '$arg'" >&2; exit 2 ;;
   esac
 done
-if [[ $# -eq 0 || ( $# -eq 1 && $list_only -eq 1 ) ]]; then need_tests=1; need_bench=1; need_fuzz=1; fi
+if [[ $# -eq 0 || ( $# -eq 1 && $list_only -eq 1 ) ]]; then
+  need_tests=1; need_bench=1; need_fuzz=1; need_windows=1
+fi
 
 missing=()
 report() {  # report <what> <package>
@@ -81,6 +85,17 @@ if [[ $need_fuzz -eq 1 ]]; then
        clang++-14 -fsanitize=fuzzer,address,undefined -x c++ - -o /dev/null >/dev/null 2>&1; then
     report "libFuzzer and the sanitizer runtimes of clang 14" libclang-rt-14-dev
   fi
+fi
+
+if [[ $need_windows -eq 1 ]]; then
+  if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+    report "mingw-w64 for 64-bit Windows, posix threads" g++-mingw-w64-x86-64-posix
+  fi
+  [[ -f /usr/src/googletest/CMakeLists.txt ]] ||
+    report "GoogleTest's sources (/usr/src/googletest)" googletest
+  command -v wine >/dev/null 2>&1 || report "Wine" wine
+  [[ -x /usr/lib/wine/wine64 ]] || command -v wine64 >/dev/null 2>&1 || report "64-bit Wine" wine64
+  command -v flock >/dev/null 2>&1 || report "flock" util-linux
 fi
 
 if [[ $list_only -eq 1 ]]; then

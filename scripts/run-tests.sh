@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice: the dev preset (RelWithDebInfo,
-# also compiles the benchmarks and examples) and the asan preset (Debug with
-# AddressSanitizer and UBSan); then replays the fuzz corpus and fuzzes the
-# scene loader for about a minute (scripts/run-fuzz.sh).
+# Builds and runs the whole test suite three times: the dev preset
+# (RelWithDebInfo, also compiles the benchmarks and examples), the asan preset
+# (Debug with AddressSanitizer and UBSan) and the windows preset (cross-built
+# with mingw-w64 for 64-bit Windows, every test program and example run under
+# Wine); then replays the fuzz corpus and fuzzes the scene loader for about a
+# minute (scripts/run-fuzz.sh). Prints each stage's time at the end.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
-scripts/check-prereqs.sh --tests --benchmarks --fuzz || exit 1
+scripts/check-prereqs.sh --tests --benchmarks --fuzz --windows || exit 1
 
 jobs=${JOBS:-$(nproc)}  # JOBS=4 on a shared machine
 summary=()
@@ -16,22 +18,43 @@ fail() {
   printf '  %s\n' "${summary[@]}" "$1: FAILED" >&2
   exit 1
 }
+# seconds since <start> as "1m05s"
+took() { local s=$((SECONDS - $1)); printf '%dm%02ds' $((s / 60)) $((s % 60)); }
 
-for preset in dev asan; do
+# The Wine prefix of the windows build: whatever runs in it is ended when this
+# script ends, however it ends.
+wineprefix="$PWD/build/windows/wine"
+stop_wine() {
+  if [[ -d "$wineprefix" ]] && command -v wineserver >/dev/null 2>&1; then
+    WINEPREFIX="$wineprefix" wineserver -k >/dev/null 2>&1 || true
+  fi
+}
+trap stop_wine EXIT
+
+for preset in dev asan windows; do
+  start=$SECONDS
   echo "==== [$preset] configure ===="
   cmake --preset "$preset" || fail "$preset configure"
   echo "==== [$preset] build ===="
   cmake --build --preset "$preset" -j"$jobs" || fail "$preset build"
+  built=$(took "$start")
+  start=$SECONDS
   echo "==== [$preset] test ===="
-  ctest --preset "$preset" -j"$jobs" || fail "$preset tests"
-  summary+=("$preset: configure, build, tests passed")
+  log="build/$preset/ctest-output.log"
+  ctest --preset "$preset" -j"$jobs" 2>&1 | tee "$log"
+  [[ ${PIPESTATUS[0]} -eq 0 ]] || fail "$preset tests"
+  ran=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  [[ "$preset" != windows ]] || stop_wine
+  summary+=("$preset: ${ran:-?} tests passed (configure and build $built, tests $(took "$start"))")
 done
 
+start=$SECONDS
 echo "==== [fuzz] scene loader ===="
 scripts/run-fuzz.sh || fail "fuzz"
-summary+=("fuzz: corpus and regressions replayed, fuzzing clean")
+summary+=("fuzz: corpus and regressions replayed, fuzzing clean ($(took "$start"))")
 
 echo ""
 echo "==== summary ===="
 printf '  %s\n' "${summary[@]}"
-echo "  (benchmarks and examples compiled in the dev build)"
+echo "  (benchmarks compiled in the dev build; the examples run in dev, asan and windows)"
+echo "  total: $(took 0) with $jobs jobs"

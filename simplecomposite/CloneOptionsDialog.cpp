@@ -4,6 +4,11 @@
 #include "resources/GetString.h"
 #include "resources/resource.h"
 
+// Defined here as well, so that the DLL exports them: a plug-in that binds
+// one by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr INT_PTR CloneOptionsDialog::kCopy;
+constexpr INT_PTR CloneOptionsDialog::kInstance;
+
 int CloneOptionsDialog::cloneChoice = IDC_CLONE_COPY;
 
 INT_PTR CloneOptionsDialog::Run(HWND owner) {

@@ -31,6 +31,8 @@ void CompositeDeleteKeyUser::Notify() {
     // Adjust Geometry selected every component for itself, not the person.
     if (SimpleComposite::insertPtAdjustActive) return;
     SimpleComposite* composite = owner;
+    // Each removal changes the list; it is refilled once, at the end.
+    const SimpleComposite::ListRefillBatch batch;
     const bool began = !theHold.Holding();
     if (began) theHold.Begin();
     if (theHold.Holding()) theHold.Put(new UiUpdateRestore(composite));

@@ -20,6 +20,6 @@ void OpSelectionRestore::Swap(bool& keep, bool back) {
     composite->NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE);
     composite->NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(composite)),
                                 REFMSG_SUBANIM_STRUCTURE_CHANGED);
-    composite->SetupUI2();
+    composite->RefillList();
     composite->Invalidate(PART_ALL);
 }

@@ -18,6 +18,10 @@
 #include <cassert>
 #include <new>
 
+// Defined here as well, so that the DLL exports it: a plug-in that binds
+// it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr int SimpleComposite::kExtractAhead;
+
 namespace {
 constexpr int kFlagGrowth = 64;  // the flag arrays grow in whole steps of this many bits
 
@@ -34,15 +38,9 @@ SimpleComposite::SimpleComposite() = default;
 
 SimpleComposite::~SimpleComposite() {
     // Deleted while its parameters are open (its node deleted, its creation
-    // undone): nothing may go on pointing at it. The host lets go of it as
-    // the object being edited, and the editing ends as a close that keeps
-    // the pages: its tools leave the host (a drag in progress is cancelled),
-    // the pick mode and Adjust Geometry end, the pages point at no object.
-    if (editObj == this) {
-        if (ip && ip->GetCurEditObject() == this) ip->SetCurEditObject(nullptr);
-        SimpleComposite::EndEditParams(ip, 0);
-        editObj = nullptr;
-    }
+    // undone): nothing may go on pointing at it (a drag in progress is
+    // cancelled with its tools).
+    if (editObj == this) LetGoOfEditing();
     ForgetPendingClone();
     ClearDisplayItems();
     if (pendingFixUp) pendingFixUp->Forget(this);
@@ -148,7 +146,13 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
 void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target) {
     // The object a display item points into may be on its way out.
     if (row != 1) DropDisplayItems();
+    // A column is a component while it has both its object and its controller.
+    auto member = [this](int i) { return i >= 0 && i < NumRefCols() && componentObjects[i] && componentControls[i]; };
+    const bool edited = editObj == this;
+    const bool wasMember = edited && member(column);
     RefArrayBase::SetReference(row, column, target);
+    // The list shows the components, whoever changed them.
+    if (edited && member(column) != wasMember) RefillList();
     if (pendingFixUp && target) pendingFixUp->Stored(this, row, target);
     // What was built from the components is stale, whoever changed a slot:
     // the composite itself, an undo or redo, or a plug-in filling the rows

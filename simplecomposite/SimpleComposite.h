@@ -309,6 +309,22 @@ public:
     // open: the visible, named components in index order, each item's data
     // its component index, selected as the component is; then the buttons.
     virtual void SetupUI2();
+    // Asks for the list to be refilled (SetupUI2) after a change of names,
+    // membership or selection. The composite being edited refills it at
+    // once, or once at the end when an undo or redo is running (however
+    // many of its records ask) or a ListRefillBatch is alive; any other
+    // composite's SetupUI2 is called at once.
+    void RefillList();
+    // While one lives, the refills asked of the composite being edited wait
+    // for the end of the outermost one: a change of many components then
+    // refills the list once, not once per component.
+    class COMPOSITE_API ListRefillBatch {
+    public:
+        ListRefillBatch();
+        ~ListRefillBatch();
+        ListRefillBatch(const ListRefillBatch&) = delete;
+        ListRefillBatch& operator=(const ListRefillBatch&) = delete;
+    };
     // Copies the list's selection into the components' selection, as one
     // undo entry "Select Component" unless a hold is already open.
     virtual void DoSubObjSelectionFromList();
@@ -430,6 +446,19 @@ private:
     // Registered for the end of a file operation by the first Load of it;
     // clears loadInProgress.
     static void EndOfLoad(void* param, NotifyInfo* info);
+    // Registered while a composite's parameters are open: a node leaving the
+    // scene that was the last one showing that composite ends its editing.
+    static void NodeLeaving(void* param, NotifyInfo* info);
+    // Registered while a composite's parameters are open: the start and end
+    // of an undo or redo, between which the list's refills wait.
+    static void UndoRunning(void* param, NotifyInfo* info);
+    // Does the refill that waited, if one did.
+    static void RefillWaitingList();
+    // Ends the editing of this composite, which is leaving while its
+    // parameters are open, as a close that keeps the pages: the host lets go
+    // of it as the object being edited, its tools leave the host, the pick
+    // mode and Adjust Geometry end, the pages point at no object.
+    void LetGoOfEditing();
     // The end-of-load work of the load this composite was read by, until it
     // has run (or the load was given up); see CompositeLoadFixUp.
     CompositeLoadFixUp* pendingFixUp = nullptr;

@@ -12,12 +12,30 @@
 #include "resources/resource.h"
 #include "simplecomposite/CloneNewComponents.h"
 #include "simplecomposite/CloneOptionsDialog.h"
+#include "simplecomposite/KeepPlacement.h"
 #include "simplecomposite/UiUpdateRestore.h"
 
 #include <memory>
 #include <vector>
 
 BitArray SimpleComposite::clonedComponents;
+
+namespace {
+struct Placed {
+    const SimpleComposite* composite = nullptr;
+    const Control* ctrl = nullptr;
+};
+Placed placed;
+}  // namespace
+
+KeepPlacement::KeepPlacement(const SimpleComposite* composite, const Control* ctrl) { placed = {composite, ctrl}; }
+KeepPlacement::~KeepPlacement() { placed = {}; }
+
+bool KeepPlacement::Take(const SimpleComposite* composite, const Control* ctrl) {
+    const bool named = ctrl && placed.composite == composite && placed.ctrl == ctrl;
+    placed = {};
+    return named;
+}
 
 namespace {
 // The composite whose clones clonedComponents names: the bits are shared by
@@ -38,6 +56,8 @@ void SimpleComposite::CloneSelSubComponents(TimeValue t) {
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) selected += walk->Selected() ? 1 : 0;
     clonedComponents.SetSize(NumRefCols() + selected);
     clonedFor = this;
+    // Each clone added changes the list; it is refilled once, at the end.
+    const ListRefillBatch batch;
 
     // The clones' names are made unique among the components' names only.
     std::unique_ptr<INameMaker> names(GetCOREInterface()->NewNameMaker(0));
@@ -74,7 +94,17 @@ void SimpleComposite::CloneSelSubComponents(TimeValue t) {
         if (clone.control) clone.control->GetValue(t, &tm, valid, CTRL_RELATIVE);
         Matrix3 newParent = idTM;
         Matrix3 oldParent = idTM;
-        if (!static_cast<IComponent*>(this)->Add(t, clone.object, clone.name, tm, newParent, oldParent, clone.control)) {
+        // The copy places the clone where its source is at every time; set
+        // again from its value at t (at time 0, for a controller that does
+        // not re-parent itself) it would shift an animation by the motion
+        // between 0 and t.
+        bool addedClone = false;
+        {
+            const KeepPlacement keep(this, clone.control);
+            addedClone =
+                static_cast<IComponent*>(this)->Add(t, clone.object, clone.name, tm, newParent, oldParent, clone.control);
+        }
+        if (!addedClone) {
             if (clone.control) clone.control->DeleteThis();  // never referenced: still ours
             continue;
         }
@@ -98,6 +128,7 @@ void SimpleComposite::ForgetPendingClone() {
 
 void SimpleComposite::AcceptCloneSelSubComponents(TimeValue) {
     if (insertPtAdjustActive) return;
+    const ListRefillBatch batch;
     if (clonedFor == this && CloneOptionsDialog::Run(hParams2) == CloneOptionsDialog::kCopy) {
         theHold.Begin();
         CloneNewComponents copier(this);

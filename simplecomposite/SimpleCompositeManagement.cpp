@@ -21,6 +21,7 @@
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
 #include "compositebase/NestingDepth.h"
+#include "simplecomposite/KeepPlacement.h"
 #include "simplecomposite/UiUpdateRestore.h"
 #include "resources/GetString.h"
 
@@ -158,6 +159,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
                           Matrix3& oldParent, Control* ctrl) {
     const bool checked = justChecked.composite == this && justChecked.obj == obj && justChecked.ctrl == ctrl;
     justChecked = Checked();
+    const bool placed = KeepPlacement::Take(this, ctrl);
     if (!checked && !CanTake(obj, ctrl)) return false;
     if (Object* base = obj->FindBaseObject()) {
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
@@ -165,6 +167,8 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
     const int n = NumRefCols();
     // Put first, so that it is undone after the references and redone before them.
     if (theHold.Holding()) theHold.Put(new OpAdditionRestore(this, n));
+    // The list is refilled once the lock is off: a walk sees nothing under it.
+    const ListRefillBatch batch;
     const ComponentLock lock(*this);
     // CanTake has measured the nesting.
     RefArrayBase::MakeRefByID(FOREVER, 0, n, obj);
@@ -183,7 +187,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
         ctrl = NewDefaultMatrix3Controller();
         SetTransform(ctrl, oldParent, value);
     }
-    {
+    if (!placed) {
         const AnimateSuspension animate;
         AnimateOff();
         if (!ctrl->ChangeParents(t, oldParent, newParent, value)) SetTransform(ctrl, newParent, value);
@@ -202,6 +206,7 @@ bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
     WStr name(node->GetName());
     if (componentNames.FindName(name) >= 0) MakeComponentNameUnique(name);
     Matrix3 nodeTM = node->GetObjectTM(t);
+    const ListRefillBatch batch;
     const bool began = !theHold.Holding();
     if (began) theHold.Begin();
     theHold.Put(new UiUpdateRestore(this));
@@ -233,6 +238,8 @@ bool SimpleComposite::AttachObject(TimeValue t, INode* node, Matrix3& tm, bool c
     obj->DoEnumDependents(&instances);
     const bool shared = instances.anyInstances;
     Matrix3 nodeTM = node->GetObjectTM(t);
+    // Each component taken changes the list; it is refilled once, at the end.
+    const ListRefillBatch batch;
     theHold.Begin();
     theHold.Put(new UiUpdateRestore(this));
     ComponentIterator* it = comp->MakeIterator();
@@ -330,6 +337,8 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
     if (!editing) return;
     // Declared first, so released after everything below that uses this.
     const KeepAlive keep(this);
+    // Each component extracted changes the list; it is refilled once, at the end.
+    const ListRefillBatch batch;
     Interface* core = GetCOREInterface();
     std::unique_ptr<INameMaker> names(core->NewNameMaker(1));
     theHold.Begin();

@@ -83,6 +83,8 @@ void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
     if (!forgot) return;
     Invalidate(PART_ALL);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    // The hole was made past the references: the list is told here.
+    RefillList();
 }
 
 Interval SimpleComposite::ObjectValidity(TimeValue t) {

@@ -5,10 +5,10 @@
 UiUpdateRestore::UiUpdateRestore(SimpleComposite* c) : CompositeRestore(c) {}
 UiUpdateRestore::~UiUpdateRestore() = default;
 void UiUpdateRestore::Restore(int) {
-    if (composite) composite->SetupUI2();
+    if (composite) composite->RefillList();
 }
 
 void UiUpdateRestore::Redo() {
-    if (composite) composite->SetupUI2();
+    if (composite) composite->RefillList();
 }
 WStr UiUpdateRestore::Description() { return WStr(L"UiUpdateRestore"); }

@@ -1,7 +1,8 @@
-// UiUpdateRestore: refills the composite's component list on undo and on
-// redo. Its makers put one before and one after their changes, so that the
-// list is refilled after everything else both ways (the hold undoes in
-// reverse order of putting).
+// UiUpdateRestore: asks for the composite's component list to be refilled
+// on undo and on redo (RefillList: the composite being edited refills it
+// once, when the undo or redo has run). Its makers put one before and one
+// after their changes, so that a refill asked at once still comes after
+// everything else both ways (the hold undoes in reverse order of putting).
 #pragma once
 
 #include "simplecomposite/CompositeRestore.h"

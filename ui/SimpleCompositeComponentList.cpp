@@ -6,6 +6,7 @@
 #include "host/app/IObjParam.h"
 #include "host/foundation/Interval.h"
 #include "host/refs/Hold.h"
+#include "host/refs/Notify.h"
 #include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
 #include "resources/GetString.h"
@@ -46,7 +47,71 @@ void SetButtonState(HWND page, int id, int state) {
 
 LPARAM Text(const wchar_t* s) { return reinterpret_cast<LPARAM>(s); }
 
+// The refills of the edited composite's list that wait: for the end of the
+// undo or redo running, or of the outermost batch.
+struct WaitingRefills {
+    bool undoing = false;
+    int batches = 0;
+    bool waiting = false;
+};
+
+WaitingRefills& Waiting() {
+    static WaitingRefills waiting;
+    // An undo whose end was never told (the editing ended during it, or a
+    // host does not tell the end after a record threw) holds nothing back
+    // once it is over.
+    if (waiting.undoing && !theHold.RestoreOrRedoing()) waiting.undoing = false;
+    return waiting;
+}
+
 }  // namespace
+
+void SimpleComposite::RefillList() {
+    if (this == editObj) {
+        WaitingRefills& w = Waiting();
+        if (w.undoing || w.batches > 0) {
+            w.waiting = true;
+            return;
+        }
+    }
+    SetupUI2();
+}
+
+void SimpleComposite::RefillWaitingList() {
+    WaitingRefills& w = Waiting();
+    if (!w.waiting || w.undoing || w.batches > 0) return;
+    w.waiting = false;
+    if (editObj) editObj->SetupUI2();
+}
+
+void SimpleComposite::UndoRunning(void*, NotifyInfo* info) {
+    if (!info) return;
+    WaitingRefills& w = Waiting();
+    switch (info->intcode) {
+        case NOTIFY_SCENE_PRE_UNDO:
+        case NOTIFY_SCENE_PRE_REDO:
+            w.undoing = true;
+            break;
+        case NOTIFY_SCENE_UNDO:
+        case NOTIFY_SCENE_REDO:
+            w.undoing = false;
+            RefillWaitingList();
+            break;
+        default:
+            break;
+    }
+}
+
+SimpleComposite::ListRefillBatch::ListRefillBatch() { ++Waiting().batches; }
+
+SimpleComposite::ListRefillBatch::~ListRefillBatch() {
+    if (--Waiting().batches > 0) return;
+    // A refill that fails leaves the list as it was; the change it follows stands.
+    try {
+        RefillWaitingList();
+    } catch (...) {
+    }
+}
 
 bool SimpleComposite::IsButtonEnabled(int) { return true; }
 bool SimpleComposite::IsButtonVisible(int) { return true; }
@@ -56,6 +121,8 @@ void SimpleComposite::SetupUI2() {
     // another one (an undo of its edits, say) must not show its components
     // in this composite's list.
     if (!ip || !hParams2 || editObj != this) return;
+    // This refill answers whatever was waiting.
+    Waiting().waiting = false;
     HWND list = GetDlgItem(hParams2, IDC_COMPONENT_LIST);
     HDC dc = GetDC(list);
     SendMessage(list, LB_RESETCONTENT, 0, 0);

@@ -9,6 +9,9 @@
 #include "host/app/SquashModBoxCMode.h"
 #include "host/app/UScaleModBoxCMode.h"
 #include "host/foundation/Interval.h"
+#include "host/refs/Notify.h"
+#include "host/scene/INode.h"
+#include "host/scene/Scene.h"
 #include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
 #include "resources/GetString.h"
@@ -38,6 +41,9 @@ bool OpenPage(IObjParam* ip, HWND& page, int templateId, DLGPROC proc, int title
     return false;
 }
 
+// The start and end of an undo and of a redo.
+constexpr int kUndoCodes[] = {NOTIFY_SCENE_PRE_UNDO, NOTIFY_SCENE_UNDO, NOTIFY_SCENE_PRE_REDO, NOTIFY_SCENE_REDO};
+
 // The six Component-level tools, in the order they are made and removed.
 CommandMode** const kModes[] = {&SimpleComposite::moveMode,   &SimpleComposite::rotateMode,
                                 &SimpleComposite::uscaleMode, &SimpleComposite::nuscaleMode,
@@ -62,6 +68,27 @@ void ShowAdjustReleased() {
     }
 }
 
+// Which scene nodes show a composite, through pipelines: the node that
+// is leaving, and whether any other node still does.
+class ShowingNodes : public DependentEnumProc {
+public:
+    explicit ShowingNodes(INode* leaving) : leaving_(leaving) {}
+    int proc(ReferenceMaker* maker) override {
+        auto* node = dynamic_cast<INode*>(maker);
+        if (!node) return DEP_ENUM_CONTINUE;
+        if (node == leaving_)
+            showsLeaving = true;
+        else if (GetCOREInterface()->GetScene().Contains(node))
+            othersShow = true;
+        return DEP_ENUM_SKIP;
+    }
+    bool showsLeaving = false;
+    bool othersShow = false;
+
+private:
+    INode* leaving_;
+};
+
 void ClosePage(IObjParam* ip, HWND& page, bool remove) {
     if (!page) return;
     if (remove) {
@@ -84,6 +111,8 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
     ip = editing;
     editObj = this;
     insertPtAdjustActive = false;
+    RegisterNotification(&SimpleComposite::NodeLeaving, nullptr, NOTIFY_SCENE_PRE_DELETED_NODE);
+    for (int code : kUndoCodes) RegisterNotification(&SimpleComposite::UndoRunning, nullptr, code);
     if (flags & BEGIN_EDIT_CREATE) {
         inCreateMode = true;
         return;
@@ -128,4 +157,26 @@ void SimpleComposite::EndEditParams(IObjParam* editing, ULONG flags, Animatable*
     }
     ip = nullptr;
     editObj = nullptr;
+    UnRegisterNotification(&SimpleComposite::NodeLeaving, nullptr, NOTIFY_SCENE_PRE_DELETED_NODE);
+    for (int code : kUndoCodes) UnRegisterNotification(&SimpleComposite::UndoRunning, nullptr, code);
+}
+
+void SimpleComposite::LetGoOfEditing() {
+    if (editObj != this) return;
+    if (ip && ip->GetCurEditObject() == this) ip->SetCurEditObject(nullptr);
+    // Virtual, as the host would call it; from the destructor it is this class's.
+    EndEditParams(ip, 0);
+    editObj = nullptr;
+}
+
+void SimpleComposite::NodeLeaving(void*, NotifyInfo* info) {
+    // A node deleted with an undo entry keeps the composite alive, out of
+    // the scene: its editing ends here, as for a composite deleted outright,
+    // and an undo brings the node back without opening it again.
+    SimpleComposite* edited = editObj;
+    auto* leaving = info ? static_cast<INode*>(info->callParam) : nullptr;
+    if (!edited || !leaving) return;
+    ShowingNodes showing(leaving);
+    edited->DoEnumDependents(&showing);
+    if (showing.showsLeaving && !showing.othersShow) edited->LetGoOfEditing();
 }

@@ -55,11 +55,17 @@ void EnableControl(HWND page, int id, bool on) {
     if (page) EnableWindow(GetDlgItem(page, id), on);
 }
 
-// The pages out of the mode: the list takes clicks, the buttons follow
-// the selection, "Adjust Geometry" is released.
-void ShowOutOfMode(SimpleComposite& composite, int selected) {
+// The pages out of the mode: the list takes clicks and shows the selection
+// of now (the mode selected everything for itself, and whatever changed the
+// selection meanwhile refilled the list with that), the buttons follow it,
+// "Adjust Geometry" is released.
+void ShowOutOfMode(SimpleComposite& composite, bool edited, int selected) {
     EnableControl(SimpleComposite::hParams2, IDC_COMPONENT_LIST, true);
-    composite.UpdateButtons(selected);
+    // Only the composite being edited fills the list.
+    if (edited)
+        composite.SetupUI2();
+    else
+        composite.UpdateButtons(selected);
     if (!SimpleComposite::hParams1) return;
     if (ICustButton* adjust = GetICustButton(GetDlgItem(SimpleComposite::hParams1, IDC_ADJUST_GEOMETRY))) {
         adjust->SetCheck(false);
@@ -123,7 +129,7 @@ void SimpleComposite::EnableInsertPtAdjustMode(bool on, int flags) {
     // Not on (a kept page still pressed, a plug-in's call): nothing was saved
     // or locked to give back; only the pages are shown out of the mode.
     if (!insertPtAdjustActive) {
-        if (!(flags & kClosingUI)) ShowOutOfMode(*this, selBits.NumberSet());
+        if (!(flags & kClosingUI)) ShowOutOfMode(*this, editObj == this, selBits.NumberSet());
         return;
     }
     insertPtAdjustActive = false;
@@ -153,6 +159,6 @@ void SimpleComposite::EnableInsertPtAdjustMode(bool on, int flags) {
         }
     }
     if (own && saved.levelForced && !(flags & kLeavingLevel) && ip) ip->SetSubObjectLevel(saved.subObjLevel, 0);
-    ShowOutOfMode(*this, selBits.NumberSet());
+    ShowOutOfMode(*this, editObj == this, selBits.NumberSet());
     SendStructureChanged();
 }

@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <memory>
 
+// Defined here as well, so that the DLL exports them: a plug-in that binds
+// one by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr int CommandPanel::kWidth;
+constexpr int CommandPanel::kTitleHeight;
+constexpr int CommandPanel::kGap;
+
 CommandPanel::~CommandPanel() {
     // The process is ending: the panel's window goes without telling the
     // pages' procedures, whose objects may be gone already.

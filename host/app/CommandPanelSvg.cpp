@@ -1,6 +1,7 @@
 #include "host/app/CommandPanelSvg.h"
 
 #include "host/app/CommandPanel.h"
+#include "host/foundation/FileSystem.h"
 #include "host/windows/Button.h"
 #include "host/windows/ColorManager.h"
 #include "host/windows/CustomButton.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -179,9 +179,6 @@ std::string CommandPanelSvg::ToString(CommandPanel& panel) {
 }
 
 bool CommandPanelSvg::Write(CommandPanel& panel, const std::string& path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file << ToString(panel);
-    file.close();
-    return !file.fail();
+    const std::string text = ToString(panel);
+    return FileSystem::Replace(path.c_str(), text.data(), text.size(), nullptr);
 }

@@ -4,6 +4,12 @@
 #include <cstring>
 #include <utility>
 
+// Defined here as well, so that the DLL exports them: a plug-in that binds
+// one by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr std::size_t ILoad::kBudgetPerByte;
+constexpr std::size_t ILoad::kBudgetBase;
+constexpr std::size_t ILoad::kHeaderSize;
+
 namespace {
 USHORT IdAt(const unsigned char* p) { return static_cast<USHORT>(p[0] | (p[1] << 8)); }
 

@@ -1,18 +1,14 @@
 #include "host/foundation/ISave.h"
 
+#include "host/foundation/FileSystem.h"
+
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <new>
-#include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 ISave::ISave() : limit_(std::numeric_limits<std::size_t>::max()) {}
 
@@ -89,83 +85,12 @@ unsigned char* ISave::Append(unsigned long nbytes, std::size_t slack) {
     return at;
 }
 
-namespace {
-// "path" and the system's reason.
-WStr FileError(const char* path, const wchar_t* what, int error) {
-    WStr s;
-    s.printf(L"\"%s\" %ls: %s", path, what, std::strerror(error));
-    return s;
-}
-
-bool WriteAll(int fd, const unsigned char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            if (w == 0) errno = EIO;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-}  // namespace
-
 IOResult ISave::WriteFile(const char* path) {
     if (!open_.empty()) return Fail(L"the file was written with a chunk still open");
     // What a failed save collected is not the whole scene.
     if (!message_.isNull()) return IO_ERROR;
-    if (!path || !*path) return Fail(L"the file has no name");
-    // A file that is there stays as it was until the new one is whole: the
-    // bytes go to a new file beside it, reach the disk, and only then take
-    // its name. A target that is not a plain file (a device, a folder) is
-    // never replaced, and one the user may not write is refused.
-    struct stat target {};
-    const bool exists = ::stat(path, &target) == 0;
-    if (exists && !S_ISREG(target.st_mode)) {
-        WStr s;
-        s.printf(L"\"%s\" cannot be written: it is not a regular file", path);
-        return Fail(s);
-    }
-    if (exists && ::access(path, W_OK) != 0) return Fail(FileError(path, L"cannot be written", errno));
-    static std::atomic<unsigned> serial{0};  // two threads may save at once
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = std::string(path) + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return Fail(FileError(path, L"cannot be written", errno));
-    bool ok = !exists || ::fchmod(fd, target.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes_.get(), size_) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return Fail(FileError(path, L"could not be written", error));
-    }
-    // The new name reaches the disk too (best effort: not every file system
-    // can flush a folder).
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    WStr message;
+    if (!FileSystem::Replace(path, bytes_.get(), size_, &message)) return Fail(message);
     return IO_OK;
 }
 

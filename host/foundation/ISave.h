@@ -105,9 +105,10 @@ public:
     std::size_t Size() const { return size_; }
     // A copy of the collected bytes.
     std::vector<unsigned char> Bytes() const { return {Data(), Data() + size_}; }
-    // Writes the collected bytes to path: into a new file in the same
-    // folder, flushed to disk, which then replaces the file at path. On any
-    // failure the new file is removed and a file already at path is left
+    // Writes the collected bytes to path (UTF-8): into a new file in the
+    // same folder, flushed to disk, which then replaces the file at path
+    // (through a symbolic link, the file it leads to: the link stays). On
+    // any failure the new file is removed and a file already at path is left
     // untouched; the message names the path and the system's reason.
     // IO_ERROR too, writing nothing, while a chunk is open, after a failure
     // of the stream, and for a path that exists but is not a regular file or

@@ -633,8 +633,10 @@ bool GetPlain(const unsigned char* in, std::size_t units, wchar_t* text) {
 }
 
 // Reads units UTF-16 units into text, up to the first null, and terminates
-// it; answers its lengths. A surrogate without its partner becomes U+FFFD; a text from a
-// file is never rejected for its characters alone.
+// it; answers its lengths. A surrogate without its partner becomes U+FFFD,
+// whatever the width of wchar_t, so that a file gives the same names on
+// every platform; a text from a file is never rejected for its characters
+// alone.
 Lengths GetUtf16(const unsigned char* in, std::size_t units, wchar_t* text) {
     // Plain when no unit is a null or a surrogate.
     unsigned odd = 0;
@@ -652,11 +654,16 @@ Lengths GetUtf16(const unsigned char* in, std::size_t units, wchar_t* text) {
     for (std::size_t i = 0; i < units; ++i) {
         const std::uint32_t u = GetUnit(in + 2 * i);
         if (u == 0) break;
-        if (sizeof(wchar_t) == 2) {
-            text[n++] = static_cast<wchar_t>(u);
-        } else if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && GetUnit(in + 2 * i + 2) >= 0xDC00 &&
-                   GetUnit(in + 2 * i + 2) < 0xE000) {
-            text[n++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (GetUnit(in + 2 * i + 2) - 0xDC00u));
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && GetUnit(in + 2 * i + 2) >= 0xDC00 &&
+            GetUnit(in + 2 * i + 2) < 0xE000) {
+            // A pair: as it is where wchar_t holds UTF-16, one character otherwise.
+            const std::uint32_t low = GetUnit(in + 2 * i + 2);
+            if (sizeof(wchar_t) == 2) {
+                text[n++] = static_cast<wchar_t>(u);
+                text[n++] = static_cast<wchar_t>(low);
+            } else {
+                text[n++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00u));
+            }
             ++i;
         } else {
             text[n++] = static_cast<wchar_t>(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u);

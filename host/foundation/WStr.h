@@ -29,7 +29,17 @@ public:
     bool operator<(const WStr& o) const { return s_ < o.s_; }
 
     // Formats like swprintf; the string grows to whatever the text needs.
+    // A narrow text goes in as a WStr made with FromUtf8 and %ls: %s means
+    // a narrow string to one C runtime and a wide one to another.
     void printf(const wchar_t* format, ...);
+
+    // The text of UTF-8 bytes (a path, a system's message); null is the
+    // empty string. A byte that starts no valid sequence becomes U+FFFD,
+    // and *valid (when given) says whether there was none. A character past
+    // U+FFFF takes a surrogate pair where wchar_t is 2 bytes wide.
+    static WStr FromUtf8(const char* utf8, bool* valid = nullptr);
+    // The text as UTF-8; a lone surrogate or a value past U+10FFFF becomes U+FFFD.
+    std::string ToUtf8() const;
 
 private:
     std::wstring s_;

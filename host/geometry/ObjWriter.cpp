@@ -1,10 +1,9 @@
 #include "host/geometry/ObjWriter.h"
 
 #include "host/geometry/Mesh.h"
+#include "host/foundation/FileSystem.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -45,17 +44,8 @@ std::string ObjWriter::ToString(const Mesh& mesh) {
 
 bool ObjWriter::Write(const Mesh& mesh, const std::string& path, std::string* error) {
     const std::string text = ToString(mesh);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        if (error) *error = "cannot open " + path + " for writing: " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(written ? errno : writeErrno);
-        return false;
-    }
-    return true;
+    WStr message;
+    if (FileSystem::Replace(path.c_str(), text.data(), text.size(), &message)) return true;
+    if (error) *error = message.ToUtf8();
+    return false;
 }

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+// Defined here as well, so that the DLL exports them: a plug-in that binds
+// one by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr int PatchMesh::kMinSteps;
+constexpr int PatchMesh::kMaxSteps;
+
 namespace {
 // Versions are stamps unique over all meshes of the kind, so a mesh copied
 // from another never shows an older version of its own.

@@ -1,5 +1,7 @@
 #include "host/refs/Hold.h"
 
+#include "host/refs/Notify.h"
+
 #include <cstddef>
 #include <cassert>
 #include <utility>
@@ -17,6 +19,15 @@ public:
 private:
     bool& flag_;
 };
+
+// The end of an undo or redo whose record threw: the listeners are told,
+// and the record's exception is the one that passes on.
+void TellEndAfterThrow(int code) {
+    try {
+        BroadcastNotification(code);
+    } catch (...) {
+    }
+}
 }  // namespace
 
 RestoreObj::RestoreObj() = default;
@@ -126,6 +137,7 @@ bool Hold::Undo() {
     if (undo_.empty() || level_ > 0) return false;
     std::unique_ptr<Entry> entry = std::move(undo_.back());
     undo_.pop_back();
+    BroadcastNotification(NOTIFY_SCENE_PRE_UNDO);
     try {
         RestoringScope restoring(restoring_);
         for (auto it = entry->records.rbegin(); it != entry->records.rend(); ++it) (*it)->Restore(1);
@@ -133,9 +145,11 @@ bool Hold::Undo() {
         // A record that throws leaves its entry half undone: the entry can
         // be neither undone nor redone again, so it goes, with its records.
         DeleteRecords(entry->records);
+        TellEndAfterThrow(NOTIFY_SCENE_UNDO);
         throw;
     }
     redo_.push_back(std::move(entry));
+    BroadcastNotification(NOTIFY_SCENE_UNDO);
     return true;
 }
 
@@ -143,14 +157,17 @@ bool Hold::Redo() {
     if (redo_.empty() || level_ > 0) return false;
     std::unique_ptr<Entry> entry = std::move(redo_.back());
     redo_.pop_back();
+    BroadcastNotification(NOTIFY_SCENE_PRE_REDO);
     try {
         RestoringScope restoring(restoring_);
         for (RestoreObj* r : entry->records) r->Redo();
     } catch (...) {
         DeleteRecords(entry->records);  // half redone: it goes, as in Undo
+        TellEndAfterThrow(NOTIFY_SCENE_REDO);
         throw;
     }
     undo_.push_back(std::move(entry));
+    BroadcastNotification(NOTIFY_SCENE_REDO);
     return true;
 }
 

@@ -64,7 +64,10 @@ public:
     bool RestoreOrRedoing() const { return restoring_; }
 
     // A record that throws drops its half-run entry (its records freed);
-    // the exception passes on and the hold stays usable.
+    // the exception passes on and the hold stays usable. Both broadcast
+    // around the records they run (NOTIFY_SCENE_PRE_UNDO, then
+    // NOTIFY_SCENE_UNDO; the same for redo), so that what each record asks
+    // of a listener can be done once at the end.
     bool Undo();
     bool Redo();
     int NumUndoEntries() const { return static_cast<int>(undo_.size()); }

@@ -11,6 +11,16 @@
 constexpr int NOTIFY_FILE_POST_OPEN = 10;   // a scene file operation (open) has ended
 constexpr int NOTIFY_POST_IMPORT = 12;      // an import has ended
 constexpr int NOTIFY_FILE_POST_MERGE = 15;  // a merge has ended
+// A node is about to leave the scene (Scene::DeleteNode, with or without an
+// undo entry); callParam is the INode, still whole and linked.
+constexpr int NOTIFY_SCENE_PRE_DELETED_NODE = 40;
+// The hold's Undo() and Redo() of an entry: before its first record runs,
+// and once its records have run (also when one of them threw); callParam is
+// null. Cancelling or restoring an open hold tells nothing.
+constexpr int NOTIFY_SCENE_PRE_UNDO = 41;
+constexpr int NOTIFY_SCENE_UNDO = 42;
+constexpr int NOTIFY_SCENE_PRE_REDO = 43;
+constexpr int NOTIFY_SCENE_REDO = 44;
 
 struct NotifyInfo {
     int intcode;       // the code broadcast

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+// Defined here as well, so that the DLL exports it: a plug-in that binds
+// it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
+constexpr std::size_t FixedMatrix3Control::kStoredValueSize;
+
 SClass_ID Control::SuperClassID() { return CTRL_MATRIX3_CLASS_ID; }
 
 RefResult Control::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {

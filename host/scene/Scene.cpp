@@ -2,6 +2,7 @@
 
 #include "host/scene/Control.h"
 #include "host/refs/Hold.h"
+#include "host/refs/Notify.h"
 #include "host/scene/INode.h"
 
 #include <cwchar>
@@ -221,6 +222,9 @@ void Scene::Unlink(INode* node) {
 
 bool Scene::DeleteNode(INode* node) {
     if (!node || !Contains(node)) return false;
+    // Told first, while the node still shows what it showed: an editor of
+    // its object lets go of it now.
+    BroadcastNotification(NOTIFY_SCENE_PRE_DELETED_NODE, node);
     if (!theHold.Holding()) {
         Unlink(node);
         node->DeleteMe();

@@ -7,6 +7,7 @@
 #include "host/objects/ExtrudeModifier.h"
 #include "host/refs/Hold.h"
 #include "host/foundation/CodeHints.h"
+#include "host/foundation/FileSystem.h"
 #include "host/foundation/ILoad.h"
 #include "host/scene/INode.h"
 #include "host/foundation/ISave.h"
@@ -21,9 +22,7 @@
 #include "host/objects/TriObject.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <typeinfo>
@@ -493,7 +492,7 @@ public:
                 res = FailFrom(res, WStr(L"the end of the load"));
         } catch (const std::exception& e) {
             WStr what;
-            what.printf(L"loading stopped: %s", e.what());
+            what.printf(L"loading stopped: %ls", WStr::FromUtf8(e.what()).data());
             res = Fail(what);
         }
         theHold.Resume();
@@ -1204,23 +1203,7 @@ IOResult SceneFile::SaveFile(Scene& scene, const char* path, WStr* message) {
 
 IOResult SceneFile::LoadFile(const char* path, Scene& scene, WStr* message) {
     std::vector<unsigned char> bytes;
-    const auto failed = [&](const wchar_t* what, int error) {
-        if (message) message->printf(L"\"%s\" %ls: %s", path, what, std::strerror(error));
-        return IO_ERROR;
-    };
-    if (!path) {
-        if (message) *message = WStr(L"the file has no name");
-        return IO_ERROR;
-    }
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return failed(L"cannot be opened", errno);
-    unsigned char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool unread = std::ferror(f) != 0;
-    const int error = errno;
-    std::fclose(f);
-    if (unread) return failed(L"cannot be read", error);
+    if (!FileSystem::Read(path, bytes, message)) return IO_ERROR;
     ILoad iload(bytes);
     return Load(iload, scene, message);
 }

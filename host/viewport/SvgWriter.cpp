@@ -1,10 +1,10 @@
 #include "host/viewport/SvgWriter.h"
 
+#include "host/foundation/FileSystem.h"
 #include "host/graphics/Color.h"
 #include "host/graphics/GraphicsWindow.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -44,9 +44,6 @@ std::string SvgWriter::ToString(const GraphicsWindow& gw) const {
 }
 
 bool SvgWriter::Write(const GraphicsWindow& gw, const std::string& path) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file << ToString(gw);
-    file.close();
-    return !file.fail();
+    const std::string text = ToString(gw);
+    return FileSystem::Replace(path.c_str(), text.data(), text.size(), nullptr);
 }

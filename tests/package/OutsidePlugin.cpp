@@ -2,15 +2,20 @@
 // descriptor, fills it through Add, walks it, saves it in a scene file and
 // loads it back. Exits 0 when everything it checks holds.
 #include "component/ComponentIterator.h"
+#include "host/app/CommandPanel.h"
+#include "host/foundation/ILoad.h"
+#include "host/geometry/PatchMesh.h"
 #include "host/objects/Primitives.h"
 #include "host/refs/ClassDesc.h"
 #include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
+#include "host/scene/Control.h"
 #include "host/scene/SceneFile.h"
 #include "simplecomposite/SimpleComposite.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -42,6 +47,13 @@ void Check(bool ok, const char* what) {
     if (!ok) ++failures;
 }
 
+// Binds a class constant by reference, as std::min does: on Windows that
+// imports it from the DLL.
+template <class T>
+bool Holds(const T& constant, T value) {
+    return constant == value;
+}
+
 int CountComponents(SimpleComposite& composite) {
     int n = 0;
     ComponentIterator* it = composite.MakeIterator();
@@ -56,6 +68,12 @@ int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : "outside.scene";
     static ShelfDesc shelfDesc;
     ClassDirectory::Get().Register(&shelfDesc);
+    Check(Holds(PatchMesh::kMinSteps, 1) && Holds(PatchMesh::kMaxSteps, 16) &&
+              Holds(CommandPanel::kWidth, 116) && Holds(CommandPanel::kTitleHeight, 10) &&
+              Holds(CommandPanel::kGap, 3) && Holds(ILoad::kBudgetPerByte, std::size_t{32}) &&
+              Holds(ILoad::kBudgetBase, std::size_t{512 * 1024}) &&
+              Holds(FixedMatrix3Control::kStoredValueSize, std::size_t{48}),
+          "the exported classes' constants bind by reference");
     {
         Scene scene;
         auto* shelf = new Shelf();

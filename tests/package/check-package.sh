@@ -7,9 +7,14 @@
 #            library exports its public classes and none of its internals;
 #   outside: builds tests/package (find_package(tavlocomposite)) against the
 #            prefix and runs it.
+# A Windows build (ELF or PE is told from the installed libraries) installs
+# DLLs named with their version instead of SONAMEs; the export tables are read
+# with objdump, and the outside plug-in is cross-built with the build's
+# toolchain file and run through its emulator (Wine).
 # Usage: check-package.sh headers|outside <build dir> <work dir> <c++ compiler> [compile flags]
+#                         [toolchain file] [emulator]
 set -euo pipefail
-mode="$1" build="$2" work="$3" cxx="$4" flags="${5:-}"
+mode="$1" build="$2" work="$3" cxx="$4" flags="${5:-}" toolchain="${6:-}" emulator="${7:-}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 rm -rf "$work"
@@ -17,9 +22,28 @@ mkdir -p "$work"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 include="$prefix/include/tavlocomposite"
-libdir=$(dirname "$(find "$prefix" -name 'libsimplecomposite.so' | head -n 1)")
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
+
+if [ -n "$(find "$prefix" -name 'libsimplecomposite*.dll' | head -n 1)" ]; then
+  pe=1
+  objdump="${cxx%g++*}objdump"
+  [[ "$cxx" == *g++* ]] && command -v "$objdump" >/dev/null || objdump=objdump
+  cxxfilt="${cxx%g++*}c++filt"
+  [[ "$cxx" == *g++* ]] && command -v "$cxxfilt" >/dev/null || cxxfilt=c++filt
+else
+  pe=0
+  libdir=$(dirname "$(find "$prefix" -name 'libsimplecomposite.so' | head -n 1)")
+fi
+
+# The names a DLL exports, demangled.
+pe_exports() {
+  "$objdump" -p "$1" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^.*\] //p' | "$cxxfilt"
+}
+# The DLLs a DLL imports from.
+pe_imports() {
+  "$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'
+}
 
 if [ "$mode" = headers ]; then
   # Internals that must stay in the source tree.
@@ -43,36 +67,84 @@ if [ "$mode" = headers ]; then
   [ "$count" -gt 0 ] || fail "no headers installed"
   echo "$count installed headers compile on their own"
 
-  for lib in simplecomposite tavlohost; do
-    soname=$(readelf -d "$libdir/lib$lib.so" | sed -n 's/.*SONAME.*\[\(.*\)\].*/\1/p')
-    [[ "$soname" =~ ^lib$lib\.so\.[0-9]+(\.[0-9]+)?$ ]] || fail "lib$lib.so has SONAME '$soname'"
-    [ -e "$libdir/$soname" ] || fail "$soname is not installed"
-    echo "lib$lib.so: SONAME $soname"
-  done
+  if [ "$pe" = 1 ]; then
+    # Each DLL is named with its version, knows itself by that name, and
+    # needs nothing of the compiler's runtime (a plug-in ships no
+    # libstdc++-6.dll): only the system's DLLs and the host library.
+    for lib in simplecomposite tavlohost; do
+      dll=$(find "$prefix" -name "lib$lib-*.dll" | head -n 1)
+      name=$(basename "${dll:-none}")
+      [[ "$name" =~ ^lib$lib-[0-9]+(\.[0-9]+)?\.dll$ ]] || fail "no versioned lib$lib DLL is installed"
+      own=$("$objdump" -p "$dll" | sed -n 's/^Name[[:space:]].* //p')
+      [ "$own" = "$name" ] || fail "$name calls itself '$own'"
+      while IFS= read -r import; do
+        case "$import" in
+          libstdc++*|libgcc*|libwinpthread*) fail "$name needs the compiler's runtime $import" ;;
+          lib*) [[ "$import" =~ ^libtavlohost-[0-9.]+\.dll$ ]] || fail "$name needs $import" ;;
+        esac
+      done < <(pe_imports "$dll")
+      echo "$name: named with its version, needs no compiler runtime"
+      [ "$lib" = simplecomposite ] && composite_dll="$dll" || host_dll="$dll"
+    done
+    exported=$(pe_exports "$composite_dll")
 
-  exported=$(nm -D --defined-only -C "$libdir/libsimplecomposite.so")
+    # A class constant (static constexpr member) of an exported class is
+    # imported from the DLL wherever a plug-in binds it by reference, so the
+    # DLL must export every one the installed headers declare.
+    all_exported=$(printf '%s\n%s\n' "$exported" "$(pe_exports "$host_dll")")
+    constants=0
+    while IFS= read -r constant; do
+      grep -qxF "$constant" <<<"$all_exported" || fail "the DLLs do not export the class constant $constant"
+      constants=$((constants + 1))
+    done < <(find "$include" -name '*.h' -exec awk '
+        /^(class|struct) / {
+          owner = ""
+          if ($2 ~ /^(HOST_API|COMPOSITE_API)$/ && $0 !~ /;[[:space:]]*$/) { owner = $3; sub(/[^A-Za-z0-9_].*/, "", owner) }
+          next
+        }
+        /^};/ { owner = "" }
+        owner != "" && /^    static +(inline +)?constexpr [^(]*[=\{]/ {
+          line = $0; sub(/ *[=\{].*/, "", line); n = split(line, words, " ")
+          print owner "::" words[n]
+        }' {} + | sort -u)
+    echo "the DLLs export the $constants class constants of the installed headers"
+  else
+    for lib in simplecomposite tavlohost; do
+      soname=$(readelf -d "$libdir/lib$lib.so" | sed -n 's/.*SONAME.*\[\(.*\)\].*/\1/p')
+      [[ "$soname" =~ ^lib$lib\.so\.[0-9]+(\.[0-9]+)?$ ]] || fail "lib$lib.so has SONAME '$soname'"
+      [ -e "$libdir/$soname" ] || fail "$soname is not installed"
+      echo "lib$lib.so: SONAME $soname"
+    done
+    exported=$(nm -D --defined-only -C "$libdir/libsimplecomposite.so")
+  fi
+
   for public in 'SimpleComposite::Add' 'SimpleLeaf::m_classid' 'CompositeBase::LockComponent' \
                 'NodeEnum::' 'AmbientTmEnumerator::' 'SimpleCompositeIterator::CreateSimpleCompositeIterator' \
                 'RefArrayBase::'; do
-    grep -qF "$public" <<<"$exported" || fail "libsimplecomposite.so does not export $public"
+    grep -qF "$public" <<<"$exported" || fail "the composite library does not export $public"
   done
   for private in 'OpSelectionRestore' 'OpRemovalRestore' 'OpAdditionRestore' 'ToggleHiddenRestore' \
                  'UiUpdateRestore' 'OperandSelectionChangeRestore' 'OpRenameRestore' 'CompositeRestore' \
                  'MtlIdProps' 'IdCollector::' \
                  'StringTable'; do
     if grep -F "$private" <<<"$exported" | grep -vF 'typeinfo' | grep -q .; then
-      fail "libsimplecomposite.so exports the internal $private"
+      fail "the composite library exports the internal $private"
     fi
   done
-  echo "libsimplecomposite.so exports its public classes and none of its internals"
+  echo "the composite library exports its public classes and none of its internals"
 elif [ "$mode" = outside ]; then
+  cross=()
+  [ -z "$toolchain" ] || cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
   cmake -S "$here" -B "$work/outside" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
-        -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+        "${cross[@]}" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
         -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/configure.log" ||
     { cat "$work/configure.log" >&2; fail "the outside project does not configure"; }
   cmake --build "$work/outside" >"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; fail "the outside project does not build"; }
-  "$work/outside/outside_plugin" "$work/outside.scene"
+  program="$work/outside/outside_plugin"
+  [ ! -e "$program.exe" ] || program="$program.exe"
+  # shellcheck disable=SC2086
+  $emulator "$program" "$work/outside.scene"
 else
   fail "unknown mode $mode"
 fi

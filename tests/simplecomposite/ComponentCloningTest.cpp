@@ -1,6 +1,7 @@
 #include "component/ComponentIterator.h"
 #include "host/refs/Hold.h"
 #include "host/scene/Control.h"
+#include "host/scene/KeyedMatrix3Control.h"
 #include "host/windows/DialogScript.h"
 #include "resources/resource.h"
 #include "simplecomposite/CloneOptionsDialog.h"
@@ -204,6 +205,41 @@ TEST_F(ComponentCloningTest, SharedControllersAreCopiedOnce) {
     composite->CloneSelSubComponents(0);
     EXPECT_EQ(ControlOf(6), ControlOf(7));
     EXPECT_NE(ControlOf(6), ControlOf(0));
+}
+
+// A clone stands where its source stands at every time, whenever the drag
+// starts: an animated controller's copy keeps its animation as it is. Its
+// source moves by (0.1 t, 0, 0); a still source stays at x = 3. Copy or
+// instance, the objects change and the placement does not.
+TEST_F(ComponentCloningTest, ACloneFollowsItsSourceAtEveryTime) {
+    auto* moving = new KeyedMatrix3Control();
+    moving->SetKey(0, Matrix3());
+    moving->SetKey(1000, TransMatrix(Point3(100, 0, 0)));
+    composite->ReplaceReference(2 + 2 * 1, moving);
+    struct Case {
+        int source;
+        int choice;
+        float x[3];  // at the times below
+    };
+    const TimeValue times[] = {0, 100, 250};
+    const Case cases[] = {{1, IDC_CLONE_INSTANCE, {0, 10, 25}},
+                          {1, IDC_CLONE_COPY, {0, 10, 25}},
+                          {3, IDC_CLONE_INSTANCE, {3, 3, 3}},
+                          {3, IDC_CLONE_COPY, {3, 3, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "source " << c.source << " choice " << c.choice);
+        composite->ClearSelection();
+        composite->SelectOp(c.source, 1);
+        const int clone = composite->NumRefCols();
+        composite->CloneSelSubComponents(100);
+        Accept(c.choice);
+        ASSERT_EQ(composite->NumRefCols(), clone + 1);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(times[k]);
+            EXPECT_TRUE(PartTM(*composite, c.source, times[k]).GetTrans().Equals(Point3(c.x[k], 0, 0)));
+            EXPECT_TRUE(SameTM(PartTM(*composite, clone, times[k]), PartTM(*composite, c.source, times[k])));
+        }
+    }
 }
 
 }  // namespace

@@ -249,5 +249,47 @@ TEST_F(ComponentListTest, OnlyTheEditedCompositeFillsTheList) {
     EXPECT_EQ(Names(), (Strings{L"Wheel", L"Axle", L"Body"}));
 }
 
+// Every change of which components there are refills the list,
+// whatever made it: an object or a controller deleted outright while
+// listed (the list went on showing its name, and a click on it selected a
+// hole), a plug-in's own reference call making a hole, a plug-in's Add, the
+// undo of that reference call (whose entry asks for no refill).
+TEST_F(ComponentListTest, EveryChangeOfMembershipRefillsTheList) {
+    const struct Case {
+        const char* what;
+        void (*change)(PanelComposite& cart);
+        Strings names;
+        Ints data;
+    } cases[] = {
+        {"object deleted", [](PanelComposite& c) { c.GetReference(0, 1)->DeleteMe(); }, {L"Wheel", L"Body"}, {0, 3}},
+        {"controller deleted", [](PanelComposite& c) { c.GetReference(1, 1)->DeleteMe(); }, {L"Wheel", L"Body"},
+         {0, 3}},
+        {"hole made", [](PanelComposite& c) { static_cast<IRefArray&>(c).DeleteReference(0, 1); },
+         {L"Wheel", L"Body"}, {0, 3}},
+        {"component added", [](PanelComposite& c) { AddPart(c, CreateBoxObject(1, 1, 1), L"Seat"); },
+         {L"Wheel", L"Axle", L"Body", L"Seat"}, {0, 1, 3, 5}},
+        {"a plug-in's hole undone",
+         [](PanelComposite& c) {
+             theHold.Begin();
+             static_cast<IRefArray&>(c).DeleteReference(0, 1);
+             theHold.Accept(L"Remove");
+             c.SetupUI2();
+             theHold.Undo();
+         },
+         {L"Wheel", L"Axle", L"Body"}, {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close(*cart, 0);
+        cart = MakeCart();
+        Open(*cart);
+        c.change(*cart);
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(ItemData(), c.data);
+        EXPECT_TRUE(user.ClickName(ListPage(), IDC_COMPONENT_LIST, c.names.back().c_str()));
+        EXPECT_EQ(Selected(*cart), Ints{c.data.back()});
+    }
+}
+
 }  // namespace
 }  // namespace uitest

@@ -8,6 +8,7 @@
 #include "host/app/TransformSettings.h"
 #include "host/foundation/AngAxis.h"
 #include "host/foundation/Quat.h"
+#include "host/objects/Primitives.h"
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
@@ -514,6 +515,71 @@ TEST_F(ComponentToolsTest, CompositeDeletedWhileEdited) {
     }
 }
 
+// The cart's node deleted inside a hold, as the host's Delete key deletes
+// nodes (the undo entry keeps node and cart): the cart has left the scene,
+// so its editing ends as for a cart deleted outright, the pages kept and
+// naming nothing; the host's own object is forgotten. Undoing the deletion
+// brings the node back without opening the cart again, and the Delete key
+// never removes the components of the cart it no longer edits.
+TEST_F(ComponentToolsTest, CompositeNodeDeletedInAHold) {
+    for (const bool adjust : {false, true}) {
+        SCOPED_TRACE(adjust ? "adjusting" : "a tool current");
+        if (!SimpleComposite::ip) {
+            ip->SetCurEditObject(cart);
+            Open(*cart);
+            ip->SetSubObjectLevel(1);
+        }
+        if (adjust) {
+            ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+        } else {
+            SelectWheelAndBody();
+        }
+        theHold.Begin();
+        GetCOREInterface()->DeleteNode(cartNode);
+        theHold.Accept(L"Delete");
+        const int entries = theHold.NumUndoEntries();
+        EXPECT_EQ(SimpleComposite::ip, nullptr);
+        EXPECT_EQ(ip->GetCurEditObject(), nullptr);
+        EXPECT_EQ(SimpleComposite::moveMode, nullptr);
+        EXPECT_FALSE(SimpleComposite::insertPtAdjustActive);
+        EXPECT_FALSE(ip->AreTransformSettingsLocked());
+        ASSERT_NE(ListPage(), nullptr);
+        EXPECT_EQ(GetWindowLongPtr(ListPage(), GWLP_USERDATA), 0);
+        EXPECT_EQ(GetWindowLongPtr(PivotPage(), GWLP_USERDATA), 0);
+        user.PressDelete();
+        EXPECT_EQ(theHold.NumUndoEntries(), entries);
+
+        ASSERT_TRUE(theHold.Undo());
+        EXPECT_TRUE(TheScene().Contains(cartNode));
+        EXPECT_EQ(cartNode->GetObjectRef(), cart);
+        EXPECT_EQ(SimpleComposite::ip, nullptr);
+        user.PressDelete();
+        user.ClickName(ListPage(), IDC_COMPONENT_LIST, L"Wheel");
+        for (int i = 0; i < 5; ++i) EXPECT_NE(cart->GetReference(0, i), nullptr) << i;
+        EXPECT_EQ(theHold.NumRedoEntries(), 1);
+        ip->SetSubObjectLevel(0);
+        ip->UseTool(Tool::Move);
+    }
+}
+
+// The cart stays edited while another node still shows it (an instance),
+// or when a node that never showed it goes.
+TEST_F(ComponentToolsTest, EditingGoesOnWhileANodeStillShowsTheComposite) {
+    INode* instance = MakeNode(cart, L"Cart instance");
+    INode* other = MakeNode(CreateBoxObject(1, 1, 1), L"Crate");
+    for (INode* node : {other, cartNode}) {
+        theHold.Begin();
+        GetCOREInterface()->DeleteNode(node);
+        theHold.Accept(L"Delete");
+        EXPECT_EQ(SimpleComposite::ip, ip);
+        EXPECT_EQ(GetWindowLongPtr(ListPage(), GWLP_USERDATA), reinterpret_cast<LONG_PTR>(cart));
+    }
+    theHold.Begin();
+    GetCOREInterface()->DeleteNode(instance);
+    theHold.Accept(L"Delete");
+    EXPECT_EQ(SimpleComposite::ip, nullptr);
+}
+
 // "Adjust Geometry", then a move drag with the move tool: every component
 // moves, the cart's node stays; releasing the button gives back the
 // selection and the level.
@@ -540,6 +606,25 @@ TEST_F(ComponentToolsTest, AdjustGeometryThenMoveDrag) {
     // The Component-level tool went with the level.
     EXPECT_EQ(ip->GetCommandMode()->ID(), CID_OBJMOVE);
     EXPECT_FALSE(ip->IsToolButtonPressed(MOVE_BUTTON));
+}
+
+// Whatever changes the selection while "Adjust Geometry" is on (here a
+// click on nothing with the select tool, which deselects every component),
+// releasing the button gives back the selection of before and the list
+// shows it again, as the buttons do.
+TEST_F(ComponentToolsTest, ListFollowsTheSelectionAfterAdjustGeometry) {
+    ip->SetSubObjectLevel(0);
+    ASSERT_TRUE(user.ClickName(ListPage(), IDC_COMPONENT_LIST, L"Wheel"));
+    ASSERT_TRUE(user.CtrlClickName(ListPage(), IDC_COMPONENT_LIST, L"Body"));
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    ip->UseTool(Tool::Select);
+    EXPECT_TRUE(user.ClickViewport(Nowhere()));
+    ASSERT_EQ(Selected(*cart), Indices{});
+    ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
+    EXPECT_EQ(Selected(*cart), (Indices{0, 3}));
+    EXPECT_EQ(SelectedNames(), (std::vector<std::wstring>{L"Wheel", L"Body"}));
+    EXPECT_TRUE(Enabled(IDC_EXTRACT));
+    EXPECT_FALSE(Enabled(IDC_RENAME));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/PanelFixture.h"
 
 #include "host/app/IObjParam.h"
+#include "host/objects/Primitives.h"
 #include "host/refs/Hold.h"
 #include "host/windows/WinApi.h"
 #include "resources/resource.h"
@@ -114,6 +115,40 @@ TEST_F(DeleteKeyTest, DeletedWhileOpen) {
     user.ClickName(page, IDC_COMPONENT_LIST, L"Wheel");
     EXPECT_EQ(theHold.NumUndoEntries(), entries);
     EXPECT_EQ(SimpleComposite::ip, nullptr);  // its editing ended with it
+}
+
+// Undo and redo of a removal of many components refill the list once each,
+// after every record of the entry ran (not once per record, which made
+// them quadratic); a lone selection record still refills it.
+TEST_F(DeleteKeyTest, UndoAndRedoRefillTheListOnce) {
+    constexpr int kMore = 1000;
+    for (int i = 0; i < kMore; ++i) AddPart(*cart, CreateBoxObject(1, 1, 1), L"More");
+    for (int i = 5; i < 5 + kMore; ++i) cart->SelectOp(i, 1);
+    cart->SetupUI2();
+    ASSERT_EQ(Names().size(), 3u + kMore);
+    user.PressDelete();
+    ASSERT_EQ(Names(), (Strings{L"Wheel", L"Axle", L"Body"}));
+
+    int refills = cart->refills;
+    ASSERT_TRUE(theHold.Undo());
+    EXPECT_EQ(cart->refills, refills + 1);
+    EXPECT_EQ(Names().size(), 3u + kMore);
+    EXPECT_EQ(SelectedNames().size(), static_cast<std::size_t>(kMore));
+    refills = cart->refills;
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(cart->refills, refills + 1);
+    EXPECT_EQ(Names(), (Strings{L"Wheel", L"Axle", L"Body"}));
+
+    theHold.Begin();
+    cart->SelectOp(3, 1);
+    theHold.Accept(L"Select Component");
+    cart->SetupUI2();
+    for (const bool undo : {true, false}) {
+        refills = cart->refills;
+        ASSERT_TRUE(undo ? theHold.Undo() : theHold.Redo());
+        EXPECT_EQ(cart->refills, refills + 1);
+        EXPECT_EQ(SelectedNames(), undo ? Strings{} : Strings{L"Body"});
+    }
 }
 
 }  // namespace

@@ -32,10 +32,28 @@ void PutUnits(std::vector<unsigned char>& out, const Units& units) {
     }
 }
 
+// A text as the table holds it: UTF-16 units where wchar_t is 2 bytes wide
+// (a character past U+FFFF a surrogate pair), one wchar_t a character
+// otherwise.
+constexpr bool kUtf16Text = sizeof(wchar_t) == 2;
+
+std::wstring Text(const std::u32string& chars) {
+    std::wstring text;
+    for (char32_t c : chars) {
+        if (kUtf16Text && c >= 0x10000 && c <= 0x10FFFF) {
+            text.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+            text.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            text.push_back(static_cast<wchar_t>(c));
+        }
+    }
+    return text;
+}
+
 Units Utf16(const std::wstring& text) {
     Units units;
     for (wchar_t w : text) {
-        const auto c = static_cast<std::uint32_t>(w);
+        const auto c = static_cast<std::uint32_t>(w) & (kUtf16Text ? 0xFFFFu : 0xFFFFFFFFu);
         if (c >= 0x10000 && c <= 0x10FFFF) {
             units.push_back(static_cast<std::uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
             units.push_back(static_cast<std::uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
@@ -49,17 +67,17 @@ Units Utf16(const std::wstring& text) {
 // What a text read from a file becomes: up to its first null, pairs joined,
 // lone surrogates replaced.
 std::wstring Decode(const Units& units) {
-    std::wstring text;
+    std::u32string chars;
     for (std::size_t i = 0; i < units.size() && units[i] != 0; ++i) {
         const std::uint32_t u = units[i];
         if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            text.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00u)));
+            chars.push_back(static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00u)));
             ++i;
         } else {
-            text.push_back(static_cast<wchar_t>(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u));
+            chars.push_back(static_cast<char32_t>(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u));
         }
     }
-    return text;
+    return Text(chars);
 }
 
 // The table's bytes: the count, then each entry's length in units (-1 for
@@ -123,6 +141,8 @@ std::wstring Repeat(const std::wstring& piece, std::size_t chars) {
     std::wstring text;
     while (text.size() < chars) text += piece;
     text.resize(chars);
+    // Not half a pair at the end where wchar_t holds UTF-16.
+    if (kUtf16Text && chars > 0 && (static_cast<std::uint32_t>(text.back()) & 0xFC00) == 0xD800) text.back() = L'h';
     return text;
 }
 
@@ -130,8 +150,11 @@ std::wstring Repeat(const std::wstring& piece, std::size_t chars) {
 // a few long enough to be allocated on their own.
 std::vector<Name> MixedNames() {
     std::vector<Name> names;
-    const std::wstring kinds[] = {L"Part 0123456789abcdefghijklmnopqrstuvwxyz", L"\u00e9\u4e2d\uffff\u0001",
-                                  L"a\U0001F697b", std::wstring(1, static_cast<wchar_t>(0x110000)) + L"x"};
+    // The last kind: a value past the last code point where wchar_t can
+    // hold one (it saves as U+FFFD), the last code point where it holds UTF-16.
+    const std::wstring kinds[] = {
+        L"Part 0123456789abcdefghijklmnopqrstuvwxyz", L"\u00e9\u4e2d\uffff\u0001", Text(U"a\U0001F697b"),
+        kUtf16Text ? Text(U"\U0010FFFFx") : std::wstring(1, static_cast<wchar_t>(0x110000)) + L"x"};
     for (std::size_t chars = 0; chars <= 40; ++chars)
         for (const std::wstring& kind : kinds) {
             names.emplace_back(Repeat(kind, chars));
@@ -141,7 +164,7 @@ std::vector<Name> MixedNames() {
     // Allocated to their exact length: a conversion step that reads past a
     // text's end is out of bounds here.
     for (std::size_t extra = 0; extra < 16; ++extra) names.emplace_back(Repeat(L"own ", 16400 + extra));
-    names.emplace_back(Repeat(L"\U00010400 ", 17001));
+    names.emplace_back(Repeat(Text(U"\U00010400 "), 17001));
     names.emplace_back(std::nullopt);
     return names;
 }
@@ -344,4 +367,34 @@ TEST(NameTabFileTest, ATableThatJustFitsTheLimitIsWritten) {
         EXPECT_EQ(s.EndChunk(), IO_OK);
         EXPECT_EQ(s.Size(), limit == size ? size : 6) << limit;
     }
+}
+
+// One file, the same names on every platform: a table with astral
+// characters and lone surrogates of either half (alone, at the end, in the
+// wrong order), stored here byte for byte. The pairs load to the same
+// characters (one wchar_t, or a pair where wchar_t holds UTF-16), every lone
+// surrogate to U+FFFD, and saving gives the file's pairs back unchanged.
+TEST(NameTabFileTest, AFileLoadsToTheSameNamesOnEveryPlatform) {
+    const std::vector<unsigned char> table = {
+        0x06, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x41, 0x00, 0x3D, 0xD8, 0x00, 0xDE, 0x42, 0x00,
+        0x03, 0x00, 0x00, 0x00, 0x78, 0x00, 0x00, 0xD8, 0x79, 0x00, 0x02, 0x00, 0x00, 0x00, 0x7A, 0x00,
+        0x00, 0xDC, 0x02, 0x00, 0x00, 0x00, 0x00, 0xDE, 0x3D, 0xD8, 0x01, 0x00, 0x00, 0x00, 0x3D, 0xD8,
+        0x04, 0x00, 0x00, 0x00, 0x01, 0xD8, 0x00, 0xDC, 0xFF, 0xDB, 0xFF, 0xDF};
+    const std::u32string names[] = {U"A\U0001F600B", U"x\uFFFDy", U"z\uFFFD", U"\uFFFD\uFFFD", U"\uFFFD",
+                                    U"\U00010400\U0010FFFF"};
+    const std::vector<std::optional<Units>> saved = {Units{0x41, 0xD83D, 0xDE00, 0x42}, Units{0x78, 0xFFFD, 0x79},
+                                                     Units{0x7A, 0xFFFD},  Units{0xFFFD, 0xFFFD},
+                                                     Units{0xFFFD},        Units{0xD801, 0xDC00, 0xDBFF, 0xDFFF}};
+    NameTab loaded;
+    ASSERT_EQ(LoadTable(InChunk(table), loaded), IO_OK);
+    ASSERT_EQ(loaded.Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_NE(loaded[i], nullptr) << "name " << i;
+        EXPECT_EQ(std::wstring(loaded[i]), Text(names[i])) << "name " << i;
+    }
+    EXPECT_EQ(SaveTable(loaded), InChunk(TableBytes(saved)));
+    // Names made in memory from the same characters save the same bytes.
+    NameTab made;
+    for (const std::u32string& n : names) made.AddName(Text(n).c_str());
+    EXPECT_EQ(SaveTable(made), InChunk(TableBytes(saved)));
 }

@@ -267,8 +267,76 @@ TEST(WStrTest, Printf) {
     EXPECT_EQ(s.Length(), 5002);
     EXPECT_EQ(s.str(), L"<" + longText + L">");
 
+    // Around the first buffer's size, where C runtimes disagree on what a
+    // cut-short text answers (-1 or the full length).
+    for (std::size_t length : {254u, 255u, 256u, 257u, 1023u, 1024u, 1025u, 10000u}) {
+        std::wstring text;
+        for (std::size_t i = 0; text.size() < length; ++i) text += static_cast<wchar_t>(L'a' + i % 26);
+        text.resize(length - 2);
+        s.printf(L"%ls%d", text.c_str(), 42);
+        EXPECT_EQ(s.str(), text + L"42") << length << " characters";
+    }
+
     s.printf(nullptr);
     EXPECT_TRUE(s.isNull());
+}
+
+// A text as wchar_t from code points: a surrogate pair for a character past
+// U+FFFF where wchar_t is 2 bytes wide.
+std::wstring Wide(const std::u32string& chars) {
+    std::wstring text;
+    for (char32_t c : chars) {
+        if (sizeof(wchar_t) == 2 && c >= 0x10000) {
+            text.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+            text.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            text.push_back(static_cast<wchar_t>(c));
+        }
+    }
+    return text;
+}
+
+// UTF-8 in and out: every length of sequence, and each kind of fault (a
+// byte no sequence starts with, a cut-off sequence, a longer form than
+// needed, a surrogate, a value past U+10FFFF) one U+FFFD, the text after it
+// read anew.
+TEST(WStrTest, Utf8BothWays) {
+    struct Case {
+        const char* utf8;
+        std::u32string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", U"", true},
+        {"plain.scene", U"plain.scene", true},
+        {"caf\xC3\xA9.scene", U"caf\u00E9.scene", true},
+        {"\xE4\xB8\xAD\xEF\xBF\xBD", U"\u4E2D\uFFFD", true},
+        {"a\xF0\x9F\x98\x80" "b", U"a\U0001F600b", true},
+        {"\xF4\x8F\xBF\xBF", U"\U0010FFFF", true},
+        {"a\x80" "b", U"a\uFFFDb", false},
+        {"a\xFF" "b", U"a\uFFFDb", false},
+        {"a\xC3", U"a\uFFFD", false},
+        {"a\xE4\xB8z", U"a\uFFFDz", false},
+        {"\xC0\xAF", U"\uFFFD\uFFFD", false},
+        {"\xE0\x80\xAF", U"\uFFFD", false},
+        {"\xED\xA0\x80", U"\uFFFD", false},
+        {"\xF4\x90\x80\x80", U"\uFFFD", false},
+    };
+    for (const Case& c : cases) {
+        bool valid = !c.valid;
+        const WStr text = WStr::FromUtf8(c.utf8, &valid);
+        EXPECT_EQ(text.str(), Wide(c.text)) << c.utf8;
+        EXPECT_EQ(valid, c.valid) << c.utf8;
+        if (c.valid) {
+            EXPECT_EQ(text.ToUtf8(), c.utf8);
+        }
+    }
+    EXPECT_TRUE(WStr::FromUtf8(nullptr).isNull());
+    // Lone surrogates going out, on either width of wchar_t.
+    std::wstring lone = L"x";
+    lone.push_back(static_cast<wchar_t>(0xDC00));
+    lone.push_back(static_cast<wchar_t>(0xD800));
+    EXPECT_EQ(WStr(lone).ToUtf8(), "x\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -100,20 +102,31 @@ TEST(ObjWriterTest, AnEmptyMeshHasNoVerticesOrGroups) {
     EXPECT_TRUE(back.groupOrder.empty());
 }
 
+// The path is UTF-8 on every platform; a failure names it and the system's
+// reason.
 TEST(ObjWriterTest, WritesTheFileAndNamesThePathWhenItCannot) {
     Mesh box;
     BuildBoxMesh(box, 1, 1, 1);
-    const std::string path = TempPath("objwriter_box.obj");
-    std::string error;
-    ASSERT_TRUE(ObjWriter::Write(box, path, &error)) << error;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), ObjWriter::ToString(box));
-    std::remove(path.c_str());
+    for (const char* name : {"objwriter_box.obj", "objwriter_caf\xC3\xA9.obj"}) {
+        const std::string path = TempPath(name);
+        std::string error;
+        ASSERT_TRUE(ObjWriter::Write(box, path, &error)) << error;
+        std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), ObjWriter::ToString(box)) << name;
+        in.close();
+        std::filesystem::remove(std::filesystem::u8path(path));
+    }
 
     const std::string bad = ::testing::TempDir() + "no-such-folder/box.obj";
+    std::string error;
     EXPECT_FALSE(ObjWriter::Write(box, bad, &error));
     EXPECT_NE(error.find(bad), std::string::npos) << error;
+#if defined(_WIN32)
+    const std::string reason = std::system_category().message(3);  // ERROR_PATH_NOT_FOUND
+    EXPECT_NE(error.find(reason.substr(0, reason.find_last_not_of(".\r\n ") + 1)), std::string::npos) << error;
+#else
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+#endif
 }

@@ -1,12 +1,14 @@
 #include "host/refs/Hold.h"
 
 #include "host/foundation/HeapOperators.h"
+#include "host/refs/Notify.h"
 #include "support/TestTargets.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,41 @@ TEST_F(HoldTest, UndoRedoOrder) {
     EXPECT_EQ(log, (Log{"redo a", "redo b", "redo c", "redo probe"}));
     EXPECT_EQ(theHold.NumUndoEntries(), 1);
     EXPECT_EQ(theHold.NumRedoEntries(), 0);
+}
+
+// Undo and redo announce their start and end around the records they run,
+// also when a record throws (the exception passes on); cancelling and
+// restoring an open hold announce nothing.
+TEST_F(HoldTest, UndoAndRedoAreAnnouncedAroundTheirRecords) {
+    struct Announced {
+        static void Proc(void* param, NotifyInfo* info) {
+            const char* names[] = {"pre undo", "undone", "pre redo", "redone"};
+            static_cast<Log*>(param)->push_back(names[info->intcode - NOTIFY_SCENE_PRE_UNDO]);
+        }
+    };
+    const int codes[] = {NOTIFY_SCENE_PRE_UNDO, NOTIFY_SCENE_UNDO, NOTIFY_SCENE_PRE_REDO, NOTIFY_SCENE_REDO};
+    for (int code : codes) RegisterNotification(&Announced::Proc, &log, code);
+    theHold.Begin();
+    for (const char* n : {"a", "b"}) theHold.Put(new LogRecord(log, n));
+    theHold.Restore();
+    theHold.Accept(L"ab");
+    ASSERT_TRUE(theHold.Undo());
+    ASSERT_TRUE(theHold.Redo());
+    EXPECT_EQ(log, (Log{"undo b", "undo a", "end a", "end b", "pre undo", "undo b", "undo a", "undone", "pre redo",
+                        "redo a", "redo b", "redone"}));
+
+    log.clear();
+    theHold.Begin();
+    auto* throwing = new LogRecord(log, "c");
+    throwing->onRestore = [] { throw std::runtime_error("undo"); };
+    theHold.Put(throwing);
+    theHold.Accept(L"c");
+    EXPECT_THROW(theHold.Undo(), std::runtime_error);
+    theHold.Begin();
+    theHold.Put(new LogRecord(log, "d"));
+    theHold.Cancel();
+    EXPECT_EQ(log, (Log{"end c", "pre undo", "undo c", "undone", "undo d"}));
+    for (int code : codes) UnRegisterNotification(&Announced::Proc, &log, code);
 }
 
 // A new entry discards what could be redone, deleting its records; Reset deletes everything.

@@ -3,7 +3,10 @@
 // midway, a target that is no plain file), the old file stays byte for byte
 // as it was, no temporary file is left beside it, and the message names the
 // path and the system's reason. The cases that need a user without special
-// rights, or a file size limit, run in a child process.
+// rights, or a file size limit, run in a child process. These need POSIX
+// (fork, setuid, rlimit, /dev); SaveReplaceTest holds the cases every
+// platform runs.
+#if !defined(_WIN32)
 #include "host/foundation/ISave.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
@@ -135,16 +138,6 @@ TEST_F(SaveFaultTest, ASaveReplacesTheFileWholeAndKeepsItsPermissions) {
     EXPECT_EQ(Entries(dir_ + "/ok"), std::vector<std::string>{"old.scene"});
 }
 
-TEST_F(SaveFaultTest, AMissingFolderFailsWithThePathAndTheReason) {
-    const std::string path = dir_ + "/missing/new.scene";
-    EXPECT_EQ(SaveFails(scene_, path, "No such file or directory"), 0);
-    Scene opened;
-    WStr message;
-    EXPECT_EQ(SceneFile::LoadFile(path.c_str(), opened, &message), IO_ERROR);
-    EXPECT_NE(message.str().find(L"No such file or directory"), std::wstring::npos) << message.data();
-    EXPECT_NE(message.str().find(std::wstring(path.begin(), path.end())), std::wstring::npos) << message.data();
-}
-
 // Each case fails in a child without special rights; the old file stays.
 TEST_F(SaveFaultTest, AFolderOrFileThatMayNotBeWrittenLeavesTheOldFile) {
     struct Case {
@@ -195,3 +188,5 @@ TEST_F(SaveFaultTest, AFullVolumeOrADeviceLeavesWhatIsThere) {
     EXPECT_EQ(SaveFails(scene_, dir_ + "/full", "not a regular file"), 0);  // a folder
     ExpectUntouched(path);
 }
+
+#endif  // !_WIN32

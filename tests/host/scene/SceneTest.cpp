@@ -1,3 +1,4 @@
+#include "host/refs/Notify.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
@@ -85,6 +86,33 @@ TEST_F(SceneNodesTest, DeletingUnderTheHoldIsUndoneAndRedone) {
     theHold.Reset();
     EXPECT_EQ(destroyed, 1);
     EXPECT_FALSE(TheScene().DeleteNode(middle));  // no longer in the scene
+}
+
+// Deleting a node tells NOTIFY_SCENE_PRE_DELETED_NODE first, with the node
+// still in the scene and showing its object, with or without the hold; a
+// node that is not in the scene tells nothing.
+TEST_F(SceneNodesTest, DeletingANodeTellsBeforeItGoes) {
+    struct Seen {
+        std::vector<INode*> nodes;
+        std::vector<bool> whole;
+        static void Proc(void* param, NotifyInfo* info) {
+            auto* seen = static_cast<Seen*>(param);
+            auto* node = static_cast<INode*>(info->callParam);
+            seen->nodes.push_back(node);
+            seen->whole.push_back(TheScene().Contains(node) && node->GetObjectRef() != nullptr);
+        }
+    } seen;
+    RegisterNotification(&Seen::Proc, &seen, NOTIFY_SCENE_PRE_DELETED_NODE);
+    INode* held = MakeNode(new Solid(), L"Held");
+    INode* gone = MakeNode(new Solid(), L"Gone");
+    theHold.Begin();
+    ASSERT_TRUE(TheScene().DeleteNode(held));
+    theHold.Accept(L"Delete");
+    ASSERT_TRUE(TheScene().DeleteNode(gone));
+    EXPECT_FALSE(TheScene().DeleteNode(held));
+    UnRegisterNotification(&Seen::Proc, &seen, NOTIFY_SCENE_PRE_DELETED_NODE);
+    EXPECT_EQ(seen.nodes, (std::vector<INode*>{held, gone}));
+    EXPECT_EQ(seen.whole, (std::vector<bool>{true, true}));
 }
 
 // Creating a node under the hold is undone (the node leaves the scene with
