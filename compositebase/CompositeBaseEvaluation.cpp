@@ -26,6 +26,8 @@ constexpr Class_ID kNurbsCollapseClassID(0x76A11646, 0x12A822FB);
 // it answers true; answers whether it did.
 template <class Visit>
 bool AnyVisibleBase(IComponent& container, Visit visit) {
+    const NestingWalk level(&container);
+    if (!level.Allowed()) return false;
     for (ComponentWalk walk(container); !walk.Done(); walk.Next()) {
         if (walk->Hidden()) continue;
         Object* object = walk->GetComponentObject();

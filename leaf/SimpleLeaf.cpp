@@ -74,7 +74,10 @@ SClass_ID SimpleLeaf::SuperClassID() {
 }
 
 void SimpleLeaf::FreeCaches() {
-    if (leafObject) leafObject->FreeCaches();
+    Into(this, leafObject, 0, [](Object& o) {
+        o.FreeCaches();
+        return 0;
+    });
 }
 
 void* SimpleLeaf::GetInterface(ULONG id) {
@@ -176,11 +179,16 @@ Object* SimpleLeaf::GetPipeBranch(int i, bool) {
     return Into(this, leafObject, static_cast<Object*>(nullptr), [i](Object& o) { return o.GetPipeBranch(i, true); });
 }
 
-int SimpleLeaf::HasUVW(int mapChannel) { return leafObject ? leafObject->HasUVW(mapChannel) : 0; }
+int SimpleLeaf::HasUVW(int mapChannel) {
+    return Into(this, leafObject, 0, [mapChannel](Object& o) { return o.HasUVW(mapChannel); });
+}
 int SimpleLeaf::HasUVW() { return HasUVW(1); }
 
 void SimpleLeaf::SetGenUVW(int mapChannel, BOOL sw) {
-    if (leafObject) leafObject->SetGenUVW(mapChannel, sw);
+    Into(this, leafObject, 0, [&](Object& o) {
+        o.SetGenUVW(mapChannel, sw);
+        return 0;
+    });
 }
 
 void SimpleLeaf::SetGenUVW(BOOL sw) { SetGenUVW(1, sw); }
@@ -189,20 +197,33 @@ BOOL SimpleLeaf::IsShapeObject() {
 }
 
 void SimpleLeaf::InitNodeName(WStr& s) {
-    if (leafObject) leafObject->InitNodeName(s);
+    Into(this, leafObject, 0, [&](Object& o) {
+        o.InitNodeName(s);
+        return 0;
+    });
 }
 
-int SimpleLeaf::IsMappable() { return leafObject ? leafObject->IsMappable() : 0; }
-int SimpleLeaf::NumMapChannels() { return leafObject ? leafObject->NumMapChannels() : 0; }
-int SimpleLeaf::NumMapsUsed() { return leafObject ? leafObject->NumMapsUsed() : 0; }
+int SimpleLeaf::IsMappable() {
+    return Into(this, leafObject, 0, [](Object& o) { return o.IsMappable(); });
+}
+int SimpleLeaf::NumMapChannels() {
+    return Into(this, leafObject, 0, [](Object& o) { return o.NumMapChannels(); });
+}
+int SimpleLeaf::NumMapsUsed() {
+    return Into(this, leafObject, 0, [](Object& o) { return o.NumMapsUsed(); });
+}
 
 INode* SimpleLeaf::GetBranchINode(TimeValue t, INode* node, int i, bool) {
-    return leafObject ? leafObject->GetBranchINode(t, node, i, true) : nullptr;
+    return Into(this, leafObject, static_cast<INode*>(nullptr),
+                [&](Object& o) { return o.GetBranchINode(t, node, i, true); });
 }
 
 void SimpleLeaf::ApplyUVWMap(int type, float utile, float vtile, float wtile, int uflip, int vflip, int wflip,
                              int swapUV, const Matrix3& tm, int channel) {
-    if (leafObject) leafObject->ApplyUVWMap(type, utile, vtile, wtile, uflip, vflip, wflip, swapUV, tm, channel);
+    Into(this, leafObject, 0, [&](Object& o) {
+        o.ApplyUVWMap(type, utile, vtile, wtile, uflip, vflip, wflip, swapUV, tm, channel);
+        return 0;
+    });
 }
 
 int SimpleLeaf::CanConvertToType(Class_ID obtype) {
@@ -221,21 +242,27 @@ Object* SimpleLeaf::ConvertToType(TimeValue t, Class_ID obtype) {
 }
 
 Class_ID SimpleLeaf::PreferredCollapseType() {
-    return leafObject ? leafObject->PreferredCollapseType() : ShapeObject::PreferredCollapseType();
+    return Into(this, leafObject, ShapeObject::PreferredCollapseType(),
+                [](Object& o) { return o.PreferredCollapseType(); });
 }
 
 void SimpleLeaf::GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) {
-    if (leafObject) leafObject->GetCollapseTypes(clist, nlist);
+    Into(this, leafObject, 0, [&](Object& o) {
+        o.GetCollapseTypes(clist, nlist);
+        return 0;
+    });
 }
 
 Mesh* SimpleLeaf::GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) {
     needDelete = 0;
-    auto* geom = dynamic_cast<GeomObject*>(leafObject);
+    const NestingWalk level(this);
+    auto* geom = level.Allowed() ? dynamic_cast<GeomObject*>(leafObject) : nullptr;
     return geom ? geom->GetRenderMesh(t, inode, view, needDelete) : nullptr;
 }
 
 int SimpleLeaf::AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds, float weldThreshold) {
-    auto* shape = dynamic_cast<ShapeObject*>(leafObject);
+    const NestingWalk level(this);
+    auto* shape = level.Allowed() ? dynamic_cast<ShapeObject*>(leafObject) : nullptr;
     return shape ? shape->AttachShape(t, thisNode, attachNode, weldEnds, weldThreshold) : 0;
 }
 

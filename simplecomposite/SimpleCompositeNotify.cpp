@@ -16,6 +16,8 @@ namespace {
 // until visit answers true; answers whether it did.
 template <class Visit>
 bool AnyBranch(SimpleComposite& composite, bool selectedOnly, Visit visit) {
+    const NestingWalk level(&composite);
+    if (!level.Allowed()) return false;
     for (ComponentWalk walk(composite); !walk.Done(); walk.Next()) {
         if (selectedOnly && !walk->Selected()) continue;
         if (visit(*walk)) return true;

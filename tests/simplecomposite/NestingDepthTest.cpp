@@ -490,55 +490,62 @@ TEST_F(NestingDepthTest, EveryWayOfLinkingStopsAtTheBound) {
 // host that keeps no bound could link it: every walk that follows nesting
 // stops at the bound with a defined answer, on a worker thread's stack.
 TEST_F(NestingDepthTest, WalksStopAtTheBoundUnderADeeperChain) {
-    const std::vector<Object*> chain = DeepChain(20000, true);
-    auto* top = static_cast<SampleComposite*>(chain.back());
-    Scene scene;
-    {
-        const NestingUnchecked unchecked;
-        scene.CreateNode(top, L"Deep");
+    for (const bool withLeaves : {false, true}) {
+        SCOPED_TRACE(withLeaves);
+        const std::vector<Object*> chain = DeepChain(20000, withLeaves);
+        auto* top = static_cast<SampleComposite*>(chain.back());
+        Scene scene;
+        {
+            const NestingUnchecked unchecked;
+            scene.CreateNode(top, L"Deep");
+        }
+        OnSmallStack([&] {
+            Box3 box;
+            top->GetLocalBoundBox(0, nullptr, nullptr, box);
+            EXPECT_TRUE(box.IsEmpty());
+            Matrix3 tm;
+            Box3 deform;
+            top->GetDeformBBox(0, deform, &tm, 0);
+            EXPECT_TRUE(deform.IsEmpty());
+            EXPECT_FALSE(top->ObjectValidity(0).InInterval(0));
+            top->OperandFlags() = 0;
+            (void)top->SuperClassID();
+            (void)top->IsShapeObject();
+            (void)top->IsRenderable();
+            (void)top->Eval(0);
+            (void)top->NumPipeBranches(false);
+            (void)top->IsMappable();
+            top->SetGenUVW(1, 1);
+            top->FreeCaches();
+            Mesh mesh;
+            top->CombineComponentMeshes(0, mesh);
+            EXPECT_EQ(mesh.getNumFaces(), 0);
+            EXPECT_TRUE(IdsOf(*top).empty());
+            // A leaf that cannot become a pipeline stays where it was.
+            top->SetMtlID(nullptr, 2);
+            Object* at = top;
+            for (std::size_t level = chain.size(); level > 0; --level) {
+                ASSERT_EQ(at, chain[level - 1]) << level;
+                at = static_cast<Object*>(at->GetReference(1));
+            }
+            top->ClearSelection();
+            (void)top->GetSubSelectionCount();
+            ViewExp vpt{100, 100};
+            INode* node = scene.GetNode(0);
+            EXPECT_EQ(top->Display(0, node, &vpt, 0), 0);
+            IPoint2 p{50, 50};
+            EXPECT_EQ(top->HitTest(0, node, POINT_RGN, 0, 0, &p, &vpt), 0);
+            // A change at the bottom travels up no further than the bound.
+            chain.front()->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+            // A copy goes as deep as the walks do.
+            RemapDir* remap = NewRemapDir();
+            auto* copy = remap->CloneRef(static_cast<Object*>(top));
+            remap->DeleteThis();
+            if (copy) {
+                EXPECT_LE(NestingDepth().Below(copy), NestingDepth::kMax);
+                copy->DeleteMe();
+            }
+        });
+        TakeApart(chain);
     }
-    OnSmallStack([&] {
-        Box3 box;
-        top->GetLocalBoundBox(0, nullptr, nullptr, box);
-        EXPECT_TRUE(box.IsEmpty());
-        Matrix3 tm;
-        Box3 deform;
-        top->GetDeformBBox(0, deform, &tm, 0);
-        EXPECT_TRUE(deform.IsEmpty());
-        EXPECT_FALSE(top->ObjectValidity(0).InInterval(0));
-        top->OperandFlags() = 0;
-        (void)top->SuperClassID();
-        (void)top->IsShapeObject();
-        (void)top->IsRenderable();
-        (void)top->Eval(0);
-        Mesh mesh;
-        top->CombineComponentMeshes(0, mesh);
-        EXPECT_EQ(mesh.getNumFaces(), 0);
-        EXPECT_TRUE(IdsOf(*top).empty());
-        // A leaf that cannot become a pipeline stays where it was.
-        top->SetMtlID(nullptr, 2);
-        Object* at = top;
-        for (std::size_t level = chain.size(); level > 0; --level) {
-            ASSERT_EQ(at, chain[level - 1]) << level;
-            at = static_cast<Object*>(at->GetReference(1));
-        }
-        top->ClearSelection();
-        (void)top->GetSubSelectionCount();
-        ViewExp vpt{100, 100};
-        INode* node = scene.GetNode(0);
-        EXPECT_EQ(top->Display(0, node, &vpt, 0), 0);
-        IPoint2 p{50, 50};
-        EXPECT_EQ(top->HitTest(0, node, POINT_RGN, 0, 0, &p, &vpt), 0);
-        // A change at the bottom travels up no further than the bound.
-        chain.front()->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
-        // A copy goes as deep as the walks do.
-        RemapDir* remap = NewRemapDir();
-        auto* copy = remap->CloneRef(static_cast<Object*>(top));
-        remap->DeleteThis();
-        if (copy) {
-            EXPECT_LE(NestingDepth().Below(copy), NestingDepth::kMax);
-            copy->DeleteMe();
-        }
-    });
-    TakeApart(chain);
 }
