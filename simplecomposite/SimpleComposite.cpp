@@ -50,6 +50,8 @@ SimpleComposite::~SimpleComposite() {
 void SimpleComposite::GetClassName(WStr& s) const { s = L"SimpleComposite"; }
 
 void SimpleComposite::FreeCaches() {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     ComponentIterator* it = MakeIterator();
     if (!it) return;
     for (it->First(); !it->IsDone(); it->Next()) {
