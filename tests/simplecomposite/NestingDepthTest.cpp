@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-#if !defined(_WIN32)
+#if !defined(_MSC_VER)
 #include <pthread.h>
 #endif
 
@@ -128,8 +128,8 @@ void TakeApart(const std::vector<Object*>& chain) {
 
 // Runs f on a thread with a 1 MiB stack, a worker thread's size.
 void OnSmallStack(const std::function<void()>& f) {
-#if defined(_WIN32)
-    std::thread(f).join();  // 1 MiB is the default there
+#if defined(_MSC_VER)
+    std::thread(f).join();  // a program's threads have 1 MiB there
 #else
     pthread_attr_t attr;
     ASSERT_EQ(pthread_attr_init(&attr), 0);
