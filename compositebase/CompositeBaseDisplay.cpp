@@ -7,6 +7,7 @@
 
 #include "component/ComponentCursor.h"
 #include "component/TemporaryComponent.h"
+#include "compositebase/NestingWalk.h"
 #include "compositebase/WorldBoundBox.h"
 #include "host/foundation/Box3.h"
 #include "host/scene/Control.h"
@@ -120,6 +121,8 @@ int BoxHitTest(GraphicsWindow* gw, const Box3& box, bool abortOnHit) {
 }  // namespace
 
 int CompositeBase::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return 0;
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     const bool authority = isCompositeAuthority(authority_display, flags);
@@ -161,6 +164,8 @@ int CompositeBase::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
 int CompositeBase::Display(TimeValue, INode*, ViewExp*, int, ModContext*) { return 0; }
 
 int CompositeBase::HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return 0;
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     if (BoxMode(gw)) {
@@ -205,6 +210,8 @@ int CompositeBase::HitTest(TimeValue t, INode* inode, int type, int crossing, in
 
 int CompositeBase::HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt,
                            ModContext* mc) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return 0;
     if (!vpt) return 0;
     const int componentFlags = ComponentHitFlags(flags);
     std::vector<int> candidates;
@@ -232,6 +239,8 @@ int CompositeBase::HitTest(TimeValue t, INode* inode, int type, int crossing, in
 int CompositeBase::SubObjectIndex(HitRecord* hitRec) { return hitRec ? static_cast<int>(hitRec->hitInfo) : 0; }
 
 void CompositeBase::GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     bool selectedOnly = false;
     if (useSel) {
         for (ComponentCursor walk(*this, Records(), true); !walk.Done() && !selectedOnly; walk.Next())

@@ -4,6 +4,7 @@
 #include "compositebase/CompositeBase.h"
 
 #include "component/ComponentWalk.h"
+#include "compositebase/NestingWalk.h"
 #include "host/refs/ClassDesc.h"
 #include "host/app/CoreInterface.h"
 #include "host/graphics/DisplayFlags.h"
@@ -25,6 +26,8 @@ constexpr Class_ID kNurbsCollapseClassID(0x76A11646, 0x12A822FB);
 // it answers true; answers whether it did.
 template <class Visit>
 bool AnyVisibleBase(IComponent& container, Visit visit) {
+    const NestingWalk level(&container);
+    if (!level.Allowed()) return false;
     for (ComponentWalk walk(container); !walk.Done(); walk.Next()) {
         if (walk->Hidden()) continue;
         Object* object = walk->GetComponentObject();
@@ -82,6 +85,8 @@ int CompositeBase::CanConvertToType(Class_ID obtype) {
 }
 
 Object* CompositeBase::ConvertToType(TimeValue t, Class_ID obtype) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return nullptr;
     auto* tri = CreateNewTriObject();
     Scratch result(tri);
     if (tri->CanConvertToType(obtype) && !HasOnlyShapeOperands(t)) {
@@ -127,6 +132,8 @@ Mesh* CompositeBase::GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& 
 }
 
 int CompositeBase::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return 0;
     int result = 0;
     for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
         if (walk->Hidden()) continue;

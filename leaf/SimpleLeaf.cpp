@@ -1,5 +1,7 @@
 #include "leaf/SimpleLeaf.h"
 
+#include "compositebase/NestingDepth.h"
+#include "compositebase/NestingWalk.h"
 #include "host/refs/Hold.h"
 #include "host/refs/HoldSuspension.h"
 #include "host/foundation/ILoad.h"
@@ -13,6 +15,13 @@
 #include <new>
 
 namespace {
+// One step of a walk into the wrapped object: none past the nesting bound.
+template <typename Answer, typename Ask>
+Answer Into(SimpleLeaf* leaf, Object* inner, Answer none, Ask ask) {
+    const NestingWalk level(leaf);
+    return inner && level.Allowed() ? ask(*inner) : none;
+}
+
 // Stored chunk ids and version: never renumber.
 constexpr USHORT kVersionChunk = 0x0457;  // int32
 constexpr USHORT kMtlIDChunk = 0x0456;    // uint16, only when an ID is given
@@ -42,7 +51,15 @@ SimpleLeaf::~SimpleLeaf() {
 }
 
 Object* SimpleLeaf::CreateLeaf(Object* obj, bool replace, bool temporary) {
-    if (!replace) return new SimpleLeaf(obj, temporary);
+    if (!replace) {
+        auto* leaf = new SimpleLeaf(obj, temporary);
+        if (leaf->leafObject == obj) return leaf;
+        leaf->DeleteThis();  // obj nests too deep to be wrapped
+        return nullptr;
+    }
+    // Whatever held obj comes to hold it one level deeper: refused, with
+    // nothing changed, when that passes the bound.
+    if (obj && NestingDepth().Through(obj) + 1 > NestingDepth::kMax) return nullptr;
     auto* leaf = new SimpleLeaf();
     if (obj) leaf->TransferReferences(obj, 0);
     leaf->ReplaceReference(kLeafRef, obj, 1);
@@ -52,10 +69,15 @@ Object* SimpleLeaf::CreateLeaf(Object* obj, bool replace, bool temporary) {
 
 void SimpleLeaf::GetClassName(WStr& s) const { s = L"SimpleLeaf"; }
 Class_ID SimpleLeaf::ClassID() { return m_classid; }
-SClass_ID SimpleLeaf::SuperClassID() { return leafObject ? leafObject->SuperClassID() : GEOMOBJECT_CLASS_ID; }
+SClass_ID SimpleLeaf::SuperClassID() {
+    return Into(this, leafObject, GEOMOBJECT_CLASS_ID, [](Object& o) { return o.SuperClassID(); });
+}
 
 void SimpleLeaf::FreeCaches() {
-    if (leafObject) leafObject->FreeCaches();
+    Into(this, leafObject, 0, [](Object& o) {
+        o.FreeCaches();
+        return 0;
+    });
 }
 
 void* SimpleLeaf::GetInterface(ULONG id) {
@@ -81,9 +103,12 @@ int SimpleLeaf::NumRefs() { return 2; }
 ReferenceTarget* SimpleLeaf::GetReference(int i) { return i < kLeafRef ? ShapeObject::GetReference(i) : leafObject; }
 
 void SimpleLeaf::SetReference(int i, RefTargetHandle target) {
-    if (i < kLeafRef)
+    if (i < kLeafRef) {
         ShapeObject::SetReference(i, target);
-    else {
+    } else {
+        // An object nesting too deep is not taken (the host answers
+        // REF_FAIL); an undo puts back what was.
+        if (NestingDepth::Deepens(this, target) && !theHold.RestoreOrRedoing()) return;
         leafObject = dynamic_cast<Object*>(target);
         bboxCache.Init();  // the box was another object's
     }
@@ -119,55 +144,95 @@ IOResult SimpleLeaf::Load(ILoad* iload) {
 }
 
 ReferenceTarget* SimpleLeaf::Clone(RemapDir& remap) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return nullptr;
     SimpleLeaf* leaf = leafObject ? new SimpleLeaf(remap.CloneRef(leafObject), isTemporary) : new SimpleLeaf();
     leaf->CopyBaseData(*this);
     BaseClone(this, leaf, remap);
     return leaf;
 }
 
-const wchar_t* SimpleLeaf::GetObjectName() { return leafObject ? leafObject->GetObjectName() : nullptr; }
-int SimpleLeaf::IsRenderable() { return leafObject ? leafObject->IsRenderable() : 0; }
-
-int SimpleLeaf::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
-    return leafObject ? leafObject->IntersectRay(t, ray, at, norm) : 0;
+const wchar_t* SimpleLeaf::GetObjectName() {
+    return Into(this, leafObject, static_cast<const wchar_t*>(nullptr), [](Object& o) { return o.GetObjectName(); });
+}
+int SimpleLeaf::IsRenderable() {
+    return Into(this, leafObject, 0, [](Object& o) { return o.IsRenderable(); });
 }
 
-ObjectState SimpleLeaf::Eval(TimeValue t) { return leafObject ? leafObject->Eval(t) : ObjectState(); }
-Interval SimpleLeaf::ObjectValidity(TimeValue t) { return leafObject ? leafObject->ObjectValidity(t) : FOREVER; }
-int SimpleLeaf::NumPipeBranches(bool) { return leafObject ? leafObject->NumPipeBranches(true) : 0; }
-Object* SimpleLeaf::GetPipeBranch(int i, bool) { return leafObject ? leafObject->GetPipeBranch(i, true) : nullptr; }
+int SimpleLeaf::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
+    return Into(this, leafObject, 0, [&](Object& o) { return o.IntersectRay(t, ray, at, norm); });
+}
 
-int SimpleLeaf::HasUVW(int mapChannel) { return leafObject ? leafObject->HasUVW(mapChannel) : 0; }
+ObjectState SimpleLeaf::Eval(TimeValue t) {
+    return Into(this, leafObject, ObjectState(), [t](Object& o) { return o.Eval(t); });
+}
+Interval SimpleLeaf::ObjectValidity(TimeValue t) {
+    // Past the bound nothing is evaluated, and nothing stays valid.
+    const NestingWalk level(this);
+    if (!level.Allowed()) return NEVER;
+    return leafObject ? leafObject->ObjectValidity(t) : FOREVER;
+}
+int SimpleLeaf::NumPipeBranches(bool) {
+    return Into(this, leafObject, 0, [](Object& o) { return o.NumPipeBranches(true); });
+}
+Object* SimpleLeaf::GetPipeBranch(int i, bool) {
+    return Into(this, leafObject, static_cast<Object*>(nullptr), [i](Object& o) { return o.GetPipeBranch(i, true); });
+}
+
+int SimpleLeaf::HasUVW(int mapChannel) {
+    return Into(this, leafObject, 0, [mapChannel](Object& o) { return o.HasUVW(mapChannel); });
+}
 int SimpleLeaf::HasUVW() { return HasUVW(1); }
 
 void SimpleLeaf::SetGenUVW(int mapChannel, BOOL sw) {
-    if (leafObject) leafObject->SetGenUVW(mapChannel, sw);
+    Into(this, leafObject, 0, [&](Object& o) {
+        o.SetGenUVW(mapChannel, sw);
+        return 0;
+    });
 }
 
 void SimpleLeaf::SetGenUVW(BOOL sw) { SetGenUVW(1, sw); }
-BOOL SimpleLeaf::IsShapeObject() { return leafObject ? leafObject->IsShapeObject() : 0; }
-
-void SimpleLeaf::InitNodeName(WStr& s) {
-    if (leafObject) leafObject->InitNodeName(s);
+BOOL SimpleLeaf::IsShapeObject() {
+    return Into(this, leafObject, BOOL(0), [](Object& o) { return o.IsShapeObject(); });
 }
 
-int SimpleLeaf::IsMappable() { return leafObject ? leafObject->IsMappable() : 0; }
-int SimpleLeaf::NumMapChannels() { return leafObject ? leafObject->NumMapChannels() : 0; }
-int SimpleLeaf::NumMapsUsed() { return leafObject ? leafObject->NumMapsUsed() : 0; }
+void SimpleLeaf::InitNodeName(WStr& s) {
+    Into(this, leafObject, 0, [&](Object& o) {
+        o.InitNodeName(s);
+        return 0;
+    });
+}
+
+int SimpleLeaf::IsMappable() {
+    return Into(this, leafObject, 0, [](Object& o) { return o.IsMappable(); });
+}
+int SimpleLeaf::NumMapChannels() {
+    return Into(this, leafObject, 0, [](Object& o) { return o.NumMapChannels(); });
+}
+int SimpleLeaf::NumMapsUsed() {
+    return Into(this, leafObject, 0, [](Object& o) { return o.NumMapsUsed(); });
+}
 
 INode* SimpleLeaf::GetBranchINode(TimeValue t, INode* node, int i, bool) {
-    return leafObject ? leafObject->GetBranchINode(t, node, i, true) : nullptr;
+    return Into(this, leafObject, static_cast<INode*>(nullptr),
+                [&](Object& o) { return o.GetBranchINode(t, node, i, true); });
 }
 
 void SimpleLeaf::ApplyUVWMap(int type, float utile, float vtile, float wtile, int uflip, int vflip, int wflip,
                              int swapUV, const Matrix3& tm, int channel) {
-    if (leafObject) leafObject->ApplyUVWMap(type, utile, vtile, wtile, uflip, vflip, wflip, swapUV, tm, channel);
+    Into(this, leafObject, 0, [&](Object& o) {
+        o.ApplyUVWMap(type, utile, vtile, wtile, uflip, vflip, wflip, swapUV, tm, channel);
+        return 0;
+    });
 }
 
-int SimpleLeaf::CanConvertToType(Class_ID obtype) { return leafObject ? leafObject->CanConvertToType(obtype) : 0; }
+int SimpleLeaf::CanConvertToType(Class_ID obtype) {
+    return Into(this, leafObject, 0, [&](Object& o) { return o.CanConvertToType(obtype); });
+}
 
 Object* SimpleLeaf::ConvertToType(TimeValue t, Class_ID obtype) {
-    if (!leafObject) return nullptr;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return nullptr;
     Object* converted = leafObject->ConvertToType(t, obtype);
     if (converted != leafObject) return converted;
     RemapDir* remap = NewRemapDir();
@@ -177,21 +242,27 @@ Object* SimpleLeaf::ConvertToType(TimeValue t, Class_ID obtype) {
 }
 
 Class_ID SimpleLeaf::PreferredCollapseType() {
-    return leafObject ? leafObject->PreferredCollapseType() : ShapeObject::PreferredCollapseType();
+    return Into(this, leafObject, ShapeObject::PreferredCollapseType(),
+                [](Object& o) { return o.PreferredCollapseType(); });
 }
 
 void SimpleLeaf::GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist) {
-    if (leafObject) leafObject->GetCollapseTypes(clist, nlist);
+    Into(this, leafObject, 0, [&](Object& o) {
+        o.GetCollapseTypes(clist, nlist);
+        return 0;
+    });
 }
 
 Mesh* SimpleLeaf::GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) {
     needDelete = 0;
-    auto* geom = dynamic_cast<GeomObject*>(leafObject);
+    const NestingWalk level(this);
+    auto* geom = level.Allowed() ? dynamic_cast<GeomObject*>(leafObject) : nullptr;
     return geom ? geom->GetRenderMesh(t, inode, view, needDelete) : nullptr;
 }
 
 int SimpleLeaf::AttachShape(TimeValue t, INode* thisNode, INode* attachNode, BOOL weldEnds, float weldThreshold) {
-    auto* shape = dynamic_cast<ShapeObject*>(leafObject);
+    const NestingWalk level(this);
+    auto* shape = level.Allowed() ? dynamic_cast<ShapeObject*>(leafObject) : nullptr;
     return shape ? shape->AttachShape(t, thisNode, attachNode, weldEnds, weldThreshold) : 0;
 }
 

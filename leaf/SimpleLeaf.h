@@ -26,7 +26,9 @@ public:
     ~SimpleLeaf() override;
 
     // A new leaf around obj. With replace, every reference that pointed at
-    // obj is moved to the new leaf first (temporary then does not apply).
+    // obj is moved to the new leaf first (temporary then does not apply);
+    // null, nothing changed, when the leaf would nest obj's chain deeper
+    // than NestingDepth::kMax.
     static Object* CreateLeaf(Object* obj, bool replace, bool temporary);
 
     static const Class_ID m_classid;

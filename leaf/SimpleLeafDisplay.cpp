@@ -3,6 +3,8 @@
 // wrapped object holds still, until its geometry or display changes.
 #include "leaf/SimpleLeaf.h"
 
+#include "compositebase/NestingDepth.h"
+#include "compositebase/NestingWalk.h"
 #include "compositebase/WorldBoundBox.h"
 #include "host/scene/INode.h"
 
@@ -25,6 +27,8 @@ RefResult SimpleLeaf::NotifyRefChanged(const Interval& changeInt, RefTargetHandl
     }
     const RefResult result = ShapeObject::NotifyRefChanged(changeInt, hTarget, partID, message, propagate);
     if (lostObject) NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    // A change goes no further up than the bound, whatever the host linked.
+    if (message == REFMSG_CHANGE && NestingHeight() > NestingDepth::kMax) return REF_STOP;
     return result;
 }
 
@@ -34,17 +38,20 @@ int SimpleLeaf::HitTest(TimeValue t, INode* inode, int type, int crossing, int f
 }
 
 int SimpleLeaf::HitTest(TimeValue t, INode* inode, int type, int crossing, int flags, IPoint2* p, ViewExp* vpt) {
-    if (!leafObject) return 0;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return 0;
     const ObjectState os = leafObject->Eval(t);
     return os.obj ? os.obj->HitTest(t, inode, type, crossing, flags, p, vpt) : 0;
 }
 
 int SimpleLeaf::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags, ModContext* mc) {
-    return leafObject ? leafObject->Display(t, inode, vpt, flags, mc) : 0;
+    const NestingWalk level(this);
+    return leafObject && level.Allowed() ? leafObject->Display(t, inode, vpt, flags, mc) : 0;
 }
 
 int SimpleLeaf::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
-    if (!leafObject) return 0;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return 0;
     const ObjectState os = leafObject->Eval(t);
     return os.obj ? os.obj->Display(t, inode, vpt, flags) : 0;
 }
@@ -60,7 +67,8 @@ void SimpleLeaf::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3&
         box = bboxCache;
         return;
     }
-    if (!leafObject) return;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return;
     const ObjectState os = leafObject->Eval(t);
     if (!os.obj) return;
     // Measured into a box of its own: an object that adds to the box it is
@@ -74,7 +82,8 @@ void SimpleLeaf::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3&
 }
 
 void SimpleLeaf::GetDeformBBox(TimeValue t, Box3& box, Matrix3* tm, BOOL useSel) {
-    if (!leafObject) return;
+    const NestingWalk level(this);
+    if (!leafObject || !level.Allowed()) return;
     const ObjectState os = leafObject->Eval(t);
     if (os.obj) os.obj->GetDeformBBox(t, box, tm, useSel);
 }

@@ -10,6 +10,7 @@
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 #include "host/refs/ClassDesc.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/refs/IParamBlock.h"
 #include "materialids/IdCollector.h"
 
@@ -189,16 +190,27 @@ bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
                 return false;
             }
             if (!derived) {
-                // The new pipeline takes the object's place wherever it was referred to.
-                derived = madePipeline = CreateDerivedObject();
+                // The new pipeline takes the object first and then its place
+                // wherever it was referred to: in that order no link on the way
+                // nests deeper than the object's chain was (a pipeline shares its
+                // object's level), so none can be refused halfway.
+                derived = madePipeline = CreateDerivedObject(obj);
+                if (derived->GetObjRef() != obj) {
+                    madePipeline = nullptr;
+                    derived->DeleteThis();  // the object nests past the bound
+                    mod->DeleteThis();
+                    return false;
+                }
                 derived->TransferReferences(obj, 0);
                 if (!derived->HasDependents()) {
-                    // Nothing would hold the pipeline: the ID has nowhere to go.
+                    // Nothing would hold the pipeline: the ID has nowhere to go,
+                    // and the object stays with whoever owns it.
+                    madePipeline = nullptr;
+                    derived->ReplaceReference(0, nullptr, 0);
                     derived->DeleteThis();
                     mod->DeleteThis();
                     return false;
                 }
-                derived->ReferenceObject(obj);
             }
             derived->AddModifier(mod);
         }
@@ -211,7 +223,13 @@ bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
         // What was made and nothing took in is freed; what was taken in goes
         // with the records of the hold that took it, when they are undone.
         if (create && mod && !mod->HasDependents()) mod->DeleteThis();
-        if (madePipeline && !madePipeline->HasDependents()) madePipeline->DeleteThis();
+        if (madePipeline && !madePipeline->HasDependents()) {
+            // The object stays with whoever owns it; letting go of it with
+            // the hold suspended makes no record, so nothing here allocates.
+            HoldSuspension quiet;
+            madePipeline->ReplaceReference(0, nullptr, 0);
+            madePipeline->DeleteThis();
+        }
         throw;
     }
     return true;

@@ -75,9 +75,10 @@ RefResult RefArrayBase::MakeRefByID(Interval, int row, int column, ReferenceTarg
 
 RefResult RefArrayBase::ReplaceReference(int row, int column, ReferenceTarget* target, int deleteOld) {
     if (GetReference(row, column) == target) return REF_SUCCEED;
-    // A target the host will refuse (it would close a loop) is refused
-    // before the old one is dropped, so that a failure loses nothing.
-    if (target && target->DependsOn(this)) return REF_FAIL;
+    // A target the host will refuse (it would close a loop or nest too
+    // deep) is refused before the old one is dropped, so that a failure
+    // loses nothing.
+    if (target && (target->DependsOn(this) || NestsTooDeep(target))) return REF_FAIL;
     if (deleteOld) {
         // The lock bit keeps target alive should dropping the old reference
         // take its last link away.

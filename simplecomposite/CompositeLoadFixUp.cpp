@@ -5,7 +5,7 @@
 #include "host/refs/HoldSuspension.h"
 #include "host/scene/Control.h"
 #include "simplecomposite/KindCache.h"
-#include "simplecomposite/NestingDepth.h"
+#include "compositebase/NestingDepth.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <memory>

@@ -1,5 +1,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
+#include "compositebase/NestingDepth.h"
+#include "compositebase/NestingWalk.h"
 #include "simplecomposite/SimpleCompositeIterator.h"
 #include "simplecomposite/SimpleCompositeReverseIterator.h"
 #include "host/app/IObjParam.h"
@@ -48,6 +50,8 @@ SimpleComposite::~SimpleComposite() {
 void SimpleComposite::GetClassName(WStr& s) const { s = L"SimpleComposite"; }
 
 void SimpleComposite::FreeCaches() {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     ComponentIterator* it = MakeIterator();
     if (!it) return;
     for (it->First(); !it->IsDone(); it->Next()) {
@@ -116,6 +120,8 @@ void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
         }
     } else if (target && !OfRowKind(row, target)) {
         return;
+    } else if (NestingDepth::Deepens(this, target) && !theHold.RestoreOrRedoing()) {
+        return;  // nests too deep: not taken either (an undo puts back what was)
     }
     static_cast<IRefArray*>(this)->SetReference(row, column, target);
 }
@@ -165,6 +171,8 @@ void SimpleComposite::CopyComponentState(SimpleComposite& dest) const {
 }
 
 ReferenceTarget* SimpleComposite::Clone(RemapDir& remap) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return nullptr;
     auto* clone = new (std::nothrow) SimpleComposite();
     if (!clone) return nullptr;
     clone->CopyBaseData(*this);

@@ -205,7 +205,8 @@ public:
     // The flat slot i, past the base's: column and row of the fixed layout.
     // The host's flat store does not take a target of the wrong kind for its
     // row (an object in row 0, a controller in row 1), which the walks would
-    // take for what it is not: the host then answers REF_FAIL. A load takes
+    // take for what it is not, nor one that would nest objects deeper than
+    // NestingDepth::kMax: the host then answers REF_FAIL. A load takes
     // what the file says; its fix-up empties such slots at the end.
     void SetReference(int i, ReferenceTarget* target) override;
     // Like Add, the row/column reference operations refuse (REF_FAIL,

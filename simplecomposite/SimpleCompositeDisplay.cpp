@@ -5,6 +5,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentCursor.h"
+#include "compositebase/NestingWalk.h"
 #include "host/graphics/DisplayFlags.h"
 #include "host/graphics/IObjectDisplay.h"
 #include "host/graphics/RenderItemHandleArray.h"
@@ -87,6 +88,8 @@ BaseInterface* SimpleComposite::GetInterfaceByID(Interface_ID id) {
 }
 
 bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayContext) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return false;
     const TimeValue t = prepareDisplayContext.GetDisplayTime();
     ClearDisplayItems();
     struct Preparing {

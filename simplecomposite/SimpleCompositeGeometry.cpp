@@ -15,6 +15,7 @@
 
 #include "component/ComponentCursor.h"
 #include "component/TemporaryComponent.h"
+#include "compositebase/NestingWalk.h"
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 #include "host/objects/SplineShape.h"
@@ -158,6 +159,8 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
         mesh = meshCache;
         return;
     }
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     // The cache is known again only once it is whole.
     meshValid.SetEmpty();
     Interval valid = FOREVER;
@@ -183,6 +186,8 @@ void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
         shape = shapeCache;
         return;
     }
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     shapeValid.SetEmpty();
     Interval valid = FOREVER;
     shape.NewShape();
@@ -211,6 +216,8 @@ void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
 }
 
 void SimpleComposite::CombineRenderMeshes(TimeValue t, INode* inode, View& view, Mesh& mesh) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     Interval valid = FOREVER;
     mesh.FreeAll();
     MeshGathering parts;
@@ -235,6 +242,8 @@ void SimpleComposite::CombineRenderMeshes(TimeValue t, INode* inode, View& view,
 }
 
 int SimpleComposite::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return 0;
     Mesh combined;
     CombineComponentMeshes(t, combined);
     return combined.IntersectRay(ray, at, norm);
@@ -242,6 +251,8 @@ int SimpleComposite::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm
 
 unsigned int SimpleComposite::Classify() {
     if (operandFlags != 0 || theHold.RestoreOrRedoing() || classifying) return operandFlags;
+    const NestingWalk level(this);
+    if (!level.Allowed()) return kBaseNotShape | kComponentNotShape;
     ClassificationGuard guard(classifying, operandFlags);
     for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         if (walk.Hidden()) continue;
@@ -315,6 +326,8 @@ void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, 
         box = bboxCache;
         return;
     }
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     // Only the components' box is kept: what the caller's box held is added
     // to for this call but never cached as the composite's.
     Box3 components;

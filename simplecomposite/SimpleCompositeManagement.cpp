@@ -23,7 +23,7 @@
 #include "simplecomposite/OpAdditionRestore.h"
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
-#include "simplecomposite/NestingDepth.h"
+#include "compositebase/NestingDepth.h"
 #include "simplecomposite/KeepPlacement.h"
 #include "simplecomposite/UiUpdateRestore.h"
 #include "resources/GetString.h"

@@ -3,6 +3,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentWalk.h"
+#include "compositebase/NestingWalk.h"
 #include "host/app/IObjParam.h"
 #include "host/objects/Object.h"
 #include "host/refs/Hold.h"
@@ -47,6 +48,11 @@ void AllOrNothing(Give give) {
 }  // namespace
 
 int SimpleComposite::GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) {
+        incomplete = true;
+        return 0;
+    }
     if (assignedMtlID != kNoMtlID) ids.insert(assignedMtlID);
     ComponentWalk walk(*this);
     // Without a walk no component was asked: the set is not the whole answer.
@@ -113,6 +119,8 @@ unsigned short SimpleComposite::GetNextAvailMtlID(ModContext* mc) {
 }
 
 bool SimpleComposite::SetMtlID(ModContext* mc, unsigned short id) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return false;
     const MtlID before = assignedMtlID;
     try {
         AllOrNothing([&] {
@@ -130,6 +138,8 @@ bool SimpleComposite::SetMtlID(ModContext* mc, unsigned short id) {
 }
 
 void SimpleComposite::SetSelFaceMtlID(ModContext* mc, unsigned short id, int resetUnSel) {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     AllOrNothing([&] {
         for (ComponentWalk walk(*this, ComponentWalk::kMustStart); !walk.Done(); walk.Next()) {
             if (walk->Hidden()) continue;

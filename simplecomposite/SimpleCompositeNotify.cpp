@@ -5,6 +5,8 @@
 #include "component/ComponentCursor.h"
 #include "component/ComponentWalk.h"
 #include "component/TemporaryComponent.h"
+#include "compositebase/NestingDepth.h"
+#include "compositebase/NestingWalk.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 
@@ -14,6 +16,8 @@ namespace {
 // until visit answers true; answers whether it did.
 template <class Visit>
 bool AnyBranch(SimpleComposite& composite, bool selectedOnly, Visit visit) {
+    const NestingWalk level(&composite);
+    if (!level.Allowed()) return false;
     for (ComponentWalk walk(composite); !walk.Done(); walk.Next()) {
         if (selectedOnly && !walk->Selected()) continue;
         if (visit(*walk)) return true;
@@ -32,6 +36,9 @@ RefResult SimpleComposite::NotifyRefChanged(const Interval&, RefTargetHandle hTa
         // prepare; a changing object may have freed what they point into.
         if (!dynamic_cast<Control*>(hTarget)) DropDisplayItems();
         Invalidate(partID);
+        // The host passes a change on up by recursion: it goes no further
+        // than the bound, whatever the host linked.
+        if (NestingHeight() > NestingDepth::kMax) return REF_STOP;
     } else if (message == REFMSG_REMOVE_COMPONENT) {
         return RemoveComponentOf(hTarget) ? REF_STOP : REF_SUCCEED;
     }
@@ -84,6 +91,8 @@ void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
 
 Interval SimpleComposite::ObjectValidity(TimeValue t) {
     if (objValid.InInterval(t)) return objValid;
+    const NestingWalk level(this);
+    if (!level.Allowed()) return NEVER;
     // A moving component changes what the composite is as much as a changing
     // object does: both validities count.
     Interval valid = FOREVER;

@@ -2,6 +2,7 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentIterator.h"
+#include "compositebase/NestingWalk.h"
 #include "host/app/IObjParam.h"
 #include "host/refs/Hold.h"
 #include "host/refs/HoldEntry.h"
@@ -35,6 +36,8 @@ void SimpleComposite::ClearInnerSelection(int index) {
 }
 
 void SimpleComposite::ClearSelection() {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return;
     ComponentIterator* it = MakeIterator();
     if (!it) return;
     for (it->First(); !it->IsDone(); it->Next())
@@ -43,6 +46,8 @@ void SimpleComposite::ClearSelection() {
 }
 
 int SimpleComposite::GetSubSelectionCount() {
+    const NestingWalk level(this);
+    if (!level.Allowed()) return 0;
     // Only components count, hidden ones too: a hole left by a deleted object
     // keeps its flag for the undo, and bits past the columns mean nothing.
     int count = 0;

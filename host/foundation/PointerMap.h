@@ -137,6 +137,14 @@ public:
         return keys;
     }
 
+    // Calls visit(key, value) for every entry, in no particular order;
+    // visit must not change the map.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        for (std::size_t i = 0; size_ > 0 && i <= mask_; ++i)
+            if (entries_[i].key) visit(entries_[i].key, static_cast<const Value&>(entries_[i].value));
+    }
+
 private:
     struct Entry {
         Key* key = nullptr;  // null: a free place

@@ -17,6 +17,7 @@ Class_ID DerivedObject::ClassID() { return derivedObjectClassID; }
 void DerivedObject::GetClassName(WStr& s) const { s = L"DerivedObject"; }
 const wchar_t* DerivedObject::GetObjectName() { return base_ ? base_->GetObjectName() : L"Derived Object"; }
 int DerivedObject::NumRefs() { return 1 + NumModifiers(); }
+int DerivedObject::NestingLevel() { return base_ && !dynamic_cast<DerivedObject*>(base_) ? 0 : 1; }
 
 ReferenceTarget* DerivedObject::GetReference(int i) {
     if (i == 0) return base_;

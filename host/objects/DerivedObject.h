@@ -29,6 +29,10 @@ public:
     const wchar_t* GetObjectName() override;
     int NumRefs() override;
     ReferenceTarget* GetReference(int i) override;
+    // A pipeline shares the level of the object it is built on, so that
+    // modifying a component does not deepen its chain; a pipeline over a
+    // pipeline, or without a base, is a level of its own.
+    int NestingLevel() override;
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
                                RefMessage message, BOOL propagate) override;
     // The base's own base object; this object while it has no base.

@@ -53,6 +53,8 @@ public:
 
     RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
                                RefMessage message, BOOL propagate) override;
+    // Every object is a level of nesting.
+    int NestingLevel() override { return 1; }
     // The object at the bottom of this object's modifier pipeline; an object
     // without a pipeline answers itself.
     virtual Object* FindBaseObject();

@@ -13,7 +13,13 @@
 // deletion of targets that nothing refers to any more.
 class ReferenceSystem {
 public:
-    static void Link(ReferenceMaker* maker, ReferenceTarget* target) {
+    // self: maker when it is a target (its heights are kept), else null.
+    static ReferenceTarget* AsTarget(ReferenceMaker* maker) {
+        return maker->IsRefTarget() ? static_cast<ReferenceTarget*>(maker) : nullptr;
+    }
+
+    static void Link(ReferenceMaker* maker, ReferenceTarget* target) { Link(maker, target, AsTarget(maker)); }
+    static void Link(ReferenceMaker* maker, ReferenceTarget* target, ReferenceTarget* self) {
         bool first = false;
         ReferenceMaker::Links& link = maker->links_.Insert(target, ReferenceMaker::Links{0, -1}, first);
         if (first) {
@@ -32,15 +38,21 @@ public:
         ++target->dependentLinks_;
         ++target->dependentsVersion_;
         target->orphaned_ = false;
+        if (self) Gain(self, target->NestingHeight(), 1);
     }
 
-    // Removes one link; the maker stops being a dependent with its last.
-    static void Unlink(ReferenceMaker* maker, ReferenceTarget* target) {
+    // Removes one link; the maker stops being a dependent with its last. A
+    // maker being destroyed is no target any more: it keeps no heights.
+    static void Unlink(ReferenceMaker* maker, ReferenceTarget* target) { Unlink(maker, target, AsTarget(maker)); }
+    static void Unlink(ReferenceMaker* maker, ReferenceTarget* target, ReferenceTarget* up) {
         ReferenceMaker::Links* found = maker->links_.Find(target);
         if (!found) return;
         --target->dependentLinks_;
         ++target->dependentsVersion_;
-        if (--found->count > 0) return;
+        if (--found->count > 0) {
+            if (up) Lose(up, target->NestingHeight(), 1);
+            return;
+        }
         const auto slot = static_cast<std::size_t>(found->slot);
         maker->links_.Erase(target);
         auto& deps = target->dependents_;
@@ -50,7 +62,137 @@ public:
         const std::size_t live = static_cast<std::size_t>(target->liveDependents_);
         // Not while the target goes: its walks over the list go by position.
         if (deps.size() > 16 && deps.size() - live > live && !target->dying_) Compact(target);
+        if (up) Lose(up, target->NestingHeight(), 1);
     }
+
+    // ---- Nesting heights ----
+    // Each target keeps the greatest height among what it links to and how
+    // many links reach it; its own height is its level on top. Gain and Lose
+    // keep the first two for links that come and go at a height; Settle
+    // brings the target's height up to date after an operation on its slots
+    // and Spread carries a change up the dependents as far as it goes.
+
+    static void Gain(ReferenceTarget* m, int height, int links) {
+        if (height <= 0) return;
+        if (height > m->nestBelow_) {
+            m->nestBelow_ = height;
+            m->nestAtMax_ = links;
+        } else if (height == m->nestBelow_) {
+            m->nestAtMax_ += links;
+        }
+    }
+
+    static void Lose(ReferenceTarget* m, int height, int links) {
+        if (height <= 0 || height != m->nestBelow_) return;
+        m->nestAtMax_ -= links;
+        if (m->nestAtMax_ <= 0) Recount(m);
+    }
+
+    // Only when the last link at the greatest height goes: the links are
+    // counted afresh (every linked target's height is known).
+    static void Recount(ReferenceTarget* m) {
+        int below = 0;
+        int atMax = 0;
+        m->links_.ForEach([&](ReferenceTarget* t, const ReferenceMaker::Links& link) {
+            const int h = t->nestHeight_;
+            if (h > below) {
+                below = h;
+                atMax = link.count;
+            } else if (h == below && h > 0) {
+                atMax += link.count;
+            }
+        });
+        m->nestBelow_ = below;
+        m->nestAtMax_ = atMax;
+    }
+
+    // The height of maker before an operation on its slots; -1 for a maker
+    // that is no target (nothing above it to keep).
+    static int HeightBefore(ReferenceMaker* maker) {
+        return maker->IsRefTarget() ? static_cast<ReferenceTarget*>(maker)->NestingHeight() : -1;
+    }
+
+    static void Settle(ReferenceMaker* maker, int before) {
+        if (before < 0) return;
+        Settle(static_cast<ReferenceTarget*>(maker), before);
+    }
+    static void Settle(ReferenceTarget* m, int before) {
+        const int after = m->NestingLevel() + m->nestBelow_;
+        m->nestHeight_ = after;
+        if (after != before) Spread(m, before, after);
+    }
+
+    // t's height went from before to after: its links from each dependent
+    // move with it. Stops where a height does not change, so a target met
+    // again on another path is passed over; the recursion is as deep as the
+    // chain above t. Allocates nothing: it runs after the links are made.
+    static void Spread(ReferenceTarget* t, int before, int after) {
+        for (std::size_t k = 0; k < t->dependents_.size(); ++k) {
+            ReferenceMaker* d = t->dependents_[k];
+            if (!d || !d->IsRefTarget()) continue;
+            auto* up = static_cast<ReferenceTarget*>(d);
+            const int upBefore = up->NestingHeight();
+            const int level = upBefore - up->nestBelow_;
+            const ReferenceMaker::Links* link = up->links_.Find(t);
+            const int links = link ? link->count : 0;
+            if (after > before) {
+                Gain(up, after, links);
+            } else {
+                Lose(up, before, links);
+            }
+            const int upAfter = level + up->nestBelow_;
+            up->nestHeight_ = upAfter;
+            if (upAfter != upBefore) Spread(up, upBefore, upAfter);
+        }
+    }
+
+    // Whether the target just stored in one of maker's slots (not linked
+    // yet) would make a chain of more than kMaxNestingLevels. A maker of
+    // few slots is measured exactly from them (its level may follow what
+    // they hold); a larger one grows at most to the new target's height.
+    // May throw std::bad_alloc.
+    static bool Deepens(ReferenceTarget* m, ReferenceTarget* target) {
+        if (uncheckedNesting_ > 0) return false;
+        constexpr int kFewSlots = 16;
+        const int n = m->NumRefs();
+        int below = 0;
+        if (n <= kFewSlots) {
+            for (int j = 0; j < n; ++j)
+                if (ReferenceTarget* r = m->GetReference(j)) below = std::max(below, r->NestingHeight());
+        } else {
+            const int h = target->NestingHeight();
+            if (h <= m->nestBelow_) return false;  // the common case: no higher than its others
+            below = h;
+        }
+        return RaisesPast(m, m->NestingLevel() + below);
+    }
+
+    // Whether m at height h would put anything above it past the bound.
+    static bool RaisesPast(ReferenceTarget* m, int h) {
+        if (h > kMaxNestingLevels) return true;
+        if (h <= m->NestingHeight()) return false;
+        // The targets whose height would grow, each with the height it
+        // would reach: one met again no higher is passed over.
+        std::vector<std::pair<ReferenceTarget*, int>> grown{{m, h}};
+        for (std::size_t next = 0; next < grown.size(); ++next) {
+            const auto [t, th] = grown[next];
+            for (ReferenceMaker* d : t->dependents_) {
+                if (!d || !d->IsRefTarget()) continue;
+                auto* up = static_cast<ReferenceTarget*>(d);
+                const int now = up->NestingHeight();
+                const int would = now - up->nestBelow_ + std::max(up->nestBelow_, th);
+                if (would <= now) continue;
+                if (would > kMaxNestingLevels) return true;
+                const bool met = std::any_of(grown.begin(), grown.end(), [&](const std::pair<ReferenceTarget*, int>& g) {
+                    return g.first == up && g.second >= would;
+                });
+                if (!met) grown.emplace_back(up, would);
+            }
+        }
+        return false;
+    }
+
+    static int uncheckedNesting_;
 
     // Squeezes the null entries out of target's dependents, telling each
     // dependent its new slot.
@@ -100,6 +242,7 @@ public:
     // Changes nothing when it throws: the link, which may allocate, is made
     // first, and taken away again should the maker fail to take the target.
     static void Relink(ReferenceMaker* maker, int i, ReferenceTarget* old, ReferenceTarget* target) {
+        const int before = HeightBefore(maker);
         if (target) Link(maker, target);
         try {
             maker->SetReference(i, target);
@@ -108,6 +251,7 @@ public:
             throw;
         }
         if (old) Unlink(maker, old);
+        Settle(maker, before);
     }
 
     // Undo records of reference changes made by makers that are not targets
@@ -134,6 +278,11 @@ public:
     }
 
     static void ClearSlotsTo(ReferenceMaker* maker, ReferenceTarget* target) {
+        const int before = HeightBefore(maker);
+        ClearLinksTo(maker, target);
+        Settle(maker, before);
+    }
+    static void ClearLinksTo(ReferenceMaker* maker, ReferenceTarget* target) {
         int remaining = maker->LinkCount(target);
         const int n = maker->NumRefs();
         for (int i = 0; i < n && remaining > 0; ++i) {
@@ -235,6 +384,11 @@ private:
 
 }  // namespace
 
+int ReferenceSystem::uncheckedNesting_ = 0;
+
+NestingUnchecked::NestingUnchecked() { ++ReferenceSystem::uncheckedNesting_; }
+NestingUnchecked::~NestingUnchecked() { --ReferenceSystem::uncheckedNesting_; }
+
 void ReferenceSystem::MakerDestroyed(ReferenceMaker* maker) {
     for (RefChangeRestore* r : PlainMakerRecords()) r->MakerDestroyed(maker);
     maker->undoRecords_ = 0;
@@ -281,20 +435,27 @@ RefResult ReferenceMaker::ReplaceReference(int i, RefTargetHandle target, BOOL d
         theHold.Reserve();  // so that the Put after the change cannot fail
     }
 
+    // Sizing the table, or linking controllers and other targets of no
+    // height, changes no height: the bookkeeping is passed over.
+    const bool someHeight = (old && old->NestingHeight() > 0) || (target && target->NestingHeight() > 0);
+    ReferenceTarget* self = someHeight ? ReferenceSystem::AsTarget(this) : nullptr;
+    const int before = self ? self->NestingHeight() : -1;
     SetReference(i, target);  // may throw for a bad slot; nothing is linked yet
     if (target && (i >= NumRefs() || GetReference(i) != target)) {
         SetReference(i, old);  // the maker did not take it: no slot i, or not its kind of target
         return REF_FAIL;
     }
+    if (target && self && TooDeepInSlot(self, i, old, target)) return REF_FAIL;
     if (target) {
         try {
-            ReferenceSystem::Link(this, target);
+            ReferenceSystem::Link(this, target, self);
         } catch (...) {
             SetReference(i, old);  // the slot exists now: setting it back allocates nothing
             throw;
         }
     }
-    if (old) ReferenceSystem::Unlink(this, old);
+    if (old) ReferenceSystem::Unlink(this, old, self);
+    if (self) ReferenceSystem::Settle(self, before);
     if (record) theHold.Put(record.release());
     if (old && deleteOld) ReferenceSystem::MarkOrphan(old);
     return REF_SUCCEED;
@@ -321,27 +482,47 @@ RefResult ReferenceMaker::RestoreReferences(ReferenceTarget* const* targets, int
                 ReferenceTarget* old = GetReference(s);
                 if (old != target) {
                     if (target->DependsOn(this)) return REF_FAIL;
+                    ReferenceTarget* self = ReferenceSystem::AsTarget(this);
+                    const int before = self ? self->NestingHeight() : -1;
                     SetReference(s, target);  // may throw; nothing is linked yet
                     if (GetReference(s) != target) {
                         SetReference(s, old);  // not its kind of target
                         return REF_FAIL;
                     }
+                    if (self && TooDeepInSlot(self, s, old, target)) return REF_FAIL;
                     try {
-                        ReferenceSystem::Link(this, target);
+                        ReferenceSystem::Link(this, target, self);
                     } catch (...) {
                         SetReference(s, old);  // as in ReplaceReference: the slot as it was
                         throw;
                     }
-                    if (old) {
-                        ReferenceSystem::Unlink(this, old);
-                        ReferenceSystem::MarkOrphan(old);
-                    }
+                    if (old) ReferenceSystem::Unlink(this, old, self);
+                    if (self) ReferenceSystem::Settle(self, before);
+                    if (old) ReferenceSystem::MarkOrphan(old);
                 }
             }
         }
         done = s + 1;
     }
     return REF_SUCCEED;
+}
+
+bool ReferenceMaker::NestsTooDeep(ReferenceTarget* target) {
+    if (!target || ReferenceSystem::uncheckedNesting_ > 0 || !IsRefTarget()) return false;
+    auto* m = static_cast<ReferenceTarget*>(this);
+    return ReferenceSystem::RaisesPast(m, m->NestingLevel() + target->NestingHeight());
+}
+
+bool ReferenceMaker::TooDeepInSlot(ReferenceTarget* self, int i, ReferenceTarget* old, ReferenceTarget* target) {
+    bool deep = false;
+    try {
+        deep = ReferenceSystem::Deepens(self, target);
+    } catch (...) {
+        SetReference(i, old);
+        throw;
+    }
+    if (deep) SetReference(i, old);
+    return deep;
 }
 
 RefResult ReferenceMaker::MakeRefByID(Interval, int i, RefTargetHandle target) {

@@ -28,6 +28,13 @@
 //   DeleteAllRefsFromMe, without undo records.
 // - The host refuses a reference that would close a loop (a maker that would
 //   come to depend on itself) and answers REF_FAIL.
+// - The host also refuses (REF_FAIL, nothing changed) a reference that would
+//   make a chain of nesting levels longer than kMaxNestingLevels, so that
+//   walks following nesting by recursion stay well inside the stack. Every
+//   target keeps the height of the longest chain below it, updated along
+//   the chain as links are made and let go, so a link costs what the chain
+//   above it changes, not a walk of the graph. Undo and redo put slots back
+//   as they were without the test.
 #pragma once
 
 #include "host/refs/Animatable.h"
@@ -61,6 +68,10 @@ constexpr PartID PART_GEOM = 0x2;
 constexpr PartID PART_TEXMAP = 0x4;
 constexpr SClass_ID NOTIFY_ALL = 0xFFFFFFF0;
 
+// The longest chain of nesting levels the host lets references make (see
+// ReferenceTarget::NestingLevel).
+constexpr int kMaxNestingLevels = 64;
+
 class HOST_API ReferenceMaker : public Animatable {
 public:
     ReferenceMaker();
@@ -83,13 +94,18 @@ public:
     // is deleted once nothing refers to it any more. A slot past the end of
     // the table is still set (even to null), which lets a maker size its
     // table. Answers REF_FAIL, changing nothing, for a negative index, a
-    // reference that would close a loop, or a target the maker did not take
-    // (it has no slot i, or slot i does not hold that kind of target).
+    // reference that would close a loop or nest levels deeper than
+    // kMaxNestingLevels, or a target the maker did not take (it has no slot
+    // i, or slot i does not hold that kind of target).
     RefResult ReplaceReference(int i, RefTargetHandle target, BOOL deleteOld = 1);
     RefResult MakeRefByID(Interval refInterval, int i, RefTargetHandle target);
     RefResult DeleteReference(int i);
     RefResult DeleteAllRefsFromMe();
 
+    // True when one more link from this maker to target would make a chain
+    // longer than kMaxNestingLevels, as ReplaceReference would find: a maker
+    // replacing a slot in steps asks before it lets go of anything.
+    bool NestsTooDeep(ReferenceTarget* target);
     // The number of reference links from this maker to target (a maker may
     // refer to the same target from several slots).
     int LinkCount(const ReferenceTarget* target) const;
@@ -105,7 +121,7 @@ public:
     // as they are set). done is kept at the number of leading entries
     // restored, also when SetReference throws. Answers REF_SUCCEED when every
     // entry was restored, else REF_FAIL with done at the slot that was
-    // refused (past the slots, a loop, or not taken). While the hold is on,
+    // refused (past the slots, a loop, too deep, or not taken). While the hold is on,
     // each slot is a ReplaceReference of its own, with its undo record.
     RefResult RestoreReferences(ReferenceTarget* const* targets, int count, bool growing, int& done);
     // A hint for a caller about to link many targets in turn: target's entry
@@ -119,6 +135,11 @@ protected:
     virtual void SetReference(int i, RefTargetHandle target);
 
 private:
+    // With target just stored in slot i of self (this maker as a target):
+    // true, and old put back, when the link would nest levels deeper than
+    // the bound.
+    bool TooDeepInSlot(ReferenceTarget* self, int i, ReferenceTarget* old, ReferenceTarget* target);
+
     friend class ReferenceTarget;
     friend class ReferenceSystem;
     // Per target: the number of links to it, and this maker's slot in the
@@ -171,12 +192,28 @@ public:
     // Answers 1 when proc halted the walk.
     int DoEnumDependents(DependentEnumProc* proc);
     // Makes every reference to oldTarget refer to this target instead.
-    // With deleteOld, oldTarget is deleted once nothing refers to it.
+    // With deleteOld, oldTarget is deleted once nothing refers to it. A
+    // reference that cannot be moved (a loop, too deep) stays and the answer
+    // is REF_FAIL.
     RefResult TransferReferences(RefTargetHandle oldTarget, BOOL deleteOld = 0);
 
     // Tells the dependents that this target goes, drops its own references
     // and deletes it.
     void DeleteMe();
+
+    // The nesting levels this target makes of a chain through it: 1 for an
+    // object, 0 for anything else (controllers, modifiers, nodes). Asked
+    // when the target's own references change, so a class whose answer
+    // depends on what it refers to answers from its slots, and only from
+    // those holding targets of some height (a link of no height is passed
+    // over).
+    virtual int NestingLevel() { return 0; }
+    // Levels on the longest chain from this target down, itself included,
+    // as the host keeps them.
+    int NestingHeight() {
+        if (nestHeight_ < 0) nestHeight_ = NestingLevel() + nestBelow_;
+        return nestHeight_;
+    }
 
     // Distinct dependents, in the order in which they first referred to this.
     std::vector<ReferenceMaker*> Dependents() const;
@@ -214,6 +251,12 @@ private:
     bool orphaned_ = false;     // the host dropped the last link with delete intent
     bool dying_ = false;
     bool deleteWhenFree_ = false;  // an owner let it go: DeleteMe once unpinned
+    // The nesting heights: this target's own (-1 until asked or settled), the
+    // greatest among the targets it links to, and how many of its links
+    // reach a target of that height.
+    int nestHeight_ = -1;
+    int nestBelow_ = 0;
+    int nestAtMax_ = 0;
 };
 
 inline void ReferenceMaker::PrefetchLink(const ReferenceTarget* target) const {
@@ -235,6 +278,17 @@ inline void ReferenceTarget::Prefetch() const {
     PrefetchLine(&liveDependents_);
 #endif
 }
+
+// While one lives, links are made without the nesting test: for a test that
+// stands for a host whose references keep no bound (the library's walks must
+// hold whatever the host linked). The heights are still kept.
+class HOST_API NestingUnchecked {
+public:
+    NestingUnchecked();
+    ~NestingUnchecked();
+    NestingUnchecked(const NestingUnchecked&) = delete;
+    NestingUnchecked& operator=(const NestingUnchecked&) = delete;
+};
 
 // Pins target for an undo record that names it (null is ignored): a pinned
 // target outlives its last reference until every pin is released.

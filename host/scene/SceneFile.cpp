@@ -1062,6 +1062,13 @@ private:
                 if (!growing && done >= slots)
                     return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", done, slots));
                 const std::int32_t target = refs[static_cast<std::size_t>(done)];
+                // What it refers to was restored first and nothing refers to
+                // it yet: the chain it would make is its own.
+                ReferenceTarget* held = loaded_[static_cast<std::size_t>(target)].object;
+                if (held && held->NestingHeight() + entry.object->NestingLevel() > kMaxNestingLevels)
+                    return Fail(who + Printf(L" cannot hold object %d in its slot %d: objects would be nested more "
+                                             L"than %d levels deep",
+                                             target, done, kMaxNestingLevels));
                 return Fail(who + Printf(L" cannot hold object %d in its slot %d", target, done));
             }
         }

@@ -293,6 +293,31 @@ TEST_F(ReplaceByRowColumnTest, RefusedReplacementKeepsTheOldTarget) {
     holder->DeleteThis();
 }
 
+// A target nesting too deep is refused before the old one is dropped: a
+// reference array that is no composite keeps its old target too.
+TEST_F(RefArrayTest, ATargetNestingTooDeepIsRefusedWithTheOldKept) {
+    auto* grid = new GridArray();
+    auto* old = new TestObject(&tally);
+    ASSERT_EQ(grid->MakeRefByID(FOREVER, 0, 0, old), REF_SUCCEED);
+    auto* deep = new TestObject(&tally);
+    TestObject* at = deep;
+    for (int i = 1; i < kMaxNestingLevels; ++i) {
+        auto* next = new TestObject(&tally);
+        at->Refer(next);
+        at = next;
+    }
+    ASSERT_EQ(deep->NestingHeight(), kMaxNestingLevels);
+    for (int deleteOld : {0, 1}) {
+        SCOPED_TRACE(deleteOld);
+        EXPECT_EQ(grid->ReplaceReference(0, 0, deep, deleteOld), REF_FAIL);
+        EXPECT_EQ(grid->GetReference(0, 0), old);
+        EXPECT_EQ(grid->LinkCount(old), 1);
+    }
+    EXPECT_EQ(tally.destroyed, 0);
+    grid->DeleteThis();
+    deep->DeleteMe();
+}
+
 // A composite's row 0 holds objects and row 1 controllers, which its walks
 // take them for: a target of the other kind is refused (REF_FAIL) through
 // the host's flat references and through the rows, and nothing changes.

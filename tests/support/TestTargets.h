@@ -106,6 +106,7 @@ public:
     }
 
     SClass_ID SuperClassID() override { return sclass_; }
+    int NestingLevel() override { return level; }
 
     ReferenceTarget* Clone(RemapDir& remap) override {
         if (!cloneable) return nullptr;
@@ -121,6 +122,7 @@ public:
     }
 
     int tag = 0;
+    int level = 0;  // its nesting level: 1 stands for an object
     bool cloneable = true;
     ReferenceTarget* peer = nullptr;  // a plain pointer, not a reference; patched in clones
 

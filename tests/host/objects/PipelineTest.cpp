@@ -191,3 +191,42 @@ TEST_F(PipelineTest, AClonedPipelineHasItsOwnBaseAndModifiers) {
     pipe->DeleteMe();
     copy->DeleteMe();
 }
+
+// A pipeline shares the level of the object it is built on, however many
+// modifiers it has; a pipeline over a pipeline is a level of its own, so a
+// chain of them made with ReferenceObject stops at the bound (false, the
+// base unchanged).
+TEST_F(PipelineTest, APipelineSharesItsBasesNestingLevel) {
+    SplineShape* rect = CreateRectangleShape(2, 2);
+    auto* modified = new DerivedObject(rect);
+    EXPECT_EQ(modified->NestingHeight(), 1);
+    ASSERT_TRUE(modified->AddModifier(new Lift()));
+    ASSERT_TRUE(modified->AddModifier(new Lift()));
+    EXPECT_EQ(modified->NestingHeight(), 1);
+    auto* empty = new DerivedObject();
+    EXPECT_EQ(empty->NestingHeight(), 1);
+
+    DerivedObject* top = modified;
+    int made = 1;
+    for (int i = 0; i < 3000; ++i) {
+        auto* next = new DerivedObject();
+        if (!next->ReferenceObject(top)) {
+            EXPECT_EQ(next->GetObjRef(), nullptr);
+            next->DeleteThis();
+            continue;
+        }
+        EXPECT_EQ(made, top->NestingHeight()) << i;
+        top = next;
+        ++made;
+    }
+    EXPECT_EQ(made, kMaxNestingLevels);
+    EXPECT_EQ(top->NestingHeight(), kMaxNestingLevels);
+    // One more pipeline level is refused; over a base that is no pipeline
+    // the same pipeline shares the base's level.
+    EXPECT_FALSE(empty->ReferenceObject(top));
+    EXPECT_EQ(empty->GetObjRef(), nullptr);
+    EXPECT_TRUE(empty->ReferenceObject(CreateRectangleShape(1, 1)));
+    EXPECT_EQ(empty->NestingHeight(), 1);
+    top->DeleteMe();
+    empty->DeleteMe();
+}

@@ -576,18 +576,20 @@ TEST_F(SceneFileTest, ExtrudeUnderItsOldClassIdStillLoads) {
 }
 
 // References, and node hierarchies, nested past the host's bound fail the
-// load with a message (the host's walks along them recurse); up to it they load.
+// load with a message (the host's walks along them recurse); up to it they
+// load. A chain of objects deeper than the nesting bound (made by a host
+// that keeps none) fails too, where its links are made.
 TEST_F(SceneFileTest, NestingPastTheBoundFailsTheLoad) {
     struct Case {
         const char* what;
         int depth;
         bool nodes;  // a hierarchy of nodes rather than a chain of references
-        bool loads;
+        const wchar_t* failure;  // in the message; null: loads
     };
-    for (const Case& c : {Case{"a chain of 200 references", 200, false, true},
-                          Case{"a chain of 300 references", 300, false, false},
-                          Case{"200 nodes, each the parent of the next", 200, true, true},
-                          Case{"300 nodes, each the parent of the next", 300, true, false}}) {
+    for (const Case& c : {Case{"a chain of 200 references", 200, false, L"nested more than 64 levels"},
+                          Case{"a chain of 300 references", 300, false, L"256"},
+                          Case{"200 nodes, each the parent of the next", 200, true, nullptr},
+                          Case{"300 nodes, each the parent of the next", 300, true, L"256"}}) {
         std::vector<unsigned char> bytes;
         {
             Scene scene;
@@ -599,6 +601,7 @@ TEST_F(SceneFileTest, NestingPastTheBoundFailsTheLoad) {
                     parent = child;
                 }
             } else {
+                const NestingUnchecked unchecked;
                 auto* top = new SampleObject(0);
                 SampleObject* at = top;
                 for (int i = 1; i < c.depth - 1; ++i) {  // the node is one more level
@@ -614,9 +617,9 @@ TEST_F(SceneFileTest, NestingPastTheBoundFailsTheLoad) {
         Scene loaded;
         ILoad iload(bytes);
         WStr message;
-        EXPECT_EQ(SceneFile::Load(iload, loaded, &message) == IO_OK, c.loads) << c.what << ": " << message.data();
-        if (!c.loads) {
-            EXPECT_NE(message.str().find(L"256"), std::wstring::npos) << message.data();
+        EXPECT_EQ(SceneFile::Load(iload, loaded, &message) == IO_OK, !c.failure) << c.what << ": " << message.data();
+        if (c.failure) {
+            EXPECT_NE(message.str().find(c.failure), std::wstring::npos) << message.data();
         }
     }
 }
