@@ -373,6 +373,48 @@ TEST_F(EditFailure, SetMtlIDOnFiftyComponents) {
     EXPECT_GT(total, 0);
 }
 
+// Outside any hold, as a script or another plug-in may call them: no undo
+// entry either way, and a failure takes back what was given before it.
+struct UnrecordedCase {
+    const char* name;
+    void (*give)(ICompositeSubMtlAPI& ids);
+    IdSet after;  // the IDs of the visible components once it is done
+};
+
+TEST_F(EditFailure, MaterialIDsOutsideAHoldOnFiftyComponents) {
+    const UnrecordedCase cases[] = {
+        {"SetMtlID", [](ICompositeSubMtlAPI& ids) { ids.SetMtlID(nullptr, 3); }, IdSet{3}},
+        {"SetSelFaceMtlID", [](ICompositeSubMtlAPI& ids) { ids.SetSelFaceMtlID(nullptr, 3, 1); }, IdSet{0, 3}},
+    };
+    for (const UnrecordedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompositeDump before;
+        IdSet idsBefore;
+        long total = RunWarm({
+            [&] {
+                Build(50, &Box);
+                before = Dump(*block);
+                idsBefore = CombinedIDs(*block);
+            },
+            [&] { c.give(*static_cast<ICompositeSubMtlAPI*>(block->GetInterface(I_COMPOSITE_SUBMTL))); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k << ": an entry outside a hold";
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    EXPECT_EQ(CombinedIDs(*block), idsBefore) << "allocation " << k;
+                    ExpectUsable(k, before);
+                } else {
+                    EXPECT_EQ(CombinedIDs(*block), c.after) << "allocation " << k << ": some components left out";
+                    ExpectUsable(k, Dump(*block));
+                }
+            },
+            [&] { TearDownScene(); },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
 }  // namespace
 
 namespace {
