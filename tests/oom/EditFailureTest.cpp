@@ -415,6 +415,113 @@ TEST_F(EditFailure, MaterialIDsOutsideAHoldOnFiftyComponents) {
     }
 }
 
+// Deleting a composite runs its destructor and its components' (their
+// dependents are told on the way): nothing of that may throw. A deletion
+// that is an edit of the scene may instead refuse as a whole.
+struct DeletionCase {
+    const char* name;
+    bool mayRefuse;  // a scene edit outside a hold: refused with the scene as it was
+    void (*remove)(Scene& scene, SimpleComposite& block);
+};
+
+TEST_F(EditFailure, DeletingACompositeOfAHundredWithItsNodes) {
+    const DeletionCase cases[] = {
+        {"its two nodes, outside a hold", true,
+         [](Scene& scene, SimpleComposite&) {
+             while (scene.NodeCount() > 0) scene.DeleteNode(scene.GetNode(0));
+         }},
+        {"the composite itself, its nodes told", false, [](Scene&, SimpleComposite& composite) { composite.DeleteMe(); }},
+        {"its nodes in a hold, then the history discarded", true,
+         [](Scene& scene, SimpleComposite&) {
+             theHold.Begin();
+             try {
+                 while (scene.NodeCount() > 0) scene.DeleteNode(scene.GetNode(0));
+             } catch (...) {
+                 theHold.Cancel();
+                 throw;
+             }
+             theHold.Accept(L"Delete");
+             theHold.Reset();
+         }},
+    };
+    Scene& scene = GetCOREInterface()->GetScene();
+    // The checks of a refused deletion make once what the warming run, which
+    // refuses nothing, never reaches: made here, it is not taken for a leak.
+    Build(1);
+    ExpectUsable(0, Dump(*block));
+    TearDownScene();
+    for (const DeletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompositeDump before;
+        RunWarm({
+            [&] {
+                Build(100);
+                scene.CreateNode(block, L"Second");
+                before = Dump(*block);
+            },
+            [&] { c.remove(scene, *block); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    // Refused: the scene edit either finishes or changes nothing.
+                    EXPECT_TRUE(c.mayRefuse) << "allocation " << k << ": the deletion threw";
+                    EXPECT_EQ(scene.NodeCount(), 2) << "allocation " << k;
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    ExpectUsable(k, before);
+                    return;
+                }
+                block = nullptr;  // gone
+                for (int i = 0; i < scene.NodeCount(); ++i)
+                    EXPECT_EQ(scene.GetNode(i)->GetObjectRef(), nullptr) << "allocation " << k;
+                ExpectLoads(k);
+            },
+            [&] { TearDownScene(); },
+        });
+    }
+}
+
+// An object deleted outright while a composite refers to it: the composite
+// is told from inside the deletion, which is a cleanup and must not fail.
+// The component becomes a hole (no object, no controller) either way.
+TEST_F(EditFailure, DeletingAComponentsObjectOutright) {
+    const struct {
+        const char* name;
+        bool hold;
+        bool destructor;  // deleted without being told first (DeleteThis)
+    } cases[] = {
+        {"DeleteMe outside a hold", false, false},
+        {"DeleteMe in a hold", true, false},
+        {"DeleteThis outside a hold", false, true},
+    };
+    constexpr int kColumn = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWarm({
+            [&] { Build(100); },
+            [&] {
+                IRefArray& rows = *block;
+                auto* object = rows.GetReference(0, kColumn);
+                if (c.hold) theHold.Begin();
+                if (c.destructor)
+                    object->DeleteThis();
+                else
+                    object->DeleteMe();
+                if (c.hold) theHold.Accept(L"Delete");
+            },
+            [&](long k, bool threw) {
+                EXPECT_FALSE(threw) << "allocation " << k << ": the deletion threw";
+                if (threw && c.hold) theHold.Cancel();
+                ExpectHoldClosed(k);
+                IRefArray& rows = *block;
+                EXPECT_EQ(rows.GetReference(0, kColumn), nullptr) << "allocation " << k;
+                EXPECT_EQ(rows.GetReference(1, kColumn), nullptr) << "allocation " << k << ": its controller kept";
+                ExpectLoads(k);
+            },
+            [&] { TearDownScene(); },
+        });
+    }
+}
+
 }  // namespace
 
 namespace {
