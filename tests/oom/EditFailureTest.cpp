@@ -17,11 +17,15 @@
 #include "host/scene/Scene.h"
 #include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
+#include "leaf/SimpleLeaf.h"
 #include "materialids/ICompositeSubMtlAPI.h"
 #include "resources/resource.h"
 #include "support/MtlIdFixtures.h"
+#include "support/TestTargets.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace fa = failing_allocator;
 using namespace oomedit;
@@ -518,6 +522,69 @@ TEST_F(EditFailure, DeletingAComponentsObjectOutright) {
                 ExpectLoads(k);
             },
             [&] { TearDownScene(); },
+        });
+    }
+}
+
+// A container told from inside a deletion that its object goes tells its
+// own dependents in turn; one whose handler runs out of memory (a plug-in's
+// may allocate) must not make the deletion fail. The container is emptied
+// all the same.
+TEST_F(EditFailure, DeletingAWrappedObjectWithADependentThatAllocates) {
+    struct Case {
+        const char* name;
+        bool leaf;        // a leaf wrapping the object, else a composite of ten
+        bool destructor;  // DeleteThis, else DeleteMe
+    };
+    const Case cases[] = {
+        {"composite, DeleteMe", false, false},
+        {"composite, DeleteThis", false, true},
+        {"leaf, DeleteMe", true, false},
+        {"leaf, DeleteThis", true, true},
+    };
+    constexpr int kColumn = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<hosttest::TestMaker> watcher;
+        SimpleLeaf* leaf = nullptr;
+        ReferenceTarget* object = nullptr;
+        RunWarm({
+            [&] {
+                Build(10);
+                watcher = std::make_unique<hosttest::TestMaker>(1);
+                if (c.leaf) {
+                    object = new samples::SampleObject(1);
+                    leaf = new SimpleLeaf(static_cast<Object*>(object), false);
+                    watcher->ReplaceReference(0, leaf);
+                } else {
+                    IRefArray& rows = *block;
+                    object = rows.GetReference(0, kColumn);
+                    watcher->ReplaceReference(0, block);
+                }
+                watcher->received.shrink_to_fit();  // its first message allocates
+            },
+            [&] {
+                if (c.destructor)
+                    object->DeleteThis();
+                else
+                    object->DeleteMe();
+            },
+            [&](long k, bool threw) {
+                EXPECT_FALSE(threw) << "allocation " << k << ": the deletion threw";
+                if (c.leaf) {
+                    EXPECT_EQ(leaf->GetReference(1), nullptr) << "allocation " << k;
+                } else {
+                    IRefArray& rows = *block;
+                    EXPECT_EQ(rows.GetReference(0, kColumn), nullptr) << "allocation " << k;
+                    EXPECT_EQ(rows.GetReference(1, kColumn), nullptr) << "allocation " << k;
+                }
+                ExpectHoldClosed(k);
+            },
+            [&] {
+                watcher.reset();  // the leaf goes with it
+                leaf = nullptr;
+                TearDownScene();
+            },
         });
     }
 }
