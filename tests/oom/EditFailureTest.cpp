@@ -4,6 +4,7 @@
 #include "oom/FailingAllocator.h"
 #include "oom/EditFailureFixtures.h"
 
+#include "component/ComponentIterator.h"
 #include "host/app/CommandPanel.h"
 #include "host/app/CoreInterface.h"
 #include "host/app/IObjParam.h"
@@ -434,7 +435,8 @@ TEST_F(EditFailure, DeletingACompositeOfAHundredWithItsNodes) {
          [](Scene& scene, SimpleComposite&) {
              while (scene.NodeCount() > 0) scene.DeleteNode(scene.GetNode(0));
          }},
-        {"the composite itself, its nodes told", false, [](Scene&, SimpleComposite& composite) { composite.DeleteMe(); }},
+        {"the composite itself, its nodes told", false,
+         [](Scene&, SimpleComposite& composite) { composite.DeleteMe(); }},
         {"its nodes in a hold, then the history discarded", true,
          [](Scene& scene, SimpleComposite&) {
              theHold.Begin();
@@ -583,6 +585,90 @@ TEST_F(EditFailure, DeletingAWrappedObjectWithADependentThatAllocates) {
             [&] {
                 watcher.reset();  // the leaf goes with it
                 leaf = nullptr;
+                TearDownScene();
+            },
+        });
+    }
+}
+
+// The component edits outside any hold (a script's or another plug-in's
+// calls): none makes an undo entry, and each one either finishes or leaves
+// the composite as it was. A failed Add leaves the object and the
+// controller handed in the caller's, the controller's value untouched.
+// What a caller hands to Add.
+struct Handed {
+    Object* object = nullptr;
+    Control* control = nullptr;
+};
+
+void AddHanded(SimpleComposite& composite, Handed& handed, bool withControl) {
+    handed.object = new samples::SampleObject(77);
+    if (withControl) handed.control = NewDefaultMatrix3Controller();
+    Matrix3 place = TransMatrix(Point3(0, 0, 2));
+    Matrix3 parent = TransMatrix(Point3(1, 0, 0));
+    Matrix3 world;
+    composite.Add(0, handed.object, WStr(L"Part"), place, parent, world, handed.control);
+}
+
+TEST_F(EditFailure, ComponentEditsOutsideAHold) {
+    struct Case {
+        const char* name;
+        void (*edit)(SimpleComposite& block, Handed& handed, ComponentIterator* at);  // at column 8
+        int columns;  // the columns it leaves when it finishes
+    };
+    const Case cases[] = {
+        {"Add", [](SimpleComposite& b, Handed& h, ComponentIterator*) { AddHanded(b, h, false); }, 101},
+        {"Add with a controller",
+         [](SimpleComposite& b, Handed& h, ComponentIterator*) { AddHanded(b, h, true); }, 101},
+        {"Remove", [](SimpleComposite& b, Handed&, ComponentIterator* at) { b.Remove(*at); }, 100},
+        {"SelectOp", [](SimpleComposite& b, Handed&, ComponentIterator*) { b.SelectOp(8, 1); }, 100},
+        {"HideOp", [](SimpleComposite& b, Handed&, ComponentIterator*) { b.HideOp(8, 1); }, 100},
+        {"RenameOp",
+         [](SimpleComposite& b, Handed&, ComponentIterator*) { b.RenameOp(8, L"A rather longer name than before"); },
+         100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompositeDump before;
+        Handed handed;
+        ComponentIterator* at = nullptr;
+        RunWarm({
+            [&] {
+                Build(100);
+                before = Dump(*block);
+                handed = Handed();
+                at = block->MakeIterator();
+                for (at->First(); !at->IsDone() && at->SubObjIndex() != 8;) at->Next();
+            },
+            [&] { c.edit(*block, handed, at); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k << ": an entry outside a hold";
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    if (handed.control) {
+                        Matrix3 tm;
+                        Interval valid = FOREVER;
+                        handed.control->GetValue(0, &tm, valid, CTRL_RELATIVE);
+                        EXPECT_EQ(tm.GetRow(3), Point3(0, 0, 0))
+                            << "allocation " << k << ": the caller's controller moved";
+                        EXPECT_FALSE(handed.control->HasDependents()) << "allocation " << k;
+                        handed.control->DeleteThis();
+                    }
+                    if (handed.object) {
+                        EXPECT_FALSE(handed.object->HasDependents()) << "allocation " << k;
+                        handed.object->DeleteThis();
+                    }
+                    ExpectUsable(k, before);
+                } else {
+                    IRefArray& rows = *block;
+                    EXPECT_EQ(rows.NumRefCols(), c.columns) << "allocation " << k;
+                    ExpectLoads(k);
+                }
+                handed = Handed();
+            },
+            [&] {
+                at->DeleteThis();
                 TearDownScene();
             },
         });
