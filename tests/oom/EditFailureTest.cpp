@@ -675,6 +675,44 @@ TEST_F(EditFailure, ComponentEditsOutsideAHold) {
     }
 }
 
+// A leaf given an ID tells its dependents; should one of them run out of
+// memory, the leaf keeps the ID it had and the failure passes on.
+TEST_F(EditFailure, LeafSetMtlIDWithADependentThatAllocates) {
+    std::unique_ptr<hosttest::TestMaker> watcher;
+    SimpleLeaf* leaf = nullptr;
+    auto ids = [&] {
+        IdSet set;
+        bool incomplete = false;
+        ICompositeSubMtlAPI& api = *leaf;
+        api.GetMtlIDSet(nullptr, 0, set, incomplete);
+        return set;
+    };
+    IdSet before;
+    RunWarm({
+        [&] {
+            Build(1);
+            leaf = new SimpleLeaf(new samples::SampleObject(1), false);
+            watcher = std::make_unique<hosttest::TestMaker>(1);
+            watcher->ReplaceReference(0, leaf);
+            ICompositeSubMtlAPI& api = *leaf;
+            api.SetMtlID(nullptr, 2);
+            decltype(watcher->received)().swap(watcher->received);  // its next message allocates
+            before = ids();
+        },
+        [&] {
+            ICompositeSubMtlAPI& api = *leaf;
+            api.SetMtlID(nullptr, 3);
+        },
+        [&](long k, bool threw) { EXPECT_EQ(ids(), threw ? before : IdSet{3}) << "allocation " << k; },
+        [&] {
+            watcher.reset();  // the leaf goes with it
+            leaf = nullptr;
+            before = IdSet();
+            TearDownScene();
+        },
+    });
+}
+
 }  // namespace
 
 namespace {
