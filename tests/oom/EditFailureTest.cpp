@@ -810,6 +810,44 @@ TEST_F(PanelFailure, RefillingTheList) {
     EXPECT_GT(total, 0);
 }
 
+// At object level with the parameters open, giving the selection an ID also
+// switches to the "Component" level; outside a hold either all of that
+// happens or none of it.
+TEST_F(PanelFailure, GivingTheSelectionAnIDAtObjectLevel) {
+    IdSet idsBefore;
+    RunWarm({
+        [&] {
+            Build(20, &Box);
+            buttons = CustButtonsOutstanding();
+            GetEditingInterface()->SetSubObjectLevel(0);  // the last run switched it
+            block->BeginEditParams(GetEditingInterface(), 0);
+            idsBefore = CombinedIDs(*block);
+        },
+        [&] {
+            ICompositeSubMtlAPI& ids = *block;
+            ids.SetSelFaceMtlID(nullptr, 3, 1);
+        },
+        [&](long k, bool threw) {
+            ExpectHoldClosed(k);
+            EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k;
+            const int level = GetEditingInterface()->GetSubObjectLevel();
+            if (threw) {
+                EXPECT_EQ(CombinedIDs(*block), idsBefore) << "allocation " << k;
+                EXPECT_EQ(level, 0) << "allocation " << k;
+            } else {
+                EXPECT_EQ(CombinedIDs(*block), (IdSet{0, 3})) << "allocation " << k;
+                EXPECT_EQ(level, 1) << "allocation " << k;
+            }
+            CloseAll();
+            ExpectClosed(k);
+        },
+        [&] {
+            CloseAll();
+            TearDownScene();
+        },
+    });
+}
+
 }  // namespace
 
 namespace {
