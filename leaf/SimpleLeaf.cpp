@@ -317,8 +317,15 @@ int SimpleLeaf::GetMtlIDSet(ModContext*, int, std::set<unsigned short>& ids, boo
 }
 
 bool SimpleLeaf::SetMtlID(ModContext*, unsigned short id) {
+    const MtlID before = assignedMtlID;
     assignedMtlID = id;
-    NotifyDependents(FOREVER, 1, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    try {
+        NotifyDependents(FOREVER, 1, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    } catch (...) {
+        // A dependent that could not take the change: the leaf keeps the ID it had.
+        assignedMtlID = before;
+        throw;
+    }
     return true;
 }
 

@@ -166,6 +166,8 @@ public:
     int GetSelFaceAnyMtlID(ModContext* mc) override;
     int GetMaxMtlID(ModContext* mc) override;
     int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) override;
+    // Keeps id as the leaf's own and tells the dependents; when telling them
+    // runs out of memory (std::bad_alloc), the leaf keeps the ID it had.
     bool SetMtlID(ModContext* mc, unsigned short id) override;
 
     Object* GetLeafObject() const { return leafObject; }

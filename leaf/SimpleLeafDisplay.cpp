@@ -26,7 +26,15 @@ RefResult SimpleLeaf::NotifyRefChanged(const Interval& changeInt, RefTargetHandl
         bboxCache.Init();
     }
     const RefResult result = ShapeObject::NotifyRefChanged(changeInt, hTarget, partID, message, propagate);
-    if (lostObject) NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    if (lostObject) {
+        try {
+            NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+        } catch (...) {
+            // Told from inside the object's deletion (a destructor, or
+            // DeleteMe cleaning up), which must not fail: the leaf is empty
+            // and its box forgotten, whatever a dependent could not do.
+        }
+    }
     // A change goes no further up than the bound, whatever the host linked.
     if (message == REFMSG_CHANGE && NestingHeight() > NestingDepth::kMax) return REF_STOP;
     return result;

@@ -259,9 +259,11 @@ public:
     // Every ID given to a component that is not a nested composite goes
     // through a material modifier on its pipeline, made when missing. The
     // modifier context is not used. Inside an open hold every change is
-    // undoable, and an edit that runs out of memory (std::bad_alloc) takes
-    // back what it changed before the exception passes on; outside a hold
-    // the components given the ID before the failure keep it.
+    // undoable; outside any hold the edit makes no undo entry. Either way an
+    // edit that runs out of memory (std::bad_alloc) takes back what it
+    // changed before the exception passes on (while the hold is suspended
+    // nothing records, and the components given the ID before the failure
+    // keep it).
     //
     // The next ID to offer: the selection's unique ID, else the first gap
     // in the IDs in use (1 when none are in use).

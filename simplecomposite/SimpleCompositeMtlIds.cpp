@@ -35,14 +35,14 @@ void GiveMtlID(Object* obj, ModContext* mc, MtlID id) {
 }
 
 // Runs give, which gives the components IDs. Should it fail, what it changed
-// inside the open hold is undone through its records, so that the failure
-// passes on with the composite as it was; outside a hold nothing records
-// what to take back.
+// is undone through its records, so that the failure passes on with the
+// composite as it was: inside the caller's open hold, or outside any hold in
+// a hold of its own that keeps no entry (callers outside a hold expect none).
 template <class Give>
 void AllOrNothing(Give give) {
-    HoldMark mark;
+    UnrecordedEdit edit;
     give();
-    mark.Done();
+    edit.Done();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "component/TemporaryComponent.h"
 #include "compositebase/NestingDepth.h"
 #include "compositebase/NestingWalk.h"
+#include "host/refs/HoldSuspension.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 
@@ -60,33 +61,49 @@ bool SimpleComposite::RemoveComponentOf(ReferenceTarget* target) {
 }
 
 void SimpleComposite::ForgetTarget(ReferenceTarget* target) {
+    // Told from inside a deletion (a destructor, or DeleteMe cleaning up),
+    // which must not fail: the rows are walked by position, allocating
+    // nothing, instead of through an iterator that may not be made.
     // The items may point into the object that is going.
     DropDisplayItems();
     bool forgot = false;
-    for (ComponentWalk walk(*this); !walk.Done(); walk.Next()) {
-        const int i = walk->SubObjIndex();
+    const int objects = componentObjects.Count();
+    for (int i = 0; i < objects; ++i) {
         // Compared as it is stored: a target deleted outright is no longer
         // an object by now, only a reference target on its way out.
-        if (componentObjects[i] == target) {
-            // The object is on its way out: ask it nothing more.
-            componentObjects[i] = nullptr;
+        if (componentObjects.begin()[i] != target) continue;
+        // The object is on its way out: ask it nothing more.
+        componentObjects.begin()[i] = nullptr;
+        if (i < componentControls.Count() && componentControls.begin()[i]) {
+            // Unrecorded: the object goes for good, so no undo could give the
+            // controller a component again (and a record may not be had).
+            const HoldSuspension quiet;
             static_cast<IRefArray*>(this)->DeleteReference(1, i);
-            forgot = true;
-            continue;
         }
-        TemporaryComponent component(walk->GetComponent(nullptr, 0));
-        if (componentControls[i] == target) {
-            componentControls[i] = nullptr;
-            forgot = true;
-        }
+        forgot = true;
+    }
+    const int controls = componentControls.Count();
+    for (int i = 0; i < controls; ++i) {
+        if (componentControls.begin()[i] != target) continue;
+        componentControls.begin()[i] = nullptr;
+        forgot = true;
     }
     // What was built from the component is gone with it, here and in
     // whatever encloses this composite.
     if (!forgot) return;
     Invalidate(PART_ALL);
-    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
-    // The hole was made past the references: the list is told here.
-    RefillList();
+    try {
+        NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    } catch (...) {
+        // The hole is made and this composite's caches are forgotten; a
+        // deletion cannot report that telling the others failed.
+    }
+    try {
+        // The hole was made past the references: the list is told here.
+        RefillList();
+    } catch (...) {
+        // A refill that fails leaves the list empty, never stale.
+    }
 }
 
 Interval SimpleComposite::ObjectValidity(TimeValue t) {

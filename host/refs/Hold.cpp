@@ -256,6 +256,12 @@ void Hold::Cancel() {
     DeleteRecords(open_);
 }
 
+void Hold::Discard() noexcept {
+    if (level_ == 0) return;
+    if (--level_ > 0) return;
+    DeleteRecords(open_);
+}
+
 void Hold::Suspend() { ++suspended_; }
 
 void Hold::Resume() {

@@ -4,7 +4,8 @@
 // order. The hold owns every record put into it and deletes it when its entry
 // is discarded (a new entry clears the redo entries; Reset() clears all; the
 // oldest entries go past the bound of undo levels).
-// Begin() nests: only the outermost Accept() or Cancel() closes the entry.
+// Begin() nests: only the outermost Accept(), Cancel() or Discard() closes the
+// entry.
 //
 // Running out of memory:
 // - Put() and Reserve() make room, before anything is kept, for the record and
@@ -84,6 +85,12 @@ public:
     void Accept(const wchar_t* name);
     // Undoes the open records (last first) and discards them.
     void Cancel();
+    // Closes the hold as Accept does (the outermost call only) but keeps no
+    // entry: the open records are deleted as they are, neither undone nor
+    // kept, and the redo entries stay. For an edit made outside any hold that
+    // records only so that it can take itself back should it fail. Never
+    // throws.
+    void Discard() noexcept;
     // Undoes the open records (last first) and keeps the hold open.
     void Restore();
     // Undoes the open records put after the first count of them (last

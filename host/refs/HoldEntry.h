@@ -6,6 +6,14 @@
 // HoldMark: marks the open records of the caller's hold; unless Done was
 // called, the records put after the mark are undone and discarded at the
 // end, so that an edit failing inside the caller's hold leaves it as it was.
+//
+// UnrecordedEdit: for an edit that makes no undo entry of its own and still
+// must not stay half made. Inside the caller's open hold it works as
+// HoldMark. With no hold open at all it opens one of its own, only so that
+// the edit's records can take it back: unless Done was called they are
+// undone at the end, and then they are discarded either way (Discard), so no
+// entry is kept. While the hold is suspended or running an entry nothing
+// records, and a failed edit keeps what it had changed.
 #pragma once
 
 #include "host/refs/Hold.h"
@@ -53,5 +61,35 @@ public:
 
 private:
     int count_;
+    bool done_ = false;
+};
+
+class UnrecordedEdit {
+public:
+    UnrecordedEdit() : own_(!theHold.Holding() && !theHold.IsSuspended() && !theHold.RestoreOrRedoing()) {
+        // mark_ was made before this Begin: with a hold of our own it is idle.
+        if (own_) theHold.Begin();
+    }
+    UnrecordedEdit(const UnrecordedEdit&) = delete;
+    UnrecordedEdit& operator=(const UnrecordedEdit&) = delete;
+    ~UnrecordedEdit() {
+        if (!own_) return;
+        if (!done_) {
+            try {
+                theHold.Restore();
+            } catch (...) {
+                // The records ran forward again: the edit stays whole, done.
+            }
+        }
+        theHold.Discard();
+    }
+    void Done() {
+        done_ = true;
+        mark_.Done();
+    }
+
+private:
+    bool own_;
+    HoldMark mark_;
     bool done_ = false;
 };

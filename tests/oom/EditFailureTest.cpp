@@ -4,6 +4,7 @@
 #include "oom/FailingAllocator.h"
 #include "oom/EditFailureFixtures.h"
 
+#include "component/ComponentIterator.h"
 #include "host/app/CommandPanel.h"
 #include "host/app/CoreInterface.h"
 #include "host/app/IObjParam.h"
@@ -17,11 +18,15 @@
 #include "host/scene/Scene.h"
 #include "host/windows/ICustButton.h"
 #include "host/windows/WinApi.h"
+#include "leaf/SimpleLeaf.h"
 #include "materialids/ICompositeSubMtlAPI.h"
 #include "resources/resource.h"
 #include "support/MtlIdFixtures.h"
+#include "support/TestTargets.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace fa = failing_allocator;
 using namespace oomedit;
@@ -373,6 +378,341 @@ TEST_F(EditFailure, SetMtlIDOnFiftyComponents) {
     EXPECT_GT(total, 0);
 }
 
+// Outside any hold, as a script or another plug-in may call them: no undo
+// entry either way, and a failure takes back what was given before it.
+struct UnrecordedCase {
+    const char* name;
+    void (*give)(ICompositeSubMtlAPI& ids);
+    IdSet after;  // the IDs of the visible components once it is done
+};
+
+TEST_F(EditFailure, MaterialIDsOutsideAHoldOnFiftyComponents) {
+    const UnrecordedCase cases[] = {
+        {"SetMtlID", [](ICompositeSubMtlAPI& ids) { ids.SetMtlID(nullptr, 3); }, IdSet{3}},
+        {"SetSelFaceMtlID", [](ICompositeSubMtlAPI& ids) { ids.SetSelFaceMtlID(nullptr, 3, 1); }, IdSet{0, 3}},
+    };
+    for (const UnrecordedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompositeDump before;
+        IdSet idsBefore;
+        long total = RunWarm({
+            [&] {
+                Build(50, &Box);
+                before = Dump(*block);
+                idsBefore = CombinedIDs(*block);
+            },
+            [&] { c.give(*static_cast<ICompositeSubMtlAPI*>(block->GetInterface(I_COMPOSITE_SUBMTL))); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k << ": an entry outside a hold";
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    EXPECT_EQ(CombinedIDs(*block), idsBefore) << "allocation " << k;
+                    ExpectUsable(k, before);
+                } else {
+                    EXPECT_EQ(CombinedIDs(*block), c.after) << "allocation " << k << ": some components left out";
+                    ExpectUsable(k, Dump(*block));
+                }
+            },
+            [&] { TearDownScene(); },
+        });
+        EXPECT_GT(total, 0);
+    }
+}
+
+// Deleting a composite runs its destructor and its components' (their
+// dependents are told on the way): nothing of that may throw. A deletion
+// that is an edit of the scene may instead refuse as a whole.
+struct DeletionCase {
+    const char* name;
+    bool mayRefuse;  // a scene edit outside a hold: refused with the scene as it was
+    void (*remove)(Scene& scene, SimpleComposite& block);
+};
+
+TEST_F(EditFailure, DeletingACompositeOfAHundredWithItsNodes) {
+    const DeletionCase cases[] = {
+        {"its two nodes, outside a hold", true,
+         [](Scene& scene, SimpleComposite&) {
+             while (scene.NodeCount() > 0) scene.DeleteNode(scene.GetNode(0));
+         }},
+        {"the composite itself, its nodes told", false,
+         [](Scene&, SimpleComposite& composite) { composite.DeleteMe(); }},
+        {"its nodes in a hold, then the history discarded", true,
+         [](Scene& scene, SimpleComposite&) {
+             theHold.Begin();
+             try {
+                 while (scene.NodeCount() > 0) scene.DeleteNode(scene.GetNode(0));
+             } catch (...) {
+                 theHold.Cancel();
+                 throw;
+             }
+             theHold.Accept(L"Delete");
+             theHold.Reset();
+         }},
+    };
+    Scene& scene = GetCOREInterface()->GetScene();
+    // The checks of a refused deletion make once what the warming run, which
+    // refuses nothing, never reaches: made here, it is not taken for a leak.
+    Build(1);
+    ExpectUsable(0, Dump(*block));
+    TearDownScene();
+    for (const DeletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompositeDump before;
+        RunWarm({
+            [&] {
+                Build(100);
+                scene.CreateNode(block, L"Second");
+                before = Dump(*block);
+            },
+            [&] { c.remove(scene, *block); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                if (threw) {
+                    // Refused: the scene edit either finishes or changes nothing.
+                    EXPECT_TRUE(c.mayRefuse) << "allocation " << k << ": the deletion threw";
+                    EXPECT_EQ(scene.NodeCount(), 2) << "allocation " << k;
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    ExpectUsable(k, before);
+                    return;
+                }
+                block = nullptr;  // gone
+                for (int i = 0; i < scene.NodeCount(); ++i)
+                    EXPECT_EQ(scene.GetNode(i)->GetObjectRef(), nullptr) << "allocation " << k;
+                ExpectLoads(k);
+            },
+            [&] { TearDownScene(); },
+        });
+    }
+}
+
+// An object deleted outright while a composite refers to it: the composite
+// is told from inside the deletion, which is a cleanup and must not fail.
+// The component becomes a hole (no object, no controller) either way.
+TEST_F(EditFailure, DeletingAComponentsObjectOutright) {
+    const struct {
+        const char* name;
+        bool hold;
+        bool destructor;  // deleted without being told first (DeleteThis)
+    } cases[] = {
+        {"DeleteMe outside a hold", false, false},
+        {"DeleteMe in a hold", true, false},
+        {"DeleteThis outside a hold", false, true},
+    };
+    constexpr int kColumn = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunWarm({
+            [&] { Build(100); },
+            [&] {
+                IRefArray& rows = *block;
+                auto* object = rows.GetReference(0, kColumn);
+                if (c.hold) theHold.Begin();
+                if (c.destructor)
+                    object->DeleteThis();
+                else
+                    object->DeleteMe();
+                if (c.hold) theHold.Accept(L"Delete");
+            },
+            [&](long k, bool threw) {
+                EXPECT_FALSE(threw) << "allocation " << k << ": the deletion threw";
+                if (threw && c.hold) theHold.Cancel();
+                ExpectHoldClosed(k);
+                IRefArray& rows = *block;
+                EXPECT_EQ(rows.GetReference(0, kColumn), nullptr) << "allocation " << k;
+                EXPECT_EQ(rows.GetReference(1, kColumn), nullptr) << "allocation " << k << ": its controller kept";
+                ExpectLoads(k);
+            },
+            [&] { TearDownScene(); },
+        });
+    }
+}
+
+// A container told from inside a deletion that its object goes tells its
+// own dependents in turn; one whose handler runs out of memory (a plug-in's
+// may allocate) must not make the deletion fail. The container is emptied
+// all the same.
+TEST_F(EditFailure, DeletingAWrappedObjectWithADependentThatAllocates) {
+    struct Case {
+        const char* name;
+        bool leaf;        // a leaf wrapping the object, else a composite of ten
+        bool destructor;  // DeleteThis, else DeleteMe
+    };
+    const Case cases[] = {
+        {"composite, DeleteMe", false, false},
+        {"composite, DeleteThis", false, true},
+        {"leaf, DeleteMe", true, false},
+        {"leaf, DeleteThis", true, true},
+    };
+    constexpr int kColumn = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<hosttest::TestMaker> watcher;
+        SimpleLeaf* leaf = nullptr;
+        ReferenceTarget* object = nullptr;
+        RunWarm({
+            [&] {
+                Build(10);
+                watcher = std::make_unique<hosttest::TestMaker>(1);
+                if (c.leaf) {
+                    object = new samples::SampleObject(1);
+                    leaf = new SimpleLeaf(static_cast<Object*>(object), false);
+                    watcher->ReplaceReference(0, leaf);
+                } else {
+                    IRefArray& rows = *block;
+                    object = rows.GetReference(0, kColumn);
+                    watcher->ReplaceReference(0, block);
+                }
+                watcher->received.shrink_to_fit();  // its first message allocates
+            },
+            [&] {
+                if (c.destructor)
+                    object->DeleteThis();
+                else
+                    object->DeleteMe();
+            },
+            [&](long k, bool threw) {
+                EXPECT_FALSE(threw) << "allocation " << k << ": the deletion threw";
+                if (c.leaf) {
+                    EXPECT_EQ(leaf->GetReference(1), nullptr) << "allocation " << k;
+                } else {
+                    IRefArray& rows = *block;
+                    EXPECT_EQ(rows.GetReference(0, kColumn), nullptr) << "allocation " << k;
+                    EXPECT_EQ(rows.GetReference(1, kColumn), nullptr) << "allocation " << k;
+                }
+                ExpectHoldClosed(k);
+            },
+            [&] {
+                watcher.reset();  // the leaf goes with it
+                leaf = nullptr;
+                TearDownScene();
+            },
+        });
+    }
+}
+
+// The component edits outside any hold (a script's or another plug-in's
+// calls): none makes an undo entry, and each one either finishes or leaves
+// the composite as it was. A failed Add leaves the object and the
+// controller handed in the caller's, the controller's value untouched.
+// What a caller hands to Add.
+struct Handed {
+    Object* object = nullptr;
+    Control* control = nullptr;
+};
+
+void AddHanded(SimpleComposite& composite, Handed& handed, bool withControl) {
+    handed.object = new samples::SampleObject(77);
+    if (withControl) handed.control = NewDefaultMatrix3Controller();
+    Matrix3 place = TransMatrix(Point3(0, 0, 2));
+    Matrix3 parent = TransMatrix(Point3(1, 0, 0));
+    Matrix3 world;
+    composite.Add(0, handed.object, WStr(L"Part"), place, parent, world, handed.control);
+}
+
+TEST_F(EditFailure, ComponentEditsOutsideAHold) {
+    struct Case {
+        const char* name;
+        void (*edit)(SimpleComposite& block, Handed& handed, ComponentIterator* at);  // at column 8
+        int columns;  // the columns it leaves when it finishes
+    };
+    const Case cases[] = {
+        {"Add", [](SimpleComposite& b, Handed& h, ComponentIterator*) { AddHanded(b, h, false); }, 101},
+        {"Add with a controller",
+         [](SimpleComposite& b, Handed& h, ComponentIterator*) { AddHanded(b, h, true); }, 101},
+        {"Remove", [](SimpleComposite& b, Handed&, ComponentIterator* at) { b.Remove(*at); }, 100},
+        {"SelectOp", [](SimpleComposite& b, Handed&, ComponentIterator*) { b.SelectOp(8, 1); }, 100},
+        {"HideOp", [](SimpleComposite& b, Handed&, ComponentIterator*) { b.HideOp(8, 1); }, 100},
+        {"RenameOp",
+         [](SimpleComposite& b, Handed&, ComponentIterator*) { b.RenameOp(8, L"A rather longer name than before"); },
+         100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompositeDump before;
+        Handed handed;
+        ComponentIterator* at = nullptr;
+        RunWarm({
+            [&] {
+                Build(100);
+                before = Dump(*block);
+                handed = Handed();
+                at = block->MakeIterator();
+                for (at->First(); !at->IsDone() && at->SubObjIndex() != 8;) at->Next();
+            },
+            [&] { c.edit(*block, handed, at); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k << ": an entry outside a hold";
+                if (threw) {
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    if (handed.control) {
+                        Matrix3 tm;
+                        Interval valid = FOREVER;
+                        handed.control->GetValue(0, &tm, valid, CTRL_RELATIVE);
+                        EXPECT_EQ(tm.GetRow(3), Point3(0, 0, 0))
+                            << "allocation " << k << ": the caller's controller moved";
+                        EXPECT_FALSE(handed.control->HasDependents()) << "allocation " << k;
+                        handed.control->DeleteThis();
+                    }
+                    if (handed.object) {
+                        EXPECT_FALSE(handed.object->HasDependents()) << "allocation " << k;
+                        handed.object->DeleteThis();
+                    }
+                    ExpectUsable(k, before);
+                } else {
+                    IRefArray& rows = *block;
+                    EXPECT_EQ(rows.NumRefCols(), c.columns) << "allocation " << k;
+                    ExpectLoads(k);
+                }
+                handed = Handed();
+            },
+            [&] {
+                at->DeleteThis();
+                TearDownScene();
+            },
+        });
+    }
+}
+
+// A leaf given an ID tells its dependents; should one of them run out of
+// memory, the leaf keeps the ID it had and the failure passes on.
+TEST_F(EditFailure, LeafSetMtlIDWithADependentThatAllocates) {
+    std::unique_ptr<hosttest::TestMaker> watcher;
+    SimpleLeaf* leaf = nullptr;
+    auto ids = [&] {
+        IdSet set;
+        bool incomplete = false;
+        ICompositeSubMtlAPI& api = *leaf;
+        api.GetMtlIDSet(nullptr, 0, set, incomplete);
+        return set;
+    };
+    IdSet before;
+    RunWarm({
+        [&] {
+            Build(1);
+            leaf = new SimpleLeaf(new samples::SampleObject(1), false);
+            watcher = std::make_unique<hosttest::TestMaker>(1);
+            watcher->ReplaceReference(0, leaf);
+            ICompositeSubMtlAPI& api = *leaf;
+            api.SetMtlID(nullptr, 2);
+            decltype(watcher->received)().swap(watcher->received);  // its next message allocates
+            before = ids();
+        },
+        [&] {
+            ICompositeSubMtlAPI& api = *leaf;
+            api.SetMtlID(nullptr, 3);
+        },
+        [&](long k, bool threw) { EXPECT_EQ(ids(), threw ? before : IdSet{3}) << "allocation " << k; },
+        [&] {
+            watcher.reset();  // the leaf goes with it
+            leaf = nullptr;
+            before = IdSet();
+            TearDownScene();
+        },
+    });
+}
+
 }  // namespace
 
 namespace {
@@ -468,6 +808,44 @@ TEST_F(PanelFailure, RefillingTheList) {
         },
     });
     EXPECT_GT(total, 0);
+}
+
+// At object level with the parameters open, giving the selection an ID also
+// switches to the "Component" level; outside a hold either all of that
+// happens or none of it.
+TEST_F(PanelFailure, GivingTheSelectionAnIDAtObjectLevel) {
+    IdSet idsBefore;
+    RunWarm({
+        [&] {
+            Build(20, &Box);
+            buttons = CustButtonsOutstanding();
+            GetEditingInterface()->SetSubObjectLevel(0);  // the last run switched it
+            block->BeginEditParams(GetEditingInterface(), 0);
+            idsBefore = CombinedIDs(*block);
+        },
+        [&] {
+            ICompositeSubMtlAPI& ids = *block;
+            ids.SetSelFaceMtlID(nullptr, 3, 1);
+        },
+        [&](long k, bool threw) {
+            ExpectHoldClosed(k);
+            EXPECT_EQ(theHold.NumUndoEntries(), 0) << "allocation " << k;
+            const int level = GetEditingInterface()->GetSubObjectLevel();
+            if (threw) {
+                EXPECT_EQ(CombinedIDs(*block), idsBefore) << "allocation " << k;
+                EXPECT_EQ(level, 0) << "allocation " << k;
+            } else {
+                EXPECT_EQ(CombinedIDs(*block), (IdSet{0, 3})) << "allocation " << k;
+                EXPECT_EQ(level, 1) << "allocation " << k;
+            }
+            CloseAll();
+            ExpectClosed(k);
+        },
+        [&] {
+            CloseAll();
+            TearDownScene();
+        },
+    });
 }
 
 }  // namespace

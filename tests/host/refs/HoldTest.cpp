@@ -230,6 +230,34 @@ TEST_F(HoldTest, CancelUndoesAndDiscards) {
     theHold.Cancel();  // nothing open: harmless
 }
 
+// Discard closes like Accept (the outermost only) but deletes the open
+// records as they are: nothing undone, no entry, the redo entries kept.
+TEST_F(HoldTest, DiscardKeepsNoEntry) {
+    int deleted = 0;
+    theHold.Begin();
+    theHold.Put(new LogRecord(log, "undone"));  // outlives the test's counter
+    theHold.Accept(L"undone");
+    theHold.Undo();
+    log.clear();
+
+    theHold.Begin();
+    theHold.Put(new LogRecord(log, "a", &deleted));
+    theHold.Begin();
+    theHold.Put(new LogRecord(log, "b", &deleted));
+    theHold.Discard();
+    EXPECT_TRUE(theHold.Holding());
+    EXPECT_EQ(theHold.NumOpenRecords(), 2);
+
+    theHold.Discard();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(deleted, 2);
+    EXPECT_FALSE(theHold.Holding());
+    EXPECT_EQ(theHold.NumUndoEntries(), 0);
+    EXPECT_EQ(theHold.NumRedoEntries(), 1);
+    theHold.Discard();  // nothing open: harmless
+    EXPECT_EQ(theHold.NumRedoEntries(), 1);
+}
+
 // Restore undoes the open records but keeps them and the hold open.
 TEST_F(HoldTest, RestoreKeepsHoldOpen) {
     theHold.Begin();
