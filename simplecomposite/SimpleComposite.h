@@ -22,12 +22,16 @@
 #include "simplecomposite/CompositeDeleteKeyUser.h"
 #include "materialids/ICompositeSubMtlAPI.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class CommandMode;
 class GenSubObjType;
 class CompositeLoadFixUp;
 class IObjParam;
+class SetXFormPacket;
+class SubObjAxisCallback;
 class XFormModes;
 struct ComponentDisplayItem;
 struct NotifyInfo;
@@ -176,6 +180,10 @@ public:
     void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
     void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
     void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    // The selected components' centres and matrices in the world, in index
+    // order, as CompositeBase reports them; only the selected are visited.
+    void GetSubObjectCenters(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc) override;
+    void GetSubObjectTMs(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc) override;
     // Shift-drag cloning (SimpleCompositeCloning.cpp). The selected
     // components, hidden ones included, get clones as new components: the
     // same object (an instance), a copy of the controller (components whose
@@ -411,6 +419,17 @@ private:
     int pickTreeColumns = -1;
     // Makes pickTree right for t.
     void UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt);
+
+    // The columns whose selBits bit is set, in index order (bits past the
+    // columns included: callers test the column). Kept beside selBits and
+    // made again from it whenever its stamp is not the one they were made
+    // at, since undo records and derived classes write the bits directly.
+    const std::vector<int>& SelectedColumns();
+    std::vector<int> selectedColumns;
+    std::uint64_t selectedColumnsStamp = 0;  // an empty default selBits has stamp 0
+    // Hands request to the selected components' controllers (to every
+    // component's while Adjust Geometry is on), each shared controller once.
+    void TransformSelected(TimeValue t, SetXFormPacket& request);
 
     // Change messages of the Component level, from this composite to its dependents.
     void SendChange(PartID part);

@@ -24,6 +24,10 @@ class HOST_API BitArray {
 public:
     BitArray() = default;
     explicit BitArray(int size) { SetSize(size); }
+    // A copy shares the original's stamp (it holds the same bits); a move is
+    // a copy, so that no emptied array keeps a stamp of bits it lost.
+    BitArray(const BitArray&) = default;
+    BitArray& operator=(const BitArray&) = default;
 
     int GetSize() const { return size_; }
     // Resizes to n bits; with save the bits below the new size are kept,
@@ -44,8 +48,16 @@ public:
     bool IsEmpty() const { return NumberSet() == 0; }
     bool AnyBitSet() const { return !IsEmpty(); }
 
+    // The lowest set bit at or above from; -1 when there is none.
+    int NextSet(int from) const;
     // Calls cb.proc(i) for every set bit, lowest first.
     void EnumSet(BitArrayCallback& cb) const;
+
+    // Names the bits the array holds: every change gives it a stamp no array
+    // had before, and a copy takes the original's. What is built from the
+    // bits is still right while the stamp it was built at is the array's.
+    // Every empty array made by the default constructor has stamp 0.
+    std::uint64_t Stamp() const { return stamp_; }
 
     bool operator==(const BitArray& o) const;
     bool operator!=(const BitArray& o) const { return !(*this == o); }
@@ -59,7 +71,9 @@ public:
 
 private:
     void MaskTail();
+    void Restamp();
 
     int size_ = 0;
+    std::uint64_t stamp_ = 0;
     std::vector<std::uint64_t> words_;
 };
