@@ -123,10 +123,12 @@ bool MtlIdProps::CollectByKind(Object* object, int objectKind, std::set<unsigned
     }
 }
 
-bool MtlIdProps::ApplyMtlID(unsigned short id, int mode) {
+bool MtlIdProps::ApplyMtlID(unsigned short id, int mode) { return ApplyMtlID(id, mode, nullptr, -1); }
+
+bool MtlIdProps::ApplyMtlID(unsigned short id, int mode, ReferenceMaker* holder, int slot) {
     if (!obj) return false;
     if ((mode & MTLID_VIA_MODIFIER) || ((mode & MTLID_VIA_PIPELINE) && obj->SuperClassID() == GEN_DERIVOB_CLASS_ID))
-        return ApplyThroughModifier(id);
+        return ApplyThroughModifier(id, holder, slot);
     bool changed = true;
     switch (kind) {
         case kTriMesh:
@@ -164,7 +166,7 @@ bool MtlIdProps::ApplyMtlID(unsigned short id, int mode) {
             changed = false;  // the object tells its dependents itself
             break;
         default:
-            if (mode & MTLID_VIA_PIPELINE) return ApplyThroughModifier(id);
+            if (mode & MTLID_VIA_PIPELINE) return ApplyThroughModifier(id, holder, slot);
             changed = false;
             break;
     }
@@ -174,7 +176,15 @@ bool MtlIdProps::ApplyMtlID(unsigned short id, int mode) {
     return true;
 }
 
-bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
+namespace {
+// Whether slot of holder is the only reference to object.
+bool OnlyReference(Object* object, ReferenceMaker* holder, int slot) {
+    return holder && slot >= 0 && slot < holder->NumRefs() && object->NumDependentLinks() == 1 &&
+           holder->GetReference(slot) == object && holder->CanTransferReference(slot);
+}
+}  // namespace
+
+bool MtlIdProps::ApplyThroughModifier(unsigned short id, ReferenceMaker* holder, int slot) {
     DerivedObject* derived = Pipeline(obj);
     Modifier* mod = FirstMaterialModifier(derived);
     const bool create = mod == nullptr;
@@ -189,7 +199,10 @@ bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
         if (!derived) {
             // The new pipeline takes the object's place wherever it was referred to.
             derived = CreateDerivedObject();
-            derived->TransferReferences(obj, 0);
+            if (OnlyReference(obj, holder, slot))
+                holder->ReplaceReference(slot, derived, 0);
+            else
+                derived->TransferReferences(obj, 0);
             if (!derived->HasDependents()) {
                 // Nothing would hold the pipeline: the ID has nowhere to go.
                 derived->DeleteThis();

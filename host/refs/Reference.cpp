@@ -470,9 +470,14 @@ RefResult ReferenceTarget::TransferReferences(RefTargetHandle oldTarget, BOOL de
     RefResult result = REF_SUCCEED;
     for (ReferenceMaker* m : oldTarget->Dependents()) {
         if (m == this) continue;  // this target keeps its own reference to oldTarget
+        // The maker's links say how many slots refer to oldTarget: the walk
+        // ends at the last of them, not at the end of a maker of many slots.
+        int remaining = m->LinkCount(oldTarget);
         const int n = m->NumRefs();
-        for (int i = 0; i < n; ++i) {
-            if (m->GetReference(i) != oldTarget || !m->CanTransferReference(i)) continue;
+        for (int i = 0; i < n && remaining > 0; ++i) {
+            if (m->GetReference(i) != oldTarget) continue;
+            --remaining;
+            if (!m->CanTransferReference(i)) continue;
             if (m->ReplaceReference(i, this, 0) != REF_SUCCEED) result = REF_FAIL;
         }
     }
