@@ -35,7 +35,23 @@
 
 #include <functional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Every size is timed on a heap in the same state: glibc would otherwise
+// give the memory that the largest size frees back to the system, and that
+// size alone would fault its memory in afresh at every iteration (see
+// attach_extract.cpp).
+[[maybe_unused]] const bool kSteadyHeap = [] {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+    return true;
+}();
 
 Scene& TheScene() { return GetCOREInterface()->GetScene(); }
 
@@ -242,7 +258,7 @@ SimpleComposite* Plain(int n) { return MakeBoxes(n, -1); }
 void BM_FirstSetMtlID100kBeside10k(benchmark::State& state) {
     Grown(state, Plain, [](SimpleComposite& c) { static_cast<ICompositeSubMtlAPI&>(c).SetMtlID(nullptr, 3); });
 }
-BENCHMARK(BM_FirstSetMtlID100kBeside10k)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstSetMtlID100kBeside10k)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // n adds as one undo entry.
 SimpleComposite* Added(int n) {
