@@ -182,8 +182,13 @@ void AfterOneMoved(benchmark::State& state, double goal, const Request& request)
     request(*one);
     {
         Drag drag(*large, *one);
+        // The baseline combines its one component afresh.
         RunPrepared(
-            state, goal, [&] { drag.Step(*large); }, [&] { request(*large); }, [&] { drag.Step(*one); },
+            state, goal, [&] { drag.Step(*large); }, [&] { request(*large); },
+            [&] {
+                drag.Step(*one);
+                one->Invalidate(PART_ALL);
+            },
             [&] { request(*one); });
     }
     Clean();

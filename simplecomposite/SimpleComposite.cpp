@@ -219,6 +219,7 @@ void SimpleComposite::Invalidate(const PartID& partID) {
     if (classifying) return;
     objValid.SetEmpty();
     meshValid.SetEmpty();
+    if (!keepMeshLayout) meshLayout.Forget();
     shapeValid.SetEmpty();
     operandFlags = 0;
     if (static_cast<unsigned int>(partID) & 0x1002u) {

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CommandMode;
@@ -411,6 +412,44 @@ private:
         const SimpleComposite& composite_;
     };
     StorageRecords storageRecords{*this};
+
+    // How the combined mesh was laid out, so that after a component moved
+    // (or its object's geometry changed, its topology kept) only that
+    // component's vertices are placed again in meshCache. Any other
+    // invalidation forgets the layout and the next request rebuilds.
+    struct MeshPart {
+        int column;
+        int firstVert;
+        int numVerts;
+        int numFaces;
+        int numTVerts;
+        bool mapped;
+    };
+    struct MeshLayout {
+        bool known = false;
+        int columns = 0;              // NumRefCols() when laid out
+        std::vector<MeshPart> parts;  // in mesh order
+        std::vector<int> partOf;      // column to index in parts, -1: adds nothing
+        // Every part's validity since the layout (a part placed again
+        // narrows it; it never widens).
+        Interval valid;
+        // The targets changed since the last request, at most kMaxChanged.
+        std::vector<ReferenceTarget*> changed;
+        // Each component's object and controller with its column, by
+        // target; made at the first update that needs it.
+        std::vector<std::pair<const ReferenceTarget*, int>> byTarget;
+        void Forget();
+    };
+    static constexpr std::size_t kMaxChanged = 64;
+    MeshLayout meshLayout;
+    // Set while Invalidate runs for a change the layout has taken note of.
+    bool keepMeshLayout = false;
+    // Takes note of target's change of part for an update in place;
+    // false when only a rebuild will do.
+    bool NoteChange(ReferenceTarget* target, PartID part);
+    // Brings meshCache up to date for t by placing the changed components
+    // again; false when it must be rebuilt (meshCache may then be half done).
+    bool UpdateMeshInPlace(TimeValue t);
 
     // The boxes of the components for picking, the times they hold and the
     // column count they were built for.

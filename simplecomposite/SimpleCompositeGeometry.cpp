@@ -16,10 +16,13 @@
 #include "component/ComponentCursor.h"
 #include "component/TemporaryComponent.h"
 #include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,6 +68,7 @@ private:
 class MeshGathering {
 public:
     void Add(const Mesh& mesh, const Matrix3& tm) { parts_.push_back(Part{mesh, tm}); }
+    const Mesh& Last() const { return parts_.back().mesh; }
 
     // Appends the gathered meshes to into, in order, after making room for
     // all of them at once.
@@ -145,37 +149,148 @@ void ForEachVisible(SimpleComposite& composite, const ComponentRecords* records,
     }
 }
 
-// Gathers the triangle-mesh conversion of evaluated, placed by tm.
-void GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t, const Matrix3& tm) {
+// Gathers the triangle-mesh conversion of evaluated, placed by tm; answers
+// the mesh gathered, or null.
+const Mesh* GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t, const Matrix3& tm) {
     const Converted tri(&evaluated, evaluated.ConvertToType(t, triObjectClassID));
-    if (auto* triObject = dynamic_cast<TriObject*>(tri.get())) parts.Add(triObject->GetMesh(), tm);
+    auto* triObject = dynamic_cast<TriObject*>(tri.get());
+    if (!triObject) return nullptr;
+    parts.Add(triObject->GetMesh(), tm);
+    return &parts.Last();
 }
 
 }  // namespace
+
+void SimpleComposite::MeshLayout::Forget() {
+    known = false;
+    parts.clear();
+    partOf.clear();
+    changed.clear();
+    byTarget.clear();
+}
+
+bool SimpleComposite::NoteChange(ReferenceTarget* target, PartID part) {
+    if (!meshLayout.known || !target) return false;
+    // A controller changes a placement only; an object's change keeps the
+    // layout only when it changed nothing but the positions of vertices.
+    if (!dynamic_cast<Control*>(target) && (part == 0 || (static_cast<unsigned int>(part) & ~PART_GEOM) != 0))
+        return false;
+    std::vector<ReferenceTarget*>& changed = meshLayout.changed;
+    // A drag step's undo and move tell of the same controller twice.
+    if (!changed.empty() && changed.back() == target) return true;
+    if (changed.size() >= kMaxChanged) return false;
+    changed.push_back(target);  // reserved when laid out: allocates nothing
+    return true;
+}
+
+bool SimpleComposite::UpdateMeshInPlace(TimeValue t) {
+    MeshLayout& layout = meshLayout;
+    if (!layout.known || layout.changed.empty() || layout.columns != NumRefCols() || !layout.valid.InInterval(t))
+        return false;
+    if (layout.byTarget.empty()) {
+        for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+            layout.byTarget.emplace_back(walk.GetObject(), walk.Index());
+            layout.byTarget.emplace_back(walk.GetControl(), walk.Index());
+        }
+        std::sort(layout.byTarget.begin(), layout.byTarget.end());
+    }
+    // Every component that refers to a changed target: instances share an
+    // object, components may share a controller.
+    std::vector<int> columns;
+    for (ReferenceTarget* target : layout.changed) {
+        const auto first = std::lower_bound(layout.byTarget.begin(), layout.byTarget.end(),
+                                            std::pair<const ReferenceTarget*, int>(target, INT_MIN));
+        if (first == layout.byTarget.end() || first->first != target) return false;
+        for (auto at = first; at != layout.byTarget.end() && at->first == target; ++at) columns.push_back(at->second);
+    }
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    Interval valid = layout.valid;
+    for (const int column : columns) {
+        if (column < 0 || static_cast<std::size_t>(column) >= layout.partOf.size()) return false;
+        const int index = layout.partOf[static_cast<std::size_t>(column)];
+        if (index < 0) {
+            // A hidden component adds nothing, moved or not; any other that
+            // added nothing may add something now.
+            if (hiddenBits[column]) continue;
+            return false;
+        }
+        ComponentCursor walk(*this, Records(), true);
+        walk.SeekForward(column);
+        if (walk.Done() || walk.Index() != column) return false;
+        const ComponentStep step(*this, t, walk);
+        Object* evaluated = step.Evaluated();
+        if (!evaluated) return false;
+        valid &= evaluated->ObjectValidity(t);
+        valid &= step.PlacementValidity();
+        const Converted tri(evaluated, evaluated->ConvertToType(t, triObjectClassID));
+        auto* triObject = dynamic_cast<TriObject*>(tri.get());
+        if (!triObject) return false;
+        const Mesh& part = triObject->GetMesh();
+        const MeshPart& was = layout.parts[static_cast<std::size_t>(index)];
+        // The same topology is what lets the vertices go back where they were.
+        if (part.getNumVerts() != was.numVerts || part.getNumFaces() != was.numFaces ||
+            part.mapSupport() != was.mapped || (was.mapped && part.getNumTVerts() != was.numTVerts))
+            return false;
+        if (!meshCache.PlaceVerts(was.firstVert, part, step.Placement())) return false;
+    }
+    if (!valid.InInterval(t)) return false;
+    layout.valid = valid;
+    layout.changed.clear();
+    meshValid = valid;
+    return true;
+}
 
 void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     if (meshValid.InInterval(t)) {
         mesh = meshCache;
         return;
     }
-    // The cache is known again only once it is whole.
-    meshValid.SetEmpty();
-    Interval valid = FOREVER;
     // The caller's mesh is overwritten below. Letting go of it first leaves
     // the cache its own storage when the two still share it, so the cache is
-    // rebuilt in place: emptied, not freed, a rebuild of the same size
-    // allocates nothing.
+    // updated or rebuilt in place.
     mesh.FreeAll();
+    if (UpdateMeshInPlace(t)) {
+        mesh = meshCache;
+        return;
+    }
+    // The cache is known again only once it is whole.
+    meshValid.SetEmpty();
+    meshLayout.Forget();
+    Interval valid = FOREVER;
+    // Emptied, not freed: a rebuild of the same size allocates nothing.
     meshCache.Clear();
     MeshGathering parts;
-    ForEachVisible(*this, Records(), t, [&](Object& evaluated, const ComponentStep& step) {
-        valid &= evaluated.ObjectValidity(t);
+    std::vector<MeshPart>& layout = meshLayout.parts;
+    long verts = 0;
+    for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
+        const ComponentStep step(*this, t, walk);
+        Object* evaluated = step.Evaluated();
+        if (!evaluated) continue;
+        valid &= evaluated->ObjectValidity(t);
         valid &= step.PlacementValidity();
-        GatherConverted(parts, evaluated, t, step.Placement());
-    });
+        const Mesh* part = GatherConverted(parts, *evaluated, t, step.Placement());
+        if (!part) continue;
+        layout.push_back(MeshPart{walk.Index(), static_cast<int>(verts), part->getNumVerts(), part->getNumFaces(),
+                                  part->getNumTVerts(), part->mapSupport()});
+        verts += part->getNumVerts();
+    }
     parts.AppendTo(meshCache);
     meshValid = valid;
     mesh = meshCache;
+    // Laid out for updates in place, unless the vertices outnumber what a
+    // part's first vertex can hold.
+    if (verts > 0x7FFFFFFF) {
+        meshLayout.Forget();
+        return;
+    }
+    meshLayout.columns = NumRefCols();
+    meshLayout.partOf.assign(static_cast<std::size_t>(meshLayout.columns), -1);
+    for (std::size_t i = 0; i < layout.size(); ++i)
+        meshLayout.partOf[static_cast<std::size_t>(layout[i].column)] = static_cast<int>(i);
+    meshLayout.changed.reserve(kMaxChanged);
+    meshLayout.valid = valid;
+    meshLayout.known = true;
 }
 
 void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
