@@ -219,7 +219,12 @@ void SimpleComposite::Invalidate(const PartID& partID) {
     if (classifying) return;
     objValid.SetEmpty();
     meshValid.SetEmpty();
-    if (!keepMeshLayout) meshLayout.Forget();
+    if (!keepLayouts) {
+        meshLayout.pending.Forget();
+        boxPending.Forget();
+        pickPending.Forget();
+        columnsByTarget.clear();
+    }
     shapeValid.SetEmpty();
     operandFlags = 0;
     if (static_cast<unsigned int>(partID) & 0x1002u) {

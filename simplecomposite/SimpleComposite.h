@@ -413,10 +413,30 @@ private:
     };
     StorageRecords storageRecords{*this};
 
-    // How the combined mesh was laid out, so that after a component moved
-    // (or its object's geometry changed, its topology kept) only that
-    // component's vertices are placed again in meshCache. Any other
-    // invalidation forgets the layout and the next request rebuilds.
+    // The changes a cache built from the components has not taken in yet:
+    // the targets (objects, controllers) whose change messages came since
+    // it was last whole, when each changed only a placement or the
+    // positions of vertices. A cache that is not known (never built, or
+    // forgotten by any other invalidation) is rebuilt at its next request;
+    // one that is known takes in only the components of those targets.
+    struct PendingChanges {
+        bool known = false;
+        // Every component's validity since the build, narrowed by each
+        // update (it never widens).
+        Interval valid;
+        std::vector<ReferenceTarget*> targets;  // at most kMaxChanged
+        void Forget() {
+            known = false;
+            targets.clear();
+        }
+        // Known from now on, with nothing pending; may throw, unknown then.
+        void Start(const Interval& validity);
+        // Adds target; false when there are too many to take in.
+        bool Note(ReferenceTarget* target);
+    };
+    static constexpr std::size_t kMaxChanged = 64;
+    // How the combined mesh was laid out: each part's vertex range, so that
+    // a changed component's vertices are placed again where they were.
     struct MeshPart {
         int column;
         int firstVert;
@@ -426,30 +446,34 @@ private:
         bool mapped;
     };
     struct MeshLayout {
-        bool known = false;
+        PendingChanges pending;
         int columns = 0;              // NumRefCols() when laid out
         std::vector<MeshPart> parts;  // in mesh order
         std::vector<int> partOf;      // column to index in parts, -1: adds nothing
-        // Every part's validity since the layout (a part placed again
-        // narrows it; it never widens).
-        Interval valid;
-        // The targets changed since the last request, at most kMaxChanged.
-        std::vector<ReferenceTarget*> changed;
-        // Each component's object and controller with its column, by
-        // target; made at the first update that needs it.
-        std::vector<std::pair<const ReferenceTarget*, int>> byTarget;
-        void Forget();
     };
-    static constexpr std::size_t kMaxChanged = 64;
     MeshLayout meshLayout;
-    // Set while Invalidate runs for a change the layout has taken note of.
-    bool keepMeshLayout = false;
-    // Takes note of target's change of part for an update in place;
-    // false when only a rebuild will do.
+    // The local box is kept as the root of a tree of the visible
+    // components' boxes, refitted along one path when one of them moves.
+    ComponentBoxTree boxTree;
+    int boxTreeColumns = -1;
+    PendingChanges boxPending;
+    PendingChanges pickPending;
+    // Each component's object and controller with its column, sorted by
+    // target; made when an update first needs it, forgotten with the caches.
+    std::vector<std::pair<const ReferenceTarget*, int>> columnsByTarget;
+    // Set while Invalidate runs for a change the caches have taken note of.
+    bool keepLayouts = false;
+    // Takes note of target's change of part for the caches' updates; false
+    // when only a rebuild will do.
     bool NoteChange(ReferenceTarget* target, PartID part);
-    // Brings meshCache up to date for t by placing the changed components
-    // again; false when it must be rebuilt (meshCache may then be half done).
+    // The columns whose object or controller is one of targets, in order;
+    // false when a target is no component's.
+    bool ColumnsOf(const std::vector<ReferenceTarget*>& targets, std::vector<int>& columns);
+    // Each brings its cache up to date for t from the pending changes;
+    // false when it must be rebuilt (the cache may then be half done).
     bool UpdateMeshInPlace(TimeValue t);
+    bool RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt);
+    bool RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt);
 
     // The boxes of the components for picking, the times they hold and the
     // column count they were built for.

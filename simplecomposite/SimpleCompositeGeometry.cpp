@@ -149,6 +149,16 @@ void ForEachVisible(SimpleComposite& composite, const ComponentRecords* records,
     }
 }
 
+// The same, telling treat the component's column too.
+template <class Treat>
+void ForEachVisibleAt(SimpleComposite& composite, const ComponentRecords* records, TimeValue t, Treat treat) {
+    for (ComponentCursor walk(composite, records, true); !walk.Done(); walk.Next()) {
+        if (walk.Hidden()) continue;
+        const ComponentStep step(composite, t, walk);
+        if (Object* evaluated = step.Evaluated()) treat(walk.Index(), *evaluated, step);
+    }
+}
+
 // Gathers the triangle-mesh conversion of evaluated, placed by tm; answers
 // the mesh gathered, or null.
 const Mesh* GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t, const Matrix3& tm) {
@@ -161,51 +171,67 @@ const Mesh* GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t
 
 }  // namespace
 
-void SimpleComposite::MeshLayout::Forget() {
-    known = false;
-    parts.clear();
-    partOf.clear();
-    changed.clear();
-    byTarget.clear();
+void SimpleComposite::PendingChanges::Start(const Interval& validity) {
+    Forget();
+    targets.reserve(kMaxChanged);
+    valid = validity;
+    known = true;
+}
+
+bool SimpleComposite::PendingChanges::Note(ReferenceTarget* target) {
+    // A drag step's undo and move tell of the same controller twice.
+    if (!targets.empty() && targets.back() == target) return true;
+    if (targets.size() >= kMaxChanged) return false;
+    targets.push_back(target);  // reserved by Start: allocates nothing
+    return true;
 }
 
 bool SimpleComposite::NoteChange(ReferenceTarget* target, PartID part) {
-    if (!meshLayout.known || !target) return false;
-    // A controller changes a placement only; an object's change keeps the
-    // layout only when it changed nothing but the positions of vertices.
+    if (!target) return false;
+    // A controller changes a placement only; an object's change can be
+    // taken in only when it moved vertices and nothing else.
     if (!dynamic_cast<Control*>(target) && (part == 0 || (static_cast<unsigned int>(part) & ~PART_GEOM) != 0))
         return false;
-    std::vector<ReferenceTarget*>& changed = meshLayout.changed;
-    // A drag step's undo and move tell of the same controller twice.
-    if (!changed.empty() && changed.back() == target) return true;
-    if (changed.size() >= kMaxChanged) return false;
-    changed.push_back(target);  // reserved when laid out: allocates nothing
+    bool any = false;
+    for (PendingChanges* pending : {&meshLayout.pending, &boxPending, &pickPending}) {
+        if (!pending->known) continue;
+        if (pending->Note(target))
+            any = true;
+        else
+            pending->Forget();
+    }
+    return any;
+}
+
+bool SimpleComposite::ColumnsOf(const std::vector<ReferenceTarget*>& targets, std::vector<int>& columns) {
+    if (columnsByTarget.empty()) {
+        for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+            columnsByTarget.emplace_back(walk.GetObject(), walk.Index());
+            columnsByTarget.emplace_back(walk.GetControl(), walk.Index());
+        }
+        std::sort(columnsByTarget.begin(), columnsByTarget.end());
+    }
+    // Every component that refers to a changed target: instances share an
+    // object, components may share a controller.
+    for (ReferenceTarget* target : targets) {
+        const auto first = std::lower_bound(columnsByTarget.begin(), columnsByTarget.end(),
+                                            std::pair<const ReferenceTarget*, int>(target, INT_MIN));
+        if (first == columnsByTarget.end() || first->first != target) return false;
+        for (auto at = first; at != columnsByTarget.end() && at->first == target; ++at) columns.push_back(at->second);
+    }
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
     return true;
 }
 
 bool SimpleComposite::UpdateMeshInPlace(TimeValue t) {
     MeshLayout& layout = meshLayout;
-    if (!layout.known || layout.changed.empty() || layout.columns != NumRefCols() || !layout.valid.InInterval(t))
+    PendingChanges& pending = layout.pending;
+    if (!pending.known || pending.targets.empty() || layout.columns != NumRefCols() || !pending.valid.InInterval(t))
         return false;
-    if (layout.byTarget.empty()) {
-        for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
-            layout.byTarget.emplace_back(walk.GetObject(), walk.Index());
-            layout.byTarget.emplace_back(walk.GetControl(), walk.Index());
-        }
-        std::sort(layout.byTarget.begin(), layout.byTarget.end());
-    }
-    // Every component that refers to a changed target: instances share an
-    // object, components may share a controller.
     std::vector<int> columns;
-    for (ReferenceTarget* target : layout.changed) {
-        const auto first = std::lower_bound(layout.byTarget.begin(), layout.byTarget.end(),
-                                            std::pair<const ReferenceTarget*, int>(target, INT_MIN));
-        if (first == layout.byTarget.end() || first->first != target) return false;
-        for (auto at = first; at != layout.byTarget.end() && at->first == target; ++at) columns.push_back(at->second);
-    }
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    Interval valid = layout.valid;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    Interval valid = pending.valid;
     for (const int column : columns) {
         if (column < 0 || static_cast<std::size_t>(column) >= layout.partOf.size()) return false;
         const int index = layout.partOf[static_cast<std::size_t>(column)];
@@ -235,8 +261,8 @@ bool SimpleComposite::UpdateMeshInPlace(TimeValue t) {
         if (!meshCache.PlaceVerts(was.firstVert, part, step.Placement())) return false;
     }
     if (!valid.InInterval(t)) return false;
-    layout.valid = valid;
-    layout.changed.clear();
+    pending.valid = valid;
+    pending.targets.clear();
     meshValid = valid;
     return true;
 }
@@ -256,7 +282,8 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     }
     // The cache is known again only once it is whole.
     meshValid.SetEmpty();
-    meshLayout.Forget();
+    meshLayout.pending.Forget();
+    meshLayout.parts.clear();
     Interval valid = FOREVER;
     // Emptied, not freed: a rebuild of the same size allocates nothing.
     meshCache.Clear();
@@ -280,17 +307,12 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     mesh = meshCache;
     // Laid out for updates in place, unless the vertices outnumber what a
     // part's first vertex can hold.
-    if (verts > 0x7FFFFFFF) {
-        meshLayout.Forget();
-        return;
-    }
+    if (verts > 0x7FFFFFFF) return;
     meshLayout.columns = NumRefCols();
     meshLayout.partOf.assign(static_cast<std::size_t>(meshLayout.columns), -1);
     for (std::size_t i = 0; i < layout.size(); ++i)
         meshLayout.partOf[static_cast<std::size_t>(layout[i].column)] = static_cast<int>(i);
-    meshLayout.changed.reserve(kMaxChanged);
-    meshLayout.valid = valid;
-    meshLayout.known = true;
+    meshLayout.pending.Start(valid);
 }
 
 void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
@@ -403,11 +425,51 @@ Box3 PlacedBox(Object& evaluated, const ComponentStep& step, TimeValue t, INode*
     return cbox.IsEmpty() ? cbox : cbox * tm;
 }
 
+// The changed components' boxes put in tree, each evaluated at t; hidden
+// ones (skipHidden) are not in it. False when tree must be built again.
+template <class Boxes>
+bool RefitChanged(SimpleComposite& composite, const ComponentRecords* records, const std::vector<int>& columns,
+                  bool skipHidden, TimeValue t, Interval& valid, Boxes placedBox, ComponentBoxTree& tree) {
+    for (const int column : columns) {
+        if (skipHidden && composite.IsSubObjHidden(column)) continue;
+        ComponentCursor walk(composite, records, skipHidden);
+        walk.SeekForward(column);
+        if (walk.Done() || walk.Index() != column) return false;
+        const ComponentStep step(composite, t, walk);
+        valid &= step.PlacementValidity();
+        Object* evaluated = step.Evaluated();
+        if (!evaluated) return false;
+        valid &= evaluated->ObjectValidity(t);
+        if (!tree.Refit(column, placedBox(*evaluated, step))) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool SimpleComposite::RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt) {
+    PendingChanges& pending = pickPending;
+    if (!pending.known || pending.targets.empty() || pickTreeColumns != NumRefCols() || !pending.valid.InInterval(t))
+        return false;
+    std::vector<int> columns;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    Interval valid = pending.valid;
+    const auto placed = [&](Object& evaluated, const ComponentStep& step) {
+        return PlacedBox(evaluated, step, t, inode, vpt);
+    };
+    if (!RefitChanged(*this, Records(), columns, false, t, valid, placed, pickTree) || !valid.InInterval(t))
+        return false;
+    pending.valid = valid;
+    pending.targets.clear();
+    pickTreeValid = valid;
+    return true;
+}
 
 void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
     if (pickTreeValid.InInterval(t) && pickTreeColumns == NumRefCols()) return;
+    if (RefitPickTree(t, inode, vpt)) return;
     pickTreeValid.SetEmpty();
+    pickPending.Forget();
     Interval valid = FOREVER;
     std::vector<ComponentBoxTree::Entry> entries;
     // Hidden components too: hiding one changes no box, so the tree outlives it.
@@ -423,6 +485,26 @@ void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
     pickTree.Build(std::move(entries));
     pickTreeColumns = NumRefCols();
     pickTreeValid = valid;
+    pickPending.Start(valid);
+}
+
+bool SimpleComposite::RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt) {
+    PendingChanges& pending = boxPending;
+    if (!pending.known || pending.targets.empty() || boxTreeColumns != NumRefCols() || !pending.valid.InInterval(t))
+        return false;
+    std::vector<int> columns;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    Interval valid = pending.valid;
+    const auto placed = [&](Object& evaluated, const ComponentStep& step) {
+        return PlacedBox(evaluated, step, t, inode, vpt);
+    };
+    if (!RefitChanged(*this, Records(), columns, true, t, valid, placed, boxTree) || !valid.InInterval(t))
+        return false;
+    pending.valid = valid;
+    pending.targets.clear();
+    bboxCache = boxTree.Bounds();
+    bboxValid = valid;
+    return true;
 }
 
 void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
@@ -430,18 +512,26 @@ void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, 
         box = bboxCache;
         return;
     }
+    if (RefitLocalBox(t, inode, vpt) && !bboxCache.IsEmpty()) {
+        box += bboxCache;
+        return;
+    }
     // Only the components' box is kept: what the caller's box held is added
     // to for this call but never cached as the composite's.
-    Box3 components;
+    boxPending.Forget();
     Interval valid = FOREVER;
-    ForEachVisible(*this, Records(), t, [&](Object& evaluated, const ComponentStep& step) {
+    std::vector<ComponentBoxTree::Entry> entries;
+    ForEachVisibleAt(*this, Records(), t, [&](int column, Object& evaluated, const ComponentStep& step) {
         valid &= evaluated.ObjectValidity(t);
         valid &= step.PlacementValidity();
-        const Box3 cbox = PlacedBox(evaluated, step, t, inode, vpt);
-        if (!cbox.IsEmpty()) components += cbox;
+        entries.push_back(ComponentBoxTree::Entry{column, PlacedBox(evaluated, step, t, inode, vpt)});
     });
+    boxTree.Build(std::move(entries));
+    boxTreeColumns = NumRefCols();
+    const Box3 components = boxTree.Bounds();
     box += components;
     if (box.IsEmpty()) box.EnlargeBy(0.001f);
     bboxCache = components;
     bboxValid = valid;
+    boxPending.Start(valid);
 }

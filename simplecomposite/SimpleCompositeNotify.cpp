@@ -31,11 +31,11 @@ RefResult SimpleComposite::NotifyRefChanged(const Interval&, RefTargetHandle hTa
         // A moving controller changes the items' offsets at the next
         // prepare; a changing object may have freed what they point into.
         if (!dynamic_cast<Control*>(hTarget)) DropDisplayItems();
-        // A component that moved, or whose geometry changed, is placed again
-        // in the combined mesh at the next request instead of a rebuild.
-        keepMeshLayout = NoteChange(hTarget, partID);
+        // A component that moved, or whose geometry changed, is taken in
+        // again by the caches at their next request instead of a rebuild.
+        keepLayouts = NoteChange(hTarget, partID);
         Invalidate(partID);
-        keepMeshLayout = false;
+        keepLayouts = false;
     } else if (message == REFMSG_REMOVE_COMPONENT) {
         return RemoveComponentOf(hTarget) ? REF_STOP : REF_SUCCEED;
     }

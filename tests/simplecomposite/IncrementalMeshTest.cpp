@@ -1,9 +1,10 @@
-// The combined mesh after a component moved or its object's geometry
-// changed is brought up to date by placing that component's vertices again.
-// It must always be exactly what combining every visible component afresh
-// gives: checked here after random sequences of moves, geometry and
-// topology changes, adds, removes, hiding, undo and redo, with instances, a
-// nested composite and an animated component, at several times.
+// The caches after a component moved or its object's geometry changed are
+// brought up to date from that component alone: its vertices placed again
+// in the combined mesh, its box refitted in the local box's tree and in the
+// pick tree. They must always be exactly what building them afresh gives:
+// checked here after random sequences of moves, geometry and topology
+// changes, adds, removes, hiding, undo and redo, with instances, a nested
+// composite and an animated component, at several times.
 #include "component/ComponentIterator.h"
 #include "host/foundation/AngAxis.h"
 #include "host/foundation/Quat.h"
@@ -11,10 +12,16 @@
 #include "host/objects/TriObject.h"
 #include "host/refs/Hold.h"
 #include "host/scene/KeyedMatrix3Control.h"
+#include "host/objects/ModContext.h"
+#include "host/scene/INode.h"
+#include "host/viewport/HitRecord.h"
+#include "host/viewport/ViewExp.h"
+#include "support/DisplayFixtures.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -51,6 +58,27 @@ Mesh Afresh(SimpleComposite& c, TimeValue t) {
     it->DeleteThis();
     return out;
 }
+
+// A composite holding what another holds, column by column, whose caches
+// are built afresh for every request.
+class Mirror : public EditableComposite {
+public:
+    void Follow(SimpleComposite& source) {
+        IRefArray& rows = *this;
+        IRefArray& from = source;
+        if (rows.NumRefCols() < from.NumRefCols()) rows.EnlargeAndInitializeArrays(from.NumRefCols());
+        if (hiddenBits.GetSize() < rows.NumRefCols()) hiddenBits.SetSize(rows.NumRefCols(), true);
+        for (int c = 0; c < rows.NumRefCols(); ++c) {
+            for (int r = 0; r < 2; ++r) {
+                ReferenceTarget* target = c < from.NumRefCols() ? from.GetReference(r, c) : nullptr;
+                // Through the flat slot: the row form takes no null target without deleting the old one.
+                if (rows.GetReference(r, c) != target) ReferenceMaker::ReplaceReference(1 + 2 * c + r, target, 0);
+            }
+            hiddenBits.Set(c, source.IsSubObjHidden(c));
+        }
+        Invalidate(PART_ALL);
+    }
+};
 
 // A mesh object that counts its conversions.
 class CountedBox : public TriObject {
@@ -159,7 +187,43 @@ protected:
         inner = new EditableComposite();
         for (int i = 0; i < 3; ++i) AddPart(*inner, CreateBoxObject(0.5f, 0.5f, 0.5f), L"Inner", Place(i));
         AddPart(*outer, inner, L"Nested", Place(9));
+        mirror = new Mirror();
+        MakeNode(mirror, L"Mirror");
+        UseTopView(vpt);
         theHold.Reset();
+    }
+    // The components of c that a click at p hits.
+    std::vector<int> Hits(SimpleComposite& c, TimeValue t, IPoint2 p) {
+        vpt.ClearSubObjHitList();
+        c.HitTest(t, &node, POINT_RGN, 0, 0, &p, &vpt, &mc);
+        std::vector<int> hits;
+        for (HitRecord* r = vpt.GetSubObjHitList().First(); r; r = r->Next()) hits.push_back(c.SubObjectIndex(r));
+        std::sort(hits.begin(), hits.end());
+        return hits;
+    }
+    // outer's caches at t against the mirror's, made afresh.
+    void Compare(TimeValue t) {
+        mirror->Follow(*outer);
+        Mesh now;
+        outer->CombineComponentMeshes(t, now);
+        ASSERT_EQ(now, Afresh(*outer, t)) << "at time " << t;
+        Mesh fresh;
+        mirror->CombineComponentMeshes(t, fresh);
+        ASSERT_EQ(now, fresh);
+        Box3 box, freshBox;
+        outer->GetLocalBoundBox(t, &node, &vpt, box);
+        mirror->GetLocalBoundBox(t, &node, &vpt, freshBox);
+        ASSERT_EQ(box, freshBox);
+        // A click on each component's place, and one beside it.
+        IRefArray& rows = *outer;
+        for (int c = 0; c < rows.NumRefCols(); ++c) {
+            if (!rows.GetReference(0, c) || !rows.GetReference(1, c)) continue;
+            const Point3 at = PartTM(*outer, c, t).GetTrans();
+            for (const Point3& p : {at, at + Point3(0.6f, 0.6f, 0)}) {
+                const IPoint2 pixel = PixelOf(vpt, p);
+                ASSERT_EQ(Hits(*outer, t, pixel), Hits(*mirror, t, pixel)) << "component " << c;
+            }
+        }
     }
     static Matrix3 Place(int i) { return TransMatrix(Point3(3.0f * static_cast<float>(i), 0, 0)); }
 
@@ -214,11 +278,15 @@ protected:
 
     EditableComposite* outer = nullptr;
     EditableComposite* inner = nullptr;
+    Mirror* mirror = nullptr;
     TriObject* shared = nullptr;
     std::mt19937 random;
+    ViewExp vpt{1200, 400};
+    INode node;
+    ModContext mc;
 };
 
-TEST_F(RandomEdits, EveryUpdateIsWhatARebuildGives) {
+TEST_F(RandomEdits, EveryUpdateIsWhatABuildAfreshGives) {
     constexpr TimeValue kTimes[] = {0, 30, 100};
     Mesh held;
     for (unsigned seed = 1; seed <= 20; ++seed) {
@@ -263,12 +331,11 @@ TEST_F(RandomEdits, EveryUpdateIsWhatARebuildGives) {
             }
             const TimeValue t = kTimes[std::uniform_int_distribution<int>(0, 2)(random)];
             const Mesh before = Detached(held);
-            Mesh now;
-            outer->CombineComponentMeshes(t, now);
-            ASSERT_EQ(now, Afresh(*outer, t)) << "at time " << t;
+            Compare(t);
+            if (HasFatalFailure()) return;
             // Every other result is still held while the next is made.
             ASSERT_EQ(held, before);
-            if (step % 2) held = now;
+            if (step % 2) outer->CombineComponentMeshes(t, held);
         }
         held = Mesh();
     }
