@@ -223,6 +223,7 @@ void SimpleComposite::Invalidate(const PartID& partID) {
         meshLayout.pending.Forget();
         boxPending.Forget();
         pickPending.Forget();
+        displayPending.Forget();
         columnsByTarget.clear();
     }
     shapeValid.SetEmpty();

@@ -424,13 +424,16 @@ private:
         // Every component's validity since the build, narrowed by each
         // update (it never widens).
         Interval valid;
+        // The hidden flags' stamp at the build: flags written directly (as
+        // derived classes may) since then mean a rebuild.
+        std::uint64_t hidden = 0;
         std::vector<ReferenceTarget*> targets;  // at most kMaxChanged
         void Forget() {
             known = false;
             targets.clear();
         }
         // Known from now on, with nothing pending; may throw, unknown then.
-        void Start(const Interval& validity);
+        void Start(const Interval& validity, std::uint64_t hiddenStamp);
         // Adds target; false when there are too many to take in.
         bool Note(ReferenceTarget* target);
     };
@@ -458,9 +461,20 @@ private:
     int boxTreeColumns = -1;
     PendingChanges boxPending;
     PendingChanges pickPending;
+    // The display items of the newer graphics are kept while only
+    // placements change: a moved component's item is prepared again alone.
+    PendingChanges displayPending;
+    int displayColumns = -1;
+    std::vector<int> displayItemOf;  // column to index in displayItems, -1: none
+    // Brings the display items up to date for t from the pending changes;
+    // false when they must be made again.
+    bool UpdateDisplayItems(const TavloSDK::Graphics::UpdateDisplayContext& context);
     // Each component's object and controller with its column, sorted by
     // target; made when an update first needs it, forgotten with the caches.
     std::vector<std::pair<const ReferenceTarget*, int>> columnsByTarget;
+    // Whether a cache built for columns, with pending, may be brought up to
+    // date for t instead of being rebuilt.
+    bool Updatable(const PendingChanges& pending, int columns, TimeValue t) const;
     // Set while Invalidate runs for a change the caches have taken note of.
     bool keepLayouts = false;
     // Takes note of target's change of part for the caches' updates; false

@@ -171,11 +171,17 @@ const Mesh* GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t
 
 }  // namespace
 
-void SimpleComposite::PendingChanges::Start(const Interval& validity) {
+void SimpleComposite::PendingChanges::Start(const Interval& validity, std::uint64_t hiddenStamp) {
     Forget();
     targets.reserve(kMaxChanged);
     valid = validity;
+    hidden = hiddenStamp;
     known = true;
+}
+
+bool SimpleComposite::Updatable(const PendingChanges& pending, int columns, TimeValue t) const {
+    return pending.known && columns == NumRefCols() && pending.hidden == hiddenBits.Stamp() &&
+           pending.valid.InInterval(t);
 }
 
 bool SimpleComposite::PendingChanges::Note(ReferenceTarget* target) {
@@ -193,7 +199,7 @@ bool SimpleComposite::NoteChange(ReferenceTarget* target, PartID part) {
     if (!dynamic_cast<Control*>(target) && (part == 0 || (static_cast<unsigned int>(part) & ~PART_GEOM) != 0))
         return false;
     bool any = false;
-    for (PendingChanges* pending : {&meshLayout.pending, &boxPending, &pickPending}) {
+    for (PendingChanges* pending : {&meshLayout.pending, &boxPending, &pickPending, &displayPending}) {
         if (!pending->known) continue;
         if (pending->Note(target))
             any = true;
@@ -227,8 +233,7 @@ bool SimpleComposite::ColumnsOf(const std::vector<ReferenceTarget*>& targets, st
 bool SimpleComposite::UpdateMeshInPlace(TimeValue t) {
     MeshLayout& layout = meshLayout;
     PendingChanges& pending = layout.pending;
-    if (!pending.known || pending.targets.empty() || layout.columns != NumRefCols() || !pending.valid.InInterval(t))
-        return false;
+    if (pending.targets.empty() || !Updatable(pending, layout.columns, t)) return false;
     std::vector<int> columns;
     if (!ColumnsOf(pending.targets, columns)) return false;
     Interval valid = pending.valid;
@@ -312,7 +317,7 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     meshLayout.partOf.assign(static_cast<std::size_t>(meshLayout.columns), -1);
     for (std::size_t i = 0; i < layout.size(); ++i)
         meshLayout.partOf[static_cast<std::size_t>(layout[i].column)] = static_cast<int>(i);
-    meshLayout.pending.Start(valid);
+    meshLayout.pending.Start(valid, hiddenBits.Stamp());
 }
 
 void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
@@ -449,8 +454,7 @@ bool RefitChanged(SimpleComposite& composite, const ComponentRecords* records, c
 
 bool SimpleComposite::RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt) {
     PendingChanges& pending = pickPending;
-    if (!pending.known || pending.targets.empty() || pickTreeColumns != NumRefCols() || !pending.valid.InInterval(t))
-        return false;
+    if (pending.targets.empty() || !Updatable(pending, pickTreeColumns, t)) return false;
     std::vector<int> columns;
     if (!ColumnsOf(pending.targets, columns)) return false;
     Interval valid = pending.valid;
@@ -485,13 +489,12 @@ void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
     pickTree.Build(std::move(entries));
     pickTreeColumns = NumRefCols();
     pickTreeValid = valid;
-    pickPending.Start(valid);
+    pickPending.Start(valid, hiddenBits.Stamp());
 }
 
 bool SimpleComposite::RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt) {
     PendingChanges& pending = boxPending;
-    if (!pending.known || pending.targets.empty() || boxTreeColumns != NumRefCols() || !pending.valid.InInterval(t))
-        return false;
+    if (pending.targets.empty() || !Updatable(pending, boxTreeColumns, t)) return false;
     std::vector<int> columns;
     if (!ColumnsOf(pending.targets, columns)) return false;
     Interval valid = pending.valid;
@@ -533,5 +536,5 @@ void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, 
     if (box.IsEmpty()) box.EnlargeBy(0.001f);
     bboxCache = components;
     bboxValid = valid;
-    boxPending.Start(valid);
+    boxPending.Start(valid, hiddenBits.Stamp());
 }

@@ -1,7 +1,7 @@
 // The caches after a component moved or its object's geometry changed are
 // brought up to date from that component alone: its vertices placed again
 // in the combined mesh, its box refitted in the local box's tree and in the
-// pick tree. They must always be exactly what building them afresh gives:
+// pick tree, its display item of the newer graphics prepared again. They must always be exactly what building them afresh gives:
 // checked here after random sequences of moves, geometry and topology
 // changes, adds, removes, hiding, undo and redo, with instances, a nested
 // composite and an animated component, at several times.
@@ -12,11 +12,13 @@
 #include "host/objects/TriObject.h"
 #include "host/refs/Hold.h"
 #include "host/scene/KeyedMatrix3Control.h"
+#include "host/graphics/UpdateDisplayContext.h"
 #include "host/objects/ModContext.h"
 #include "host/scene/INode.h"
 #include "host/viewport/HitRecord.h"
 #include "host/viewport/ViewExp.h"
 #include "support/DisplayFixtures.h"
+#include "simplecomposite/ComponentDisplayItem.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +61,21 @@ Mesh Afresh(SimpleComposite& c, TimeValue t) {
     return out;
 }
 
+// A composite that shows its display items of the newer graphics.
+class Shown : public EditableComposite {
+public:
+    // Each item's display interface and offset, in order.
+    std::vector<std::pair<const void*, TavloSDK::Graphics::Matrix44>> Items() const {
+        std::vector<std::pair<const void*, TavloSDK::Graphics::Matrix44>> items;
+        for (std::size_t i = 0; i < displayItems.length(); ++i)
+            items.emplace_back(displayItems[i]->display, displayItems[i]->offset);
+        return items;
+    }
+};
+
 // A composite holding what another holds, column by column, whose caches
 // are built afresh for every request.
-class Mirror : public EditableComposite {
+class Mirror : public Shown {
 public:
     void Follow(SimpleComposite& source) {
         IRefArray& rows = *this;
@@ -174,7 +188,8 @@ protected:
         Build();
     }
     void Build() {
-        outer = MakeComposite();
+        outer = new Shown();
+        MakeNode(outer, L"Block");
         shared = CreateBoxObject(1, 2, 1);
         for (int i = 0; i < 6; ++i) AddPart(*outer, CreateBoxObject(1, 1, 1 + 0.5f * i), L"Box", Place(i));
         AddPart(*outer, shared, L"Instance", Place(6));
@@ -214,6 +229,10 @@ protected:
         outer->GetLocalBoundBox(t, &node, &vpt, box);
         mirror->GetLocalBoundBox(t, &node, &vpt, freshBox);
         ASSERT_EQ(box, freshBox);
+        const TavloSDK::Graphics::UpdateDisplayContext context{t};
+        ASSERT_TRUE(outer->PrepareDisplay(context));
+        ASSERT_TRUE(mirror->PrepareDisplay(context));
+        ASSERT_EQ(outer->Items(), mirror->Items());
         // A click on each component's place, and one beside it.
         IRefArray& rows = *outer;
         for (int c = 0; c < rows.NumRefCols(); ++c) {
@@ -276,7 +295,7 @@ protected:
         tri->NotifyDependents(FOREVER, part, REFMSG_CHANGE);
     }
 
-    EditableComposite* outer = nullptr;
+    Shown* outer = nullptr;
     EditableComposite* inner = nullptr;
     Mirror* mirror = nullptr;
     TriObject* shared = nullptr;
