@@ -85,8 +85,9 @@ public:
         for (int c = 0; c < rows.NumRefCols(); ++c) {
             for (int r = 0; r < 2; ++r) {
                 ReferenceTarget* target = c < from.NumRefCols() ? from.GetReference(r, c) : nullptr;
-                // Through the flat slot: the row form takes no null target without deleting the old one.
-                if (rows.GetReference(r, c) != target) ReferenceMaker::ReplaceReference(1 + 2 * c + r, target, 0);
+                // Through the flat slot, letting go of the old target as a
+                // removal does: it goes once nothing refers to it.
+                if (rows.GetReference(r, c) != target) ReferenceMaker::ReplaceReference(1 + 2 * c + r, target, 1);
             }
             hiddenBits.Set(c, source.IsSubObjHidden(c));
         }
