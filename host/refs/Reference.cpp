@@ -4,6 +4,7 @@
 #include "host/refs/RemapDir.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -392,8 +393,15 @@ private:
 };
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> announcedChanges{0};
+}  // namespace
+
+std::uint64_t ReferenceTarget::AnnouncedChanges() { return announcedChanges.load(std::memory_order_relaxed); }
+
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID partID, RefMessage message,
                                             SClass_ID sclass, BOOL propagate, RefTargetHandle hTarg) {
+    announcedChanges.fetch_add(1, std::memory_order_relaxed);
     if (message == REFMSG_TEST_DEPENDENCY) {
         DependencyTestProc test(this, changeInt, partID, message, sclass, propagate, hTarg ? hTarg : this);
         DoEnumDependents(&test);

@@ -38,6 +38,7 @@
 #include "host/foundation/PrefetchLine.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class ILoad;
@@ -177,6 +178,11 @@ public:
     // Tells the dependents that this target goes, drops its own references
     // and deletes it.
     void DeleteMe();
+
+    // How many times any target has told its dependents of anything: what
+    // is built from many targets (a pick index of the scene's nodes) holds
+    // while this count stays.
+    static std::uint64_t AnnouncedChanges();
 
     // Distinct dependents, in the order in which they first referred to this.
     std::vector<ReferenceMaker*> Dependents() const;

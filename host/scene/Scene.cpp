@@ -146,6 +146,7 @@ void Scene::Adopt(INode* node) {
 }
 
 void Scene::Append(INode* node) {
+    ++version_;
     const auto at = order_.emplace_hint(order_.end(), nextPlace_, node);
     try {
         bool inserted = false;
@@ -162,6 +163,7 @@ void Scene::Append(INode* node) {
 
 void Scene::PutBack(INode* node, Place place) {
     if (Contains(node)) return;
+    ++version_;
     // A place is never given twice; should it be taken all the same, the
     // node goes last rather than nowhere.
     auto [at, placed] = order_.emplace(place, node);
@@ -182,6 +184,7 @@ void Scene::PutBack(INode* node, Place place) {
 bool Scene::TakeOut(const INode* node) {
     const Order::iterator* found = places_.Find(node);
     if (!found) return false;
+    ++version_;
     const Order::iterator at = *found;
     const bool last = std::next(at) == order_.end();
     order_.erase(at);

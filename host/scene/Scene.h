@@ -17,6 +17,7 @@
 
 #include "host/foundation/HostExport.h"
 #include "host/foundation/PointerMap.h"
+#include "host/scene/NodeBoxIndex.h"
 
 #include <cstdint>
 #include <map>
@@ -51,6 +52,10 @@ public:
     INode* FindNode(const wchar_t* name) const;
     // Deletes every node.
     void Clear();
+    // Changes with every node that enters or leaves the scene.
+    std::uint64_t Version() const { return version_; }
+    // The index of the nodes' world boxes that the node pick keeps.
+    NodeBoxIndex& PickIndex() { return pickIndex_; }
 
 private:
     class NodeRestore;
@@ -79,4 +84,6 @@ private:
     // The live records naming this scene, each knowing its place here: a
     // node made or deleted under the hold adds one without a look-up.
     std::vector<NodeRestore*> records_;
+    std::uint64_t version_ = 0;
+    NodeBoxIndex pickIndex_;
 };
