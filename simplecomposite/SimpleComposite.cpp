@@ -219,7 +219,10 @@ void SimpleComposite::Invalidate(const PartID& partID) {
     if (classifying) return;
     objValid.SetEmpty();
     meshValid.SetEmpty();
-    if (!keepLayouts) {
+    // Every change message comes through here: forgetting what is already
+    // forgotten costs one test.
+    if (!keepLayouts && (meshLayout.pending.known || boxPending.known || pickPending.known || displayPending.known ||
+                         !columnsByTarget.empty())) {
         meshLayout.pending.Forget();
         boxPending.Forget();
         pickPending.Forget();

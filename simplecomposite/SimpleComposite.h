@@ -477,9 +477,9 @@ private:
     bool Updatable(const PendingChanges& pending, int columns, TimeValue t) const;
     // Set while Invalidate runs for a change the caches have taken note of.
     bool keepLayouts = false;
-    // Takes note of target's change of part for the caches' updates; false
-    // when only a rebuild will do.
-    bool NoteChange(ReferenceTarget* target, PartID part);
+    // Takes note of target's change of part for the caches' updates (control:
+    // target is a controller); false when only a rebuild will do.
+    bool NoteChange(ReferenceTarget* target, bool control, PartID part);
     // The columns whose object or controller is one of targets, in order;
     // false when a target is no component's.
     bool ColumnsOf(const std::vector<ReferenceTarget*>& targets, std::vector<int>& columns);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -192,14 +193,15 @@ bool SimpleComposite::PendingChanges::Note(ReferenceTarget* target) {
     return true;
 }
 
-bool SimpleComposite::NoteChange(ReferenceTarget* target, PartID part) {
-    if (!target) return false;
+bool SimpleComposite::NoteChange(ReferenceTarget* target, bool control, PartID part) {
+    PendingChanges* const all[] = {&meshLayout.pending, &boxPending, &pickPending, &displayPending};
+    if (!target || std::none_of(std::begin(all), std::end(all), [](const PendingChanges* p) { return p->known; }))
+        return false;
     // A controller changes a placement only; an object's change can be
     // taken in only when it moved vertices and nothing else.
-    if (!dynamic_cast<Control*>(target) && (part == 0 || (static_cast<unsigned int>(part) & ~PART_GEOM) != 0))
-        return false;
+    if (!control && (part == 0 || (static_cast<unsigned int>(part) & ~PART_GEOM) != 0)) return false;
     bool any = false;
-    for (PendingChanges* pending : {&meshLayout.pending, &boxPending, &pickPending, &displayPending}) {
+    for (PendingChanges* pending : all) {
         if (!pending->known) continue;
         if (pending->Note(target))
             any = true;
