@@ -279,6 +279,10 @@ void SimpleComposite::Remove(ComponentIterator& it) {
     const int i = it.SubObjIndex();
     if (i < 0 || i >= NumRefCols()) throw TabOutOfRangeException();
     if (theHold.Holding()) theHold.Put(new OpRemovalRestore(this, i));
+    // A walk that removes components in turn, one by one or every other,
+    // finds what the next removals touch already fetched.
+    FetchAhead(i + kExtractAhead);
+    FetchAhead(i + 2 * kExtractAhead);
     IRefArray& rows = *this;
     rows.DeleteReference(0, i);
     rows.DeleteReference(1, i);
