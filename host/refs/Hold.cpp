@@ -1,5 +1,7 @@
 #include "host/refs/Hold.h"
 
+#include "host/foundation/PrefetchLine.h"
+
 #include <cstddef>
 #include <cassert>
 #include <utility>
@@ -17,6 +19,11 @@ public:
 private:
     bool& flag_;
 };
+
+// How many records ahead of the one undone or redone are told they come
+// next; the records twice as far ahead are fetched, so that telling them
+// does not wait.
+constexpr std::size_t kUpcoming = 16;
 }  // namespace
 
 RestoreObj::RestoreObj() = default;
@@ -27,6 +34,7 @@ void RestoreObj::EndHold() {}
 WStr RestoreObj::Description() { return WStr(L"---"); }
 int RestoreObj::Execute(int, std::uintptr_t, std::uintptr_t, std::uintptr_t) { return -1; }
 void RestoreObj::TargetDestroyed(ReferenceTarget*) {}
+void RestoreObj::Upcoming(bool) {}
 
 Hold theHold;
 
@@ -128,7 +136,14 @@ bool Hold::Undo() {
     undo_.pop_back();
     try {
         RestoringScope restoring(restoring_);
-        for (auto it = entry->records.rbegin(); it != entry->records.rend(); ++it) (*it)->Restore(1);
+        // The records this far ahead are told they come next, so that an
+        // entry of many records does not wait for memory at each one.
+        const auto& records = entry->records;
+        for (std::size_t i = records.size(); i-- > 0;) {
+            if (i >= 2 * kUpcoming) PrefetchLine(records[i - 2 * kUpcoming]);
+            if (i >= kUpcoming) records[i - kUpcoming]->Upcoming(true);
+            records[i]->Restore(1);
+        }
     } catch (...) {
         // A record that throws leaves its entry half undone: the entry can
         // be neither undone nor redone again, so it goes, with its records.
@@ -145,7 +160,12 @@ bool Hold::Redo() {
     redo_.pop_back();
     try {
         RestoringScope restoring(restoring_);
-        for (RestoreObj* r : entry->records) r->Redo();
+        const auto& records = entry->records;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i + 2 * kUpcoming < records.size()) PrefetchLine(records[i + 2 * kUpcoming]);
+            if (i + kUpcoming < records.size()) records[i + kUpcoming]->Upcoming(false);
+            records[i]->Redo();
+        }
     } catch (...) {
         DeleteRecords(entry->records);  // half redone: it goes, as in Undo
         throw;

@@ -109,6 +109,10 @@ public:
     static bool Named(const ReferenceMaker* maker) { return maker->undoRecords_ > 0; }
     static void MakerDestroyed(ReferenceMaker* maker);
 
+    static void PrefetchLink(const ReferenceMaker* maker, const ReferenceTarget* target) {
+        maker->PrefetchLink(target);
+    }
+
     static void ClearSlotsTo(ReferenceMaker* maker, ReferenceTarget* target) {
         int remaining = maker->LinkCount(target);
         const int n = maker->NumRefs();
@@ -168,6 +172,15 @@ public:
     // change itself dropped it with delete intent.
     void Restore(int) override { Swap(old_, true); }
     void Redo() override { Swap(now_, deleteOld_); }
+    // The swap looks both targets up in the maker's links.
+    void Upcoming(bool) override {
+        if (!maker_) return;
+        for (ReferenceTarget* t : {old_, now_}) {
+            if (!t) continue;
+            t->Prefetch();
+            ReferenceSystem::PrefetchLink(maker_, t);
+        }
+    }
     WStr Description() override { return WStr(L"Reference change"); }
     void TargetDestroyed(ReferenceTarget* t) override {
         if (t == old_) old_ = nullptr;
@@ -401,7 +414,9 @@ std::uint64_t ReferenceTarget::AnnouncedChanges() { return announcedChanges.load
 
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID partID, RefMessage message,
                                             SClass_ID sclass, BOOL propagate, RefTargetHandle hTarg) {
-    announcedChanges.fetch_add(1, std::memory_order_relaxed);
+    // A plain increment, not a locked one: a locked add would wait for every
+    // memory access in flight, and the reference system runs on one thread.
+    announcedChanges.store(announcedChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (message == REFMSG_TEST_DEPENDENCY) {
         DependencyTestProc test(this, changeInt, partID, message, sclass, propagate, hTarg ? hTarg : this);
         DoEnumDependents(&test);
