@@ -127,7 +127,8 @@ public:
     int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
     // Adds the visible components' boxes, in the composite's space, to box.
     // The components' box is cached until an invalidation of geometry or
-    // topology, and then answered as it is.
+    // topology, and then answered as it is; after components moved (or
+    // their objects' vertices did) only their boxes are taken again.
     void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
     const wchar_t* GetObjectName() override;
     // 1 when a visible component is not a shape or is a renderable shape.
@@ -148,7 +149,9 @@ public:
     BOOL IsShapeObject() override;
     ObjectState EvalPipeObj(TimeValue t, Object* obj) override;
     // The combined mesh and shape are cached over their validity; the render
-    // mesh is built anew each time.
+    // mesh is built anew each time. After components moved (or their
+    // objects' vertices did, the topology kept) the combined mesh gets only
+    // their vertices placed again.
     void CombineComponentMeshes(TimeValue t, Mesh& mesh) override;
     void CombineComponentShapes(TimeValue t, BezierShape& shape) override;
     void CombineRenderMeshes(TimeValue t, INode* inode, View& view, Mesh& mesh) override;
@@ -360,7 +363,8 @@ protected:
     // boxes are kept in a tree over every valid component, hidden ones too,
     // kept like the other caches: rebuilt after an Invalidate of geometry
     // or topology, when columns were added, or at a time outside its
-    // validity (which includes the components' transforms).
+    // validity (which includes the components' transforms); after
+    // components moved, their boxes are refitted in it.
     bool HitCandidates(TimeValue t, INode* inode, int type, int crossing, IPoint2* p, ViewExp* vpt,
                        std::vector<int>& candidates) override;
 
