@@ -110,12 +110,12 @@ public:
     int conversions = 0;
 };
 
-class IncrementalMeshTest : public scenetest::SceneTest {};
+class IncrementalCacheTest : public scenetest::SceneTest {};
 
 // After one of several components moves, the next combination converts
 // that component alone; a change of topology, or of anything but vertex
 // positions, converts them all again.
-TEST_F(IncrementalMeshTest, OnlyTheChangedComponentIsTakenAgain) {
+TEST_F(IncrementalCacheTest, OnlyTheChangedComponentIsTakenAgain) {
     EditableComposite* c = MakeComposite();
     std::vector<CountedBox*> boxes;
     for (int i = 0; i < 5; ++i) {
@@ -156,7 +156,7 @@ TEST_F(IncrementalMeshTest, OnlyTheChangedComponentIsTakenAgain) {
 }
 
 // A caller still holding the last result keeps it as it was.
-TEST_F(IncrementalMeshTest, AHeldResultStaysAsItWas) {
+TEST_F(IncrementalCacheTest, AHeldResultStaysAsItWas) {
     EditableComposite* c = MakeComposite();
     for (int i = 0; i < 3; ++i) AddPart(*c, CreateBoxObject(1, 1, 1), L"Box", TransMatrix(Point3(2.0f * i, 0, 0)));
     Mesh held;
