@@ -29,9 +29,16 @@ std::size_t WordsFor(int bits) {
 std::uint64_t BitMask(int i) { return std::uint64_t(1) << (i % kWordBits); }
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> lastStamp{0};
+}  // namespace
+
 void BitArray::Restamp() {
-    static std::atomic<std::uint64_t> last{0};
-    stamp_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+    // A plain increment, not a locked one: bits are changed on the host's
+    // one thread, and a locked add would cost every flag set.
+    const std::uint64_t stamp = lastStamp.load(std::memory_order_relaxed) + 1;
+    lastStamp.store(stamp, std::memory_order_relaxed);
+    stamp_ = stamp;
 }
 
 void BitArray::SetSize(int n, bool save) {
