@@ -550,6 +550,8 @@ private:
     // taking components out in turn does not wait for memory at each one.
     void FetchAhead(int i) const;
     static constexpr int kExtractAhead = 8;
+    // Remove asks ahead for the next removals, unless a walk of its own does.
+    bool removalFetchesAhead = true;
     // Clears the selection inside component index's object when that is a
     // container: deselecting a component deselects what it holds.
     void ClearInnerSelection(int index);
