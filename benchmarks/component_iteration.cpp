@@ -3,7 +3,8 @@
 // of every component), in one run:
 // - the public iterator (MakeIterator, First, IsDone, Next,
 //   GetComponentObject through its virtual interface); goal: at most 8 times
-//   the plain loop;
+//   the plain loop; the same with a controller of its own for every
+//   component (goal: the same);
 // - the walk the library makes inside itself (ComponentCursor over the
 //   composite's storage), alone and inside a real operation (the local box
 //   of a composite whose components are all hidden, so the walk is all it
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -37,6 +39,13 @@ public:
             ReplaceReference(2 + 2 * i, control);
         }
     }
+    // Column i's controller is controls[i].
+    Assembly(Object* object, const std::vector<ReferenceTarget*>& controls) {
+        for (int i = 0; i < kComponents; ++i) {
+            ReplaceReference(1 + 2 * i, object);
+            ReplaceReference(2 + 2 * i, controls[static_cast<std::size_t>(i)]);
+        }
+    }
     using SimpleComposite::Records;
     void HideAll() {
         hiddenBits.SetSize(kComponents);
@@ -48,6 +57,8 @@ public:
 // The floor, over arrays of the same pointers.
 struct PlainArrays {
     PlainArrays(Object* object, Control* control) : objects(kComponents, object), controls(kComponents, control) {}
+    PlainArrays(Object* object, const std::vector<ReferenceTarget*>& each)
+        : objects(kComponents, object), controls(each) {}
     void Walk() const {
         for (std::size_t i = 0; i < objects.size(); ++i)
             if (objects[i] && controls[i]) benchmark::DoNotOptimize(objects[i]);
@@ -78,6 +89,36 @@ void BM_PublicIteratorWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
 BENCHMARK(BM_PublicIteratorWalk)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same walk when every component has a controller of its own, as
+// components added one by one do; the plain loop reads the same pointers.
+struct DistinctControllers {
+    DistinctControllers() {
+        std::vector<ReferenceTarget*> controls;
+        controls.reserve(kComponents);
+        for (int i = 0; i < kComponents; ++i) controls.push_back(new FixedMatrix3Control());
+        plain = std::make_unique<PlainArrays>(object, controls);
+        composite = new Assembly(object, controls);
+    }
+    ~DistinctControllers() { composite->DeleteThis(); }
+    Object* object = new GeomObject();
+    std::unique_ptr<PlainArrays> plain;
+    Assembly* composite;
+};
+
+void BM_PublicIteratorWalkDistinctControllers(benchmark::State& state) {
+    DistinctControllers f;
+    RunBesideBaseline(
+        state, 8.0,
+        [&] {
+            ComponentIterator* it = f.composite->MakeIterator();
+            for (it->First(); !it->IsDone(); it->Next()) benchmark::DoNotOptimize(it->GetComponentObject());
+            it->DeleteThis();
+        },
+        [&] { f.plain->Walk(); });
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_PublicIteratorWalkDistinctControllers)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_LibraryWalk(benchmark::State& state) {
     Fixture f;

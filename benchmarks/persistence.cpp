@@ -7,6 +7,8 @@
 //   scene file save and load of that composite, its 10^5 controllers and
 //   the references                                       within 2x of those
 //   ratios (10x and 16x)
+//   the same scene saved and loaded through SaveFile and LoadFile, with
+//   the flush to disk                                     for information
 // The names are measured both as made one by one (each its own allocation)
 // and as a load leaves them (one block).
 #include "host/refs/ClassDesc.h"
@@ -20,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <cstring>
 #include <memory>
@@ -230,5 +234,60 @@ void BM_SceneFileLoad(benchmark::State& state) {
     pair.Report(state, saved.size());
 }
 BENCHMARK(BM_SceneFileLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same scene through a file: SaveFile writes it beside its path and
+// renames it only once it is on disk, LoadFile reads it back. Beside the
+// same memcpy floor, for information (no goal): the disk's flush is in it.
+std::string ScenePath() {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/benchmark_persistence_scene.bin";
+}
+
+void BM_SceneFileSaveToDisk(benchmark::State& state) {
+    Scene scene;
+    scene.CreateNode(MakeBlock(false), L"Block");
+    ISave first;
+    SceneFile::Save(scene, first);
+    const std::vector<unsigned char> saved = first.Bytes();
+    const std::string path = ScenePath();
+    Pair pair(0);
+    for (auto _ : state) {
+        pair.Floor(TimeMemcpy(saved));
+        const auto start = Clock::now();
+        const IOResult res = SceneFile::SaveFile(scene, path.c_str());
+        pair.Subject(state, Seconds(start));
+        if (res != IO_OK) state.SkipWithError("the scene file could not be written");
+    }
+    pair.Report(state, saved.size());
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_SceneFileSaveToDisk)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SceneFileLoadFromDisk(benchmark::State& state) {
+    const std::string path = ScenePath();
+    std::size_t bytes = 0;
+    std::vector<unsigned char> saved;
+    {
+        Scene scene;
+        scene.CreateNode(MakeBlock(false), L"Block");
+        ISave isave;
+        SceneFile::Save(scene, isave);
+        saved = isave.Bytes();
+        bytes = saved.size();
+        if (SceneFile::SaveFile(scene, path.c_str()) != IO_OK) state.SkipWithError("the scene file could not be written");
+    }
+    Pair pair(0);
+    for (auto _ : state) {
+        pair.Floor(TimeMemcpy(saved));
+        Scene loaded;
+        const auto start = Clock::now();
+        const IOResult res = SceneFile::LoadFile(path.c_str(), loaded);
+        pair.Subject(state, Seconds(start));
+        if (res != IO_OK) state.SkipWithError("the scene file could not be read");
+    }
+    pair.Report(state, bytes);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_SceneFileLoadFromDisk)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,8 @@
 // - removing every other component one by one inside a hold, beside the same
 //   removals without a hold. Goal: within 3x, and memory per removal that
 //   does not grow with N.
-// Memory is counted through the host's heap operators (every record is
+// The record's size is shown both as sizeof and as measured on the process
+// heap (with its place in the hold). Memory is counted through the host's heap operators (every record is
 // allocated there) and, for everything else the entries hold, through the
 // process heap's own figures.
 #include "component/ComponentIterator.h"
@@ -116,6 +117,21 @@ Selection MeasureSelection(int n) {
     return best;
 }
 
+// One selection record as the heap gives it out: the bytes in use grow by
+// its block, the heap's own bookkeeping of it (which sizeof leaves out) and
+// its place in the open hold. n selections inside one hold, one record each.
+double RecordHeapBytes(int n) {
+    Clean();
+    SimpleComposite* composite = MakeComposite(n);
+    theHold.Begin();
+    const long long before = HeapInUse();
+    for (int i = 0; i < n; ++i) composite->SelectOp(i, 1);
+    const long long after = HeapInUse();
+    theHold.Cancel();
+    Clean();
+    return static_cast<double>(after - before) / n;
+}
+
 std::string Size(int n) { return n == 1000 ? "1e3" : n == 10000 ? "1e4" : "1e5"; }
 
 void BM_SelectionEntries(benchmark::State& state) {
@@ -126,6 +142,7 @@ void BM_SelectionEntries(benchmark::State& state) {
             const std::string n = Size(kSizes[k]);
             state.counters["select ms@" + n] = at[k].select * 1e3;
             state.counters["record B@" + n] = sizeof(OpSelectionRestore);
+            state.counters["record heap B@" + n] = RecordHeapBytes(kSizes[k]);
             state.counters["host B/entry@" + n] = at[k].hostBytesPerEntry;
             state.counters["heap B/entry@" + n] = at[k].heapBytesPerEntry;
         }

@@ -6,6 +6,10 @@
 // clones one of them; the host's scripted user answers "Copy" in the
 // "Clone Component Options" dialog. Last it prints the curves of a composite
 // of shapes, numbered across its components.
+//
+// With --timing it then drags one component of a composite of 10^5 boxes
+// and prints the time of a drag step and of bringing the combined mesh and
+// the local box up to date after it, beside rebuilding them whole.
 #include "host/app/IObjParam.h"
 #include "host/foundation/AngAxis.h"
 #include "host/foundation/Quat.h"
@@ -24,7 +28,9 @@
 #include "resources/resource.h"
 #include "simplecomposite/SimpleComposite.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -47,9 +53,71 @@ int ComponentShowing(SimpleComposite& composite, ReferenceTarget* object, int af
     return -1;
 }
 
+// Microseconds per run of work, over runs.
+template <class Work>
+double MicrosecondsEach(int runs, Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / runs;
+}
+
+// One component of a composite of 10^5 boxes dragged as the transform box
+// drags it: each step undoes the last one's records, then moves again.
+void PrintDragTiming(Scene& scene) {
+    constexpr int kBoxes = 100000, kSteps = 200;
+    auto* many = new SimpleComposite();
+    scene.CreateNode(many, L"Many");
+    IComponent& parts = *many;
+    for (int i = 0; i < kBoxes; ++i) {
+        Matrix3 at = TransMatrix(Point3(3.0f * static_cast<float>(i % 300), 3.0f * static_cast<float>(i / 300), 0));
+        Matrix3 parent, old;
+        parts.Add(0, CreateBoxObject(1, 1, 1), WStr(L"Box"), at, parent, old, nullptr);
+    }
+    theHold.Reset();
+    parts.SelectOp(kBoxes / 2, 1);
+    const auto update = [&] {
+        // Nobody keeps the mesh, as in a drag: the cache is updated in place.
+        Mesh combined;
+        many->CombineComponentMeshes(0, combined);
+        Box3 local;
+        many->GetLocalBoundBox(0, nullptr, nullptr, local);
+    };
+    update();
+    many->TransformStart(0);
+    theHold.Begin();
+    const int mark = theHold.NumOpenRecords();
+    Matrix3 partm, axes;
+    Point3 offset(0, 0, 0);
+    const auto step = [&] {
+        theHold.RestoreTo(mark);
+        offset.x += 0.01f;
+        many->Move(0, partm, axes, offset);
+    };
+    // The first update after a rebuild also indexes the components by what
+    // they refer to; it is timed on its own.
+    const double firstUs = MicrosecondsEach(1, [&] {
+        step();
+        update();
+    });
+    const double stepUs = MicrosecondsEach(kSteps, step);
+    const double updateUs = MicrosecondsEach(kSteps, [&] {
+        step();
+        update();
+    }) - stepUs;
+    const double rebuildUs = MicrosecondsEach(5, [&] {
+        many->Invalidate(PART_ALL);
+        update();
+    });
+    theHold.Cancel();
+    std::printf("\nDragging 1 of %d boxes: %.2f us a step; the combined mesh and local box after it %.2f us "
+                "(the first %.0f us), %.0f us rebuilt whole\n",
+                kBoxes, stepUs, updateUs, firstUs, rebuildUs);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool timing = argc > 1 && std::strcmp(argv[1], "--timing") == 0;
     IObjParam* ip = GetEditingInterface();
     Scene& scene = ip->GetScene();
 
@@ -151,5 +219,6 @@ int main() {
 
     theHold.Reset();
     scene.Clear();
+    if (timing) PrintDragTiming(scene);
     return 0;
 }

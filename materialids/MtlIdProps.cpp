@@ -124,10 +124,12 @@ bool MtlIdProps::CollectByKind(Object* object, int objectKind, std::set<unsigned
     }
 }
 
-bool MtlIdProps::ApplyMtlID(unsigned short id, int mode) {
+bool MtlIdProps::ApplyMtlID(unsigned short id, int mode) { return ApplyMtlID(id, mode, nullptr, -1); }
+
+bool MtlIdProps::ApplyMtlID(unsigned short id, int mode, ReferenceMaker* holder, int slot) {
     if (!obj) return false;
     if ((mode & MTLID_VIA_MODIFIER) || ((mode & MTLID_VIA_PIPELINE) && obj->SuperClassID() == GEN_DERIVOB_CLASS_ID))
-        return ApplyThroughModifier(id);
+        return ApplyThroughModifier(id, holder, slot);
     bool changed = true;
     switch (kind) {
         case kTriMesh:
@@ -165,7 +167,7 @@ bool MtlIdProps::ApplyMtlID(unsigned short id, int mode) {
             changed = false;  // the object tells its dependents itself
             break;
         default:
-            if (mode & MTLID_VIA_PIPELINE) return ApplyThroughModifier(id);
+            if (mode & MTLID_VIA_PIPELINE) return ApplyThroughModifier(id, holder, slot);
             changed = false;
             break;
     }
@@ -175,7 +177,15 @@ bool MtlIdProps::ApplyMtlID(unsigned short id, int mode) {
     return true;
 }
 
-bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
+namespace {
+// Whether slot of holder is the only reference to object.
+bool OnlyReference(Object* object, ReferenceMaker* holder, int slot) {
+    return holder && slot >= 0 && slot < holder->NumRefs() && object->NumDependentLinks() == 1 &&
+           holder->GetReference(slot) == object && holder->CanTransferReference(slot);
+}
+}  // namespace
+
+bool MtlIdProps::ApplyThroughModifier(unsigned short id, ReferenceMaker* holder, int slot) {
     DerivedObject* derived = Pipeline(obj);
     Modifier* mod = FirstMaterialModifier(derived);
     const bool create = mod == nullptr;
@@ -190,6 +200,8 @@ bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
                 return false;
             }
             if (!derived) {
+                // Asked before the pipeline refers to the object too.
+                const bool only = OnlyReference(obj, holder, slot);
                 // The new pipeline takes the object first and then its place
                 // wherever it was referred to: in that order no link on the way
                 // nests deeper than the object's chain was (a pipeline shares its
@@ -201,7 +213,13 @@ bool MtlIdProps::ApplyThroughModifier(unsigned short id) {
                     mod->DeleteThis();
                     return false;
                 }
-                derived->TransferReferences(obj, 0);
+                // The holder's one slot is replaced at once when nothing else
+                // refers to the object: a transfer would ask every slot of
+                // every maker above it.
+                if (only)
+                    holder->ReplaceReference(slot, derived, 0);
+                else
+                    derived->TransferReferences(obj, 0);
                 if (!derived->HasDependents()) {
                     // Nothing would hold the pipeline: the ID has nowhere to go,
                     // and the object stays with whoever owns it.

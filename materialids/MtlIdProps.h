@@ -16,6 +16,7 @@
 #include <set>
 
 class Object;
+class ReferenceMaker;
 
 // Modes of ApplyMtlID.
 constexpr int MTLID_VIA_PIPELINE = 1;  // through the material modifier when the object has a pipeline
@@ -47,6 +48,10 @@ public:
     // a pipeline).
     // A change made to the object's own data tells its dependents.
     bool ApplyMtlID(unsigned short id, int mode);
+    // The same, for an object that slot of holder refers to: when that slot
+    // is the object's only reference, a new pipeline takes that slot, with
+    // no search of every maker's slots for others.
+    bool ApplyMtlID(unsigned short id, int mode, ReferenceMaker* holder, int slot);
     int GetKind() const { return kind; }
 
 private:
@@ -54,7 +59,7 @@ private:
     static bool CollectByKind(Object* object, int kind, std::set<unsigned short>& ids);
     // The ID of the first material modifier on object's pipeline.
     static bool ReadMaterialModifier(Object* object, std::set<unsigned short>& ids);
-    bool ApplyThroughModifier(unsigned short id);
+    bool ApplyThroughModifier(unsigned short id, ReferenceMaker* holder, int slot);
 
     Object* obj;
     int kind;

@@ -6,6 +6,11 @@
 //
 // A component with an empty box is not placed in the tree: nothing is known
 // about where it can be hit, so every query reports it.
+//
+// When one component's box changes, Refit puts the new box in its leaf and
+// makes the boxes of that leaf's ancestors again: a cost of the tree's
+// depth. The tree's shape stays; its boxes are exactly the unions of what
+// they hold, so a query answers what a tree built afresh answers.
 #pragma once
 
 #include "host/foundation/Box3.h"
@@ -23,6 +28,12 @@ public:
     // Replaces the tree with one over entries.
     void Build(std::vector<Entry> entries);
     void Clear();
+    // Gives component the box box; false, and nothing changed, when the
+    // component is not in the tree, or its box would go from empty to not
+    // or back (only a new build places it then).
+    bool Refit(int component, const Box3& box);
+    // The union of every box held (empty for none).
+    Box3 Bounds() const { return nodes_.empty() ? Box3() : nodes_.front().box; }
     // The boxes held, those without a box included.
     int Size() const { return static_cast<int>(entries_.size() + unbounded_.size()); }
 
@@ -61,9 +72,15 @@ private:
         Box3 box;
         int first = 0;
         int count = 0;
+        int parent = -1;
     };
+    // What entryOf_ holds for a component without a box, and one not held.
+    static constexpr int kUnbounded = -2;
+    static constexpr int kAbsent = -1;
 
     std::vector<Entry> entries_;
     std::vector<int> unbounded_;
     std::vector<Node> nodes_;
+    std::vector<int> entryOf_;  // component to entry, or kUnbounded, kAbsent
+    std::vector<int> leafOf_;   // entry to the leaf holding it
 };

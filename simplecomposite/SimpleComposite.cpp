@@ -230,6 +230,16 @@ void SimpleComposite::Invalidate(const PartID& partID) {
     if (classifying) return;
     objValid.SetEmpty();
     meshValid.SetEmpty();
+    // Every change message comes through here: forgetting what is already
+    // forgotten costs one test.
+    if (!keepLayouts && (meshLayout.pending.known || boxPending.known || pickPending.known || displayPending.known ||
+                         !columnsByTarget.empty())) {
+        meshLayout.pending.Forget();
+        boxPending.Forget();
+        pickPending.Forget();
+        displayPending.Forget();
+        columnsByTarget.clear();
+    }
     shapeValid.SetEmpty();
     operandFlags = 0;
     if (static_cast<unsigned int>(partID) & 0x1002u) {

@@ -22,12 +22,17 @@
 #include "simplecomposite/CompositeDeleteKeyUser.h"
 #include "materialids/ICompositeSubMtlAPI.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CommandMode;
 class GenSubObjType;
 class CompositeLoadFixUp;
 class IObjParam;
+class SetXFormPacket;
+class SubObjAxisCallback;
 class XFormModes;
 struct ComponentDisplayItem;
 struct NotifyInfo;
@@ -122,7 +127,8 @@ public:
     int Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) override;
     // Adds the visible components' boxes, in the composite's space, to box.
     // The components' box is cached until an invalidation of geometry or
-    // topology, and then answered as it is.
+    // topology, and then answered as it is; after components moved (or
+    // their objects' vertices did) only their boxes are taken again.
     void GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) override;
     const wchar_t* GetObjectName() override;
     // 1 when a visible component is not a shape or is a renderable shape.
@@ -143,7 +149,9 @@ public:
     BOOL IsShapeObject() override;
     ObjectState EvalPipeObj(TimeValue t, Object* obj) override;
     // The combined mesh and shape are cached over their validity; the render
-    // mesh is built anew each time.
+    // mesh is built anew each time. After components moved (or their
+    // objects' vertices did, the topology kept) the combined mesh gets only
+    // their vertices placed again.
     void CombineComponentMeshes(TimeValue t, Mesh& mesh) override;
     void CombineComponentShapes(TimeValue t, BezierShape& shape) override;
     void CombineRenderMeshes(TimeValue t, INode* inode, View& view, Mesh& mesh) override;
@@ -176,6 +184,10 @@ public:
     void Move(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
     void Rotate(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Quat& val, BOOL localOrigin = 0) override;
     void Scale(TimeValue t, Matrix3& partm, Matrix3& tmAxis, Point3& val, BOOL localOrigin = 0) override;
+    // The selected components' centres and matrices in the world, in index
+    // order, as CompositeBase reports them; only the selected are visited.
+    void GetSubObjectCenters(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc) override;
+    void GetSubObjectTMs(SubObjAxisCallback* cb, TimeValue t, INode* node, ModContext* mc) override;
     // Shift-drag cloning (SimpleCompositeCloning.cpp). The selected
     // components, hidden ones included, get clones as new components: the
     // same object (an instance), a copy of the controller (components whose
@@ -379,7 +391,8 @@ protected:
     // boxes are kept in a tree over every valid component, hidden ones too,
     // kept like the other caches: rebuilt after an Invalidate of geometry
     // or topology, when columns were added, or at a time outside its
-    // validity (which includes the components' transforms).
+    // validity (which includes the components' transforms); after
+    // components moved, their boxes are refitted in it.
     bool HitCandidates(TimeValue t, INode* inode, int type, int crossing, IPoint2* p, ViewExp* vpt,
                        std::vector<int>& candidates) override;
 
@@ -432,6 +445,82 @@ private:
     };
     StorageRecords storageRecords{*this};
 
+    // The changes a cache built from the components has not taken in yet:
+    // the targets (objects, controllers) whose change messages came since
+    // it was last whole, when each changed only a placement or the
+    // positions of vertices. A cache that is not known (never built, or
+    // forgotten by any other invalidation) is rebuilt at its next request;
+    // one that is known takes in only the components of those targets.
+    struct PendingChanges {
+        bool known = false;
+        // Every component's validity since the build, narrowed by each
+        // update (it never widens).
+        Interval valid;
+        // The hidden flags' stamp at the build: flags written directly (as
+        // derived classes may) since then mean a rebuild.
+        std::uint64_t hidden = 0;
+        std::vector<ReferenceTarget*> targets;  // at most kMaxChanged
+        void Forget() {
+            known = false;
+            targets.clear();
+        }
+        // Known from now on, with nothing pending; may throw, unknown then.
+        void Start(const Interval& validity, std::uint64_t hiddenStamp);
+        // Adds target; false when there are too many to take in.
+        bool Note(ReferenceTarget* target);
+    };
+    static constexpr std::size_t kMaxChanged = 64;
+    // How the combined mesh was laid out: each part's vertex range, so that
+    // a changed component's vertices are placed again where they were.
+    struct MeshPart {
+        int column;
+        int firstVert;
+        int numVerts;
+        int numFaces;
+        int numTVerts;
+        bool mapped;
+    };
+    struct MeshLayout {
+        PendingChanges pending;
+        int columns = 0;              // NumRefCols() when laid out
+        std::vector<MeshPart> parts;  // in mesh order
+        std::vector<int> partOf;      // column to index in parts, -1: adds nothing
+    };
+    MeshLayout meshLayout;
+    // The local box is kept as the root of a tree of the visible
+    // components' boxes, refitted along one path when one of them moves.
+    ComponentBoxTree boxTree;
+    int boxTreeColumns = -1;
+    PendingChanges boxPending;
+    PendingChanges pickPending;
+    // The display items of the newer graphics are kept while only
+    // placements change: a moved component's item is prepared again alone.
+    PendingChanges displayPending;
+    int displayColumns = -1;
+    std::vector<int> displayItemOf;  // column to index in displayItems, -1: none
+    // Brings the display items up to date for t from the pending changes;
+    // false when they must be made again.
+    bool UpdateDisplayItems(const TavloSDK::Graphics::UpdateDisplayContext& context);
+    // Each component's object and controller with its column, sorted by
+    // target; made when an update first needs it, forgotten with the caches.
+    std::vector<std::pair<const ReferenceTarget*, int>> columnsByTarget;
+    // Whether a cache built for columns, with pending, may be brought up to
+    // date for t instead of being rebuilt.
+    bool Updatable(const PendingChanges& pending, int columns, TimeValue t) const;
+    // Set while Invalidate runs for a change the caches have taken note of.
+    bool keepLayouts = false;
+    // Takes note of target's change of part for the caches' updates (control:
+    // target is a controller); false when only a rebuild will do.
+    bool NoteChange(ReferenceTarget* target, bool control, PartID part);
+    // The columns whose object or controller is one of targets, in order;
+    // false when a target is no component's.
+    bool ColumnsOf(const std::vector<ReferenceTarget*>& targets, std::vector<int>& columns);
+    // Each brings its cache up to date for t from the pending changes;
+    // false when it must be rebuilt (the cache may then be half done).
+    bool UpdateMeshInPlace(TimeValue t);
+    bool RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt);
+    bool RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt);
+
     // The boxes of the components for picking, the times they hold and the
     // column count they were built for.
     ComponentBoxTree pickTree;
@@ -439,6 +528,17 @@ private:
     int pickTreeColumns = -1;
     // Makes pickTree right for t.
     void UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt);
+
+    // The columns whose selBits bit is set, in index order (bits past the
+    // columns included: callers test the column). Kept beside selBits and
+    // made again from it whenever its stamp is not the one they were made
+    // at, since undo records and derived classes write the bits directly.
+    const std::vector<int>& SelectedColumns();
+    std::vector<int> selectedColumns;
+    std::uint64_t selectedColumnsStamp = 0;  // an empty default selBits has stamp 0
+    // Hands request to the selected components' controllers (to every
+    // component's while Adjust Geometry is on), each shared controller once.
+    void TransformSelected(TimeValue t, SetXFormPacket& request);
 
     // Change messages of the Component level, from this composite to its dependents.
     void SendChange(PartID part);
@@ -508,6 +608,8 @@ private:
     // taking components out in turn does not wait for memory at each one.
     void FetchAhead(int i) const;
     static constexpr int kExtractAhead = 8;
+    // Remove asks ahead for the next removals, unless a walk of its own does.
+    bool removalFetchesAhead = true;
     // Clears the selection inside component index's object when that is a
     // container: deselecting a component deselects what it holds.
     void ClearInnerSelection(int index);

@@ -87,32 +87,78 @@ BaseInterface* SimpleComposite::GetInterfaceByID(Interface_ID id) {
     return CompositeBase::GetInterfaceByID(id);
 }
 
+bool SimpleComposite::UpdateDisplayItems(const UpdateDisplayContext& context) {
+    const TimeValue t = context.GetDisplayTime();
+    PendingChanges& pending = displayPending;
+    if (!Updatable(pending, displayColumns, t)) return false;
+    if (pending.targets.empty()) return true;
+    std::vector<int> columns;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    Interval valid = pending.valid;
+    for (const int column : columns) {
+        if (IsSubObjHidden(column)) continue;
+        const int index = static_cast<std::size_t>(column) < displayItemOf.size()
+                              ? displayItemOf[static_cast<std::size_t>(column)]
+                              : -1;
+        if (index < 0) return false;
+        ComponentCursor walk(*this, Records(), true);
+        walk.SeekForward(column);
+        if (walk.Done() || walk.Index() != column) return false;
+        const ObjectState state = EvalPipeObj(t, walk.GetObject());
+        auto* display = state.obj ? static_cast<IObjectDisplay*>(state.obj->GetInterface(IOBJECT_DISPLAY_INTERFACE_ID))
+                                  : nullptr;
+        if (!display) return false;
+        valid &= state.obj->ObjectValidity(t);
+        display->PrepareDisplay(context);
+        Matrix3 tm;
+        walk.Place(t, tm, &valid);
+        ComponentDisplayItem& item = *displayItems[static_cast<std::size_t>(index)];
+        item.display = display;
+        TavloWorldMatrixToMatrix44(item.offset, tm);
+    }
+    if (!valid.InInterval(t)) return false;
+    pending.valid = valid;
+    pending.targets.clear();
+    return true;
+}
+
 bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayContext) {
     const NestingWalk level(this);
     if (!level.Allowed()) return false;
     const TimeValue t = prepareDisplayContext.GetDisplayTime();
-    ClearDisplayItems();
     struct Preparing {
         bool& on;
         explicit Preparing(bool& flag) : on(flag) { on = true; }
         ~Preparing() { on = false; }
-    } preparing(preparingDisplay);
+    };
+    {
+        const Preparing preparing(preparingDisplay);
+        if (UpdateDisplayItems(prepareDisplayContext)) return true;
+    }
+    ClearDisplayItems();
+    const Preparing preparing(preparingDisplay);
+    displayItemOf.assign(static_cast<std::size_t>(NumRefCols()), -1);
+    Interval valid = FOREVER;
     for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         if (walk.Hidden()) continue;
         const ObjectState state = EvalPipeObj(t, walk.GetObject());
         auto* display = state.obj ? static_cast<IObjectDisplay*>(state.obj->GetInterface(IOBJECT_DISPLAY_INTERFACE_ID))
                                   : nullptr;
         if (!display) continue;
+        valid &= state.obj->ObjectValidity(t);
         // What the component answers does not change what the composite shows.
         display->PrepareDisplay(prepareDisplayContext);
         Matrix3 tm;
-        walk.Place(t, tm, nullptr);
+        walk.Place(t, tm, &valid);
         auto item = std::make_unique<ComponentDisplayItem>();
         item->display = display;
         TavloWorldMatrixToMatrix44(item->offset, tm);
         displayItems.append(item.get());
         item.release();
+        displayItemOf[static_cast<std::size_t>(walk.Index())] = static_cast<int>(displayItems.length() - 1);
     }
+    displayColumns = NumRefCols();
+    displayPending.Start(valid, hiddenBits.Stamp());
     return true;
 }
 
@@ -172,6 +218,7 @@ void SimpleComposite::DropDisplayItems() {
 }
 
 void SimpleComposite::ClearDisplayItems() {
+    displayPending.Forget();
     for (std::size_t i = 0; i < displayItems.length(); ++i) delete displayItems[i];
     displayItems.setLengthUsed(0);
 }

@@ -17,10 +17,14 @@
 #include "component/TemporaryComponent.h"
 #include "compositebase/NestingWalk.h"
 #include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -66,6 +70,7 @@ private:
 class MeshGathering {
 public:
     void Add(const Mesh& mesh, const Matrix3& tm) { parts_.push_back(Part{mesh, tm}); }
+    const Mesh& Last() const { return parts_.back().mesh; }
 
     // Appends the gathered meshes to into, in order, after making room for
     // all of them at once.
@@ -146,13 +151,129 @@ void ForEachVisible(SimpleComposite& composite, const ComponentRecords* records,
     }
 }
 
-// Gathers the triangle-mesh conversion of evaluated, placed by tm.
-void GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t, const Matrix3& tm) {
+// The same, telling treat the component's column too.
+template <class Treat>
+void ForEachVisibleAt(SimpleComposite& composite, const ComponentRecords* records, TimeValue t, Treat treat) {
+    for (ComponentCursor walk(composite, records, true); !walk.Done(); walk.Next()) {
+        if (walk.Hidden()) continue;
+        const ComponentStep step(composite, t, walk);
+        if (Object* evaluated = step.Evaluated()) treat(walk.Index(), *evaluated, step);
+    }
+}
+
+// Gathers the triangle-mesh conversion of evaluated, placed by tm; answers
+// the mesh gathered, or null.
+const Mesh* GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t, const Matrix3& tm) {
     const Converted tri(&evaluated, evaluated.ConvertToType(t, triObjectClassID));
-    if (auto* triObject = dynamic_cast<TriObject*>(tri.get())) parts.Add(triObject->GetMesh(), tm);
+    auto* triObject = dynamic_cast<TriObject*>(tri.get());
+    if (!triObject) return nullptr;
+    parts.Add(triObject->GetMesh(), tm);
+    return &parts.Last();
 }
 
 }  // namespace
+
+void SimpleComposite::PendingChanges::Start(const Interval& validity, std::uint64_t hiddenStamp) {
+    Forget();
+    targets.reserve(kMaxChanged);
+    valid = validity;
+    hidden = hiddenStamp;
+    known = true;
+}
+
+bool SimpleComposite::Updatable(const PendingChanges& pending, int columns, TimeValue t) const {
+    return pending.known && columns == NumRefCols() && pending.hidden == hiddenBits.Stamp() &&
+           pending.valid.InInterval(t);
+}
+
+bool SimpleComposite::PendingChanges::Note(ReferenceTarget* target) {
+    // A drag step's undo and move tell of the same controller twice.
+    if (!targets.empty() && targets.back() == target) return true;
+    if (targets.size() >= kMaxChanged) return false;
+    targets.push_back(target);  // reserved by Start: allocates nothing
+    return true;
+}
+
+bool SimpleComposite::NoteChange(ReferenceTarget* target, bool control, PartID part) {
+    PendingChanges* const all[] = {&meshLayout.pending, &boxPending, &pickPending, &displayPending};
+    if (!target || std::none_of(std::begin(all), std::end(all), [](const PendingChanges* p) { return p->known; }))
+        return false;
+    // A controller changes a placement only; an object's change can be
+    // taken in only when it moved vertices and nothing else.
+    if (!control && (part == 0 || (static_cast<unsigned int>(part) & ~PART_GEOM) != 0)) return false;
+    bool any = false;
+    for (PendingChanges* pending : all) {
+        if (!pending->known) continue;
+        if (pending->Note(target))
+            any = true;
+        else
+            pending->Forget();
+    }
+    return any;
+}
+
+bool SimpleComposite::ColumnsOf(const std::vector<ReferenceTarget*>& targets, std::vector<int>& columns) {
+    if (columnsByTarget.empty()) {
+        for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
+            columnsByTarget.emplace_back(walk.GetObject(), walk.Index());
+            columnsByTarget.emplace_back(walk.GetControl(), walk.Index());
+        }
+        std::sort(columnsByTarget.begin(), columnsByTarget.end());
+    }
+    // Every component that refers to a changed target: instances share an
+    // object, components may share a controller.
+    for (ReferenceTarget* target : targets) {
+        const auto first = std::lower_bound(columnsByTarget.begin(), columnsByTarget.end(),
+                                            std::pair<const ReferenceTarget*, int>(target, INT_MIN));
+        if (first == columnsByTarget.end() || first->first != target) return false;
+        for (auto at = first; at != columnsByTarget.end() && at->first == target; ++at) columns.push_back(at->second);
+    }
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    return true;
+}
+
+bool SimpleComposite::UpdateMeshInPlace(TimeValue t) {
+    MeshLayout& layout = meshLayout;
+    PendingChanges& pending = layout.pending;
+    if (pending.targets.empty() || !Updatable(pending, layout.columns, t)) return false;
+    std::vector<int> columns;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    Interval valid = pending.valid;
+    for (const int column : columns) {
+        if (column < 0 || static_cast<std::size_t>(column) >= layout.partOf.size()) return false;
+        const int index = layout.partOf[static_cast<std::size_t>(column)];
+        if (index < 0) {
+            // A hidden component adds nothing, moved or not; any other that
+            // added nothing may add something now.
+            if (hiddenBits[column]) continue;
+            return false;
+        }
+        ComponentCursor walk(*this, Records(), true);
+        walk.SeekForward(column);
+        if (walk.Done() || walk.Index() != column) return false;
+        const ComponentStep step(*this, t, walk);
+        Object* evaluated = step.Evaluated();
+        if (!evaluated) return false;
+        valid &= evaluated->ObjectValidity(t);
+        valid &= step.PlacementValidity();
+        const Converted tri(evaluated, evaluated->ConvertToType(t, triObjectClassID));
+        auto* triObject = dynamic_cast<TriObject*>(tri.get());
+        if (!triObject) return false;
+        const Mesh& part = triObject->GetMesh();
+        const MeshPart& was = layout.parts[static_cast<std::size_t>(index)];
+        // The same topology is what lets the vertices go back where they were.
+        if (part.getNumVerts() != was.numVerts || part.getNumFaces() != was.numFaces ||
+            part.mapSupport() != was.mapped || (was.mapped && part.getNumTVerts() != was.numTVerts))
+            return false;
+        if (!meshCache.PlaceVerts(was.firstVert, part, step.Placement())) return false;
+    }
+    if (!valid.InInterval(t)) return false;
+    pending.valid = valid;
+    pending.targets.clear();
+    meshValid = valid;
+    return true;
+}
 
 void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     if (meshValid.InInterval(t)) {
@@ -161,24 +282,47 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     }
     const NestingWalk level(this);
     if (!level.Allowed()) return;
-    // The cache is known again only once it is whole.
-    meshValid.SetEmpty();
-    Interval valid = FOREVER;
     // The caller's mesh is overwritten below. Letting go of it first leaves
     // the cache its own storage when the two still share it, so the cache is
-    // rebuilt in place: emptied, not freed, a rebuild of the same size
-    // allocates nothing.
+    // updated or rebuilt in place.
     mesh.FreeAll();
+    if (UpdateMeshInPlace(t)) {
+        mesh = meshCache;
+        return;
+    }
+    // The cache is known again only once it is whole.
+    meshValid.SetEmpty();
+    meshLayout.pending.Forget();
+    meshLayout.parts.clear();
+    Interval valid = FOREVER;
+    // Emptied, not freed: a rebuild of the same size allocates nothing.
     meshCache.Clear();
     MeshGathering parts;
-    ForEachVisible(*this, Records(), t, [&](Object& evaluated, const ComponentStep& step) {
-        valid &= evaluated.ObjectValidity(t);
+    std::vector<MeshPart>& layout = meshLayout.parts;
+    long verts = 0;
+    for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
+        const ComponentStep step(*this, t, walk);
+        Object* evaluated = step.Evaluated();
+        if (!evaluated) continue;
+        valid &= evaluated->ObjectValidity(t);
         valid &= step.PlacementValidity();
-        GatherConverted(parts, evaluated, t, step.Placement());
-    });
+        const Mesh* part = GatherConverted(parts, *evaluated, t, step.Placement());
+        if (!part) continue;
+        layout.push_back(MeshPart{walk.Index(), static_cast<int>(verts), part->getNumVerts(), part->getNumFaces(),
+                                  part->getNumTVerts(), part->mapSupport()});
+        verts += part->getNumVerts();
+    }
     parts.AppendTo(meshCache);
     meshValid = valid;
     mesh = meshCache;
+    // Laid out for updates in place, unless the vertices outnumber what a
+    // part's first vertex can hold.
+    if (verts > 0x7FFFFFFF) return;
+    meshLayout.columns = NumRefCols();
+    meshLayout.partOf.assign(static_cast<std::size_t>(meshLayout.columns), -1);
+    for (std::size_t i = 0; i < layout.size(); ++i)
+        meshLayout.partOf[static_cast<std::size_t>(layout[i].column)] = static_cast<int>(i);
+    meshLayout.pending.Start(valid, hiddenBits.Stamp());
 }
 
 void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
@@ -299,11 +443,50 @@ Box3 PlacedBox(Object& evaluated, const ComponentStep& step, TimeValue t, INode*
     return cbox.IsEmpty() ? cbox : cbox * tm;
 }
 
+// The changed components' boxes put in tree, each evaluated at t; hidden
+// ones (skipHidden) are not in it. False when tree must be built again.
+template <class Boxes>
+bool RefitChanged(SimpleComposite& composite, const ComponentRecords* records, const std::vector<int>& columns,
+                  bool skipHidden, TimeValue t, Interval& valid, Boxes placedBox, ComponentBoxTree& tree) {
+    for (const int column : columns) {
+        if (skipHidden && composite.IsSubObjHidden(column)) continue;
+        ComponentCursor walk(composite, records, skipHidden);
+        walk.SeekForward(column);
+        if (walk.Done() || walk.Index() != column) return false;
+        const ComponentStep step(composite, t, walk);
+        valid &= step.PlacementValidity();
+        Object* evaluated = step.Evaluated();
+        if (!evaluated) return false;
+        valid &= evaluated->ObjectValidity(t);
+        if (!tree.Refit(column, placedBox(*evaluated, step))) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool SimpleComposite::RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt) {
+    PendingChanges& pending = pickPending;
+    if (pending.targets.empty() || !Updatable(pending, pickTreeColumns, t)) return false;
+    std::vector<int> columns;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    Interval valid = pending.valid;
+    const auto placed = [&](Object& evaluated, const ComponentStep& step) {
+        return PlacedBox(evaluated, step, t, inode, vpt);
+    };
+    if (!RefitChanged(*this, Records(), columns, false, t, valid, placed, pickTree) || !valid.InInterval(t))
+        return false;
+    pending.valid = valid;
+    pending.targets.clear();
+    pickTreeValid = valid;
+    return true;
+}
 
 void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
     if (pickTreeValid.InInterval(t) && pickTreeColumns == NumRefCols()) return;
+    if (RefitPickTree(t, inode, vpt)) return;
     pickTreeValid.SetEmpty();
+    pickPending.Forget();
     Interval valid = FOREVER;
     std::vector<ComponentBoxTree::Entry> entries;
     // Hidden components too: hiding one changes no box, so the tree outlives it.
@@ -319,6 +502,25 @@ void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
     pickTree.Build(std::move(entries));
     pickTreeColumns = NumRefCols();
     pickTreeValid = valid;
+    pickPending.Start(valid, hiddenBits.Stamp());
+}
+
+bool SimpleComposite::RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt) {
+    PendingChanges& pending = boxPending;
+    if (pending.targets.empty() || !Updatable(pending, boxTreeColumns, t)) return false;
+    std::vector<int> columns;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    Interval valid = pending.valid;
+    const auto placed = [&](Object& evaluated, const ComponentStep& step) {
+        return PlacedBox(evaluated, step, t, inode, vpt);
+    };
+    if (!RefitChanged(*this, Records(), columns, true, t, valid, placed, boxTree) || !valid.InInterval(t))
+        return false;
+    pending.valid = valid;
+    pending.targets.clear();
+    bboxCache = boxTree.Bounds();
+    bboxValid = valid;
+    return true;
 }
 
 void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
@@ -328,18 +530,26 @@ void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, 
     }
     const NestingWalk level(this);
     if (!level.Allowed()) return;
+    if (RefitLocalBox(t, inode, vpt) && !bboxCache.IsEmpty()) {
+        box += bboxCache;
+        return;
+    }
     // Only the components' box is kept: what the caller's box held is added
     // to for this call but never cached as the composite's.
-    Box3 components;
+    boxPending.Forget();
     Interval valid = FOREVER;
-    ForEachVisible(*this, Records(), t, [&](Object& evaluated, const ComponentStep& step) {
+    std::vector<ComponentBoxTree::Entry> entries;
+    ForEachVisibleAt(*this, Records(), t, [&](int column, Object& evaluated, const ComponentStep& step) {
         valid &= evaluated.ObjectValidity(t);
         valid &= step.PlacementValidity();
-        const Box3 cbox = PlacedBox(evaluated, step, t, inode, vpt);
-        if (!cbox.IsEmpty()) components += cbox;
+        entries.push_back(ComponentBoxTree::Entry{column, PlacedBox(evaluated, step, t, inode, vpt)});
     });
+    boxTree.Build(std::move(entries));
+    boxTreeColumns = NumRefCols();
+    const Box3 components = boxTree.Bounds();
     box += components;
     if (box.IsEmpty()) box.EnlargeBy(0.001f);
     bboxCache = components;
     bboxValid = valid;
+    boxPending.Start(valid, hiddenBits.Stamp());
 }

@@ -348,6 +348,12 @@ void SimpleComposite::Remove(ComponentIterator& it) {
     const int i = it.SubObjIndex();
     if (i < 0 || i >= NumRefCols()) throw TabOutOfRangeException();
     if (theHold.Holding()) theHold.Put(new OpRemovalRestore(this, i));
+    // A walk that removes components in turn, one by one or every other,
+    // finds what the next removals touch already fetched.
+    if (removalFetchesAhead) {
+        FetchAhead(i + kExtractAhead);
+        FetchAhead(i + 2 * kExtractAhead);
+    }
     IRefArray& rows = *this;
     rows.DeleteReference(0, i);
     rows.DeleteReference(1, i);
@@ -487,7 +493,10 @@ void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenA
                 // its flag; what the component's object holds is deselected
                 // here, while the object is still in its column.
                 ClearInnerSelection(index);
+                // This walk fetches ahead for itself.
+                removalFetchesAhead = false;
                 Remove(*it);
+                removalFetchesAhead = true;
                 // A derived class's Remove may leave the flag to its caller.
                 if (selBits[index]) SelectOp(index, 0);
             }

@@ -25,13 +25,14 @@ ICompositeSubMtlAPI* NestedComposite(Object* obj) {
     return static_cast<ICompositeSubMtlAPI*>(base->GetInterface(I_COMPOSITE_SUBMTL));
 }
 
-// Gives one component id: a nested composite as a whole, anything else
-// through a material modifier on its pipeline.
-void GiveMtlID(Object* obj, ModContext* mc, MtlID id) {
+// Gives component column of composite id: a nested composite as a whole,
+// anything else through a material modifier on its pipeline. A pipeline
+// made for an object only this column refers to takes the column's slot.
+void GiveMtlID(SimpleComposite& composite, int column, Object* obj, ModContext* mc, MtlID id) {
     if (ICompositeSubMtlAPI* nested = NestedComposite(obj))
         nested->SetMtlID(mc, id);
     else
-        MtlIdProps(obj).ApplyMtlID(id, MTLID_VIA_MODIFIER);
+        MtlIdProps(obj).ApplyMtlID(id, MTLID_VIA_MODIFIER, &composite, 1 + 2 * column);
 }
 
 // Runs give, which gives the components IDs. Should it fail, what it changed
@@ -127,7 +128,7 @@ bool SimpleComposite::SetMtlID(ModContext* mc, unsigned short id) {
             if (theHold.Holding()) theHold.Put(new AssignedMtlIDRestore(this, assignedMtlID, id));
             assignedMtlID = id;
             for (ComponentWalk walk(*this, ComponentWalk::kMustStart); !walk.Done(); walk.Next())
-                if (!walk->Hidden()) GiveMtlID(walk->GetComponentObject(), mc, id);
+                if (!walk->Hidden()) GiveMtlID(*this, walk->SubObjIndex(), walk->GetComponentObject(), mc, id);
             NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
         });
     } catch (...) {
@@ -144,7 +145,7 @@ void SimpleComposite::SetSelFaceMtlID(ModContext* mc, unsigned short id, int res
         for (ComponentWalk walk(*this, ComponentWalk::kMustStart); !walk.Done(); walk.Next()) {
             if (walk->Hidden()) continue;
             const bool selected = walk->Selected();
-            if (selected || resetUnSel) GiveMtlID(walk->GetComponentObject(), mc, selected ? id : 0);
+            if (selected || resetUnSel) GiveMtlID(*this, walk->SubObjIndex(), walk->GetComponentObject(), mc, selected ? id : 0);
         }
         NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
     });

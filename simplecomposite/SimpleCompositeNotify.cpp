@@ -35,8 +35,13 @@ RefResult SimpleComposite::NotifyRefChanged(const Interval&, RefTargetHandle hTa
     } else if (message == REFMSG_CHANGE) {
         // A moving controller changes the items' offsets at the next
         // prepare; a changing object may have freed what they point into.
-        if (!dynamic_cast<Control*>(hTarget)) DropDisplayItems();
+        const bool control = dynamic_cast<Control*>(hTarget) != nullptr;
+        if (!control) DropDisplayItems();
+        // A component that moved, or whose geometry changed, is taken in
+        // again by the caches at their next request instead of a rebuild.
+        keepLayouts = NoteChange(hTarget, control, partID);
         Invalidate(partID);
+        keepLayouts = false;
         // The host passes a change on up by recursion: it goes no further
         // than the bound, whatever the host linked.
         if (NestingHeight() > NestingDepth::kMax) return REF_STOP;

@@ -4,6 +4,7 @@
 #include "host/foundation/ISave.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -28,7 +29,20 @@ std::size_t WordsFor(int bits) {
 std::uint64_t BitMask(int i) { return std::uint64_t(1) << (i % kWordBits); }
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> lastStamp{0};
+}  // namespace
+
+void BitArray::Restamp() {
+    // A plain increment, not a locked one: bits are changed on the host's
+    // one thread, and a locked add would cost every flag set.
+    const std::uint64_t stamp = lastStamp.load(std::memory_order_relaxed) + 1;
+    lastStamp.store(stamp, std::memory_order_relaxed);
+    stamp_ = stamp;
+}
+
 void BitArray::SetSize(int n, bool save) {
+    Restamp();
     if (n < 0) n = 0;
     const std::size_t words = WordsFor(n);
     if (!save) words_.assign(words_.size(), 0);
@@ -47,20 +61,26 @@ void BitArray::MaskTail() {
 
 void BitArray::Set(int i) {
     if (i < 0 || i >= size_) return;
+    Restamp();
     words_[static_cast<std::size_t>(i / kWordBits)] |= BitMask(i);
 }
 
 void BitArray::Clear(int i) {
     if (i < 0 || i >= size_) return;
+    Restamp();
     words_[static_cast<std::size_t>(i / kWordBits)] &= ~BitMask(i);
 }
 
 void BitArray::SetAll() {
+    Restamp();
     std::fill(words_.begin(), words_.end(), ~std::uint64_t(0));
     MaskTail();
 }
 
-void BitArray::ClearAll() { std::fill(words_.begin(), words_.end(), 0); }
+void BitArray::ClearAll() {
+    Restamp();
+    std::fill(words_.begin(), words_.end(), 0);
+}
 
 int BitArray::NumberSet() const {
     int n = 0;
@@ -77,6 +97,18 @@ void BitArray::EnumSet(BitArrayCallback& cb) const {
             bits &= bits - 1;
         }
     }
+}
+
+int BitArray::NextSet(int from) const {
+    if (from < 0) from = 0;
+    if (from >= size_) return -1;
+    std::size_t w = static_cast<std::size_t>(from / kWordBits);
+    std::uint64_t bits = words_[w] & (~std::uint64_t(0) << (from % kWordBits));
+    while (!bits) {
+        if (++w == words_.size()) return -1;
+        bits = words_[w];
+    }
+    return static_cast<int>(w) * kWordBits + LowestBit(bits);
 }
 
 bool BitArray::operator==(const BitArray& o) const { return size_ == o.size_ && words_ == o.words_; }
@@ -136,6 +168,7 @@ IOResult BitArray::Load(ILoad* iload) {
     }
     res = iload->Skip(4 * words32);
     if (res != IO_OK) return res;
+    Restamp();
     words_.swap(words);
     size_ = size;
     MaskTail();  // bits past the size in the last word mean nothing

@@ -9,6 +9,7 @@
 #include "host/foundation/IOResult.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class ILoad;
@@ -24,6 +25,22 @@ class HOST_API BitArray {
 public:
     BitArray() = default;
     explicit BitArray(int size) { SetSize(size); }
+    // A copy shares the original's stamp (it holds the same bits); so does
+    // the array moved to, and the emptied one is an empty array of stamp 0,
+    // so that it keeps no stamp of bits it lost. Moves never throw: classes
+    // holding bit arrays move without allocating.
+    BitArray(const BitArray&) = default;
+    BitArray& operator=(const BitArray&) = default;
+    BitArray(BitArray&& o) noexcept : size_(o.size_), stamp_(o.stamp_), words_(std::move(o.words_)) { o.Empty(); }
+    BitArray& operator=(BitArray&& o) noexcept {
+        if (this != &o) {
+            size_ = o.size_;
+            stamp_ = o.stamp_;
+            words_ = std::move(o.words_);
+            o.Empty();
+        }
+        return *this;
+    }
 
     int GetSize() const { return size_; }
     // Resizes to n bits; with save the bits below the new size are kept,
@@ -44,8 +61,16 @@ public:
     bool IsEmpty() const { return NumberSet() == 0; }
     bool AnyBitSet() const { return !IsEmpty(); }
 
+    // The lowest set bit at or above from; -1 when there is none.
+    int NextSet(int from) const;
     // Calls cb.proc(i) for every set bit, lowest first.
     void EnumSet(BitArrayCallback& cb) const;
+
+    // Names the bits the array holds: every change gives it a stamp no array
+    // had before, and a copy takes the original's. What is built from the
+    // bits is still right while the stamp it was built at is the array's.
+    // Every empty array made by the default constructor has stamp 0.
+    std::uint64_t Stamp() const { return stamp_; }
 
     bool operator==(const BitArray& o) const;
     bool operator!=(const BitArray& o) const { return !(*this == o); }
@@ -59,7 +84,14 @@ public:
 
 private:
     void MaskTail();
+    void Restamp();
+    void Empty() noexcept {
+        size_ = 0;
+        stamp_ = 0;
+        words_.clear();
+    }
 
     int size_ = 0;
+    std::uint64_t stamp_ = 0;
     std::vector<std::uint64_t> words_;
 };

@@ -335,6 +335,35 @@ void Mesh::ApplyUVWMap(int type, float utile, float vtile, float wtile, int ufli
     for (std::size_t f = 0; f < d.faces.size(); ++f) d.tvFaces[f].setTVerts(d.faces[f].v[0], d.faces[f].v[1], d.faces[f].v[2]);
 }
 
+namespace {
+// A point placed by tm; one definition, so that a vertex placed again comes
+// out bit for bit as the first placement made it.
+struct Placement {
+    explicit Placement(const Matrix3& tm) : r0(tm.GetRow(0)), r1(tm.GetRow(1)), r2(tm.GetRow(2)), r3(tm.GetRow(3)) {}
+    Point3 operator()(const Point3& p) const {
+        return Point3(p.x * r0.x + p.y * r1.x + p.z * r2.x + r3.x, p.x * r0.y + p.y * r1.y + p.z * r2.y + r3.y,
+                      p.x * r0.z + p.y * r1.z + p.z * r2.z + r3.z);
+    }
+    Point3 r0, r1, r2, r3;
+};
+}  // namespace
+
+bool Mesh::PlaceVerts(int first, const Mesh& source, const Matrix3& tm) {
+    const std::size_t nv = source.data_ ? source.data_->verts.size() : 0;
+    if (first < 0 || static_cast<std::size_t>(first) + nv > Data().verts.size()) return false;
+    if (nv == 0) return true;
+    // The source's storage stays with the source: when this mesh shares it,
+    // Edit gives this mesh a copy, and when source is this mesh each vertex
+    // is read before it is written.
+    const Point3* from = source.data_->verts.data();
+    Storage& d = Edit();
+    const Placement place(tm);
+    Point3* to = d.verts.data() + first;
+    for (std::size_t i = 0; i < nv; ++i) to[i] = place(from[i]);
+    d.InvalidateGeom();
+    return true;
+}
+
 void Mesh::Append(const Mesh& source, const Matrix3* tm, bool flip) {
     // The source stays alive and unchanged even when it is this mesh or
     // shares its storage.
@@ -352,12 +381,7 @@ void Mesh::Append(const Mesh& source, const Matrix3* tm, bool flip) {
     // are the whole cost of combining.
     ReserveFor(d.verts, nv);
     if (tm) {
-        const Point3 r0 = tm->GetRow(0), r1 = tm->GetRow(1), r2 = tm->GetRow(2), r3 = tm->GetRow(3);
-        const auto place = [&](const Point3& p) {
-            return Point3(p.x * r0.x + p.y * r1.x + p.z * r2.x + r3.x, p.x * r0.y + p.y * r1.y + p.z * r2.y + r3.y,
-                          p.x * r0.z + p.y * r1.z + p.z * r2.z + r3.z);
-        };
-        AppendMapped(d.verts, src.verts.data(), nv, place);
+        AppendMapped(d.verts, src.verts.data(), nv, Placement(*tm));
     } else {
         AppendMapped(d.verts, src.verts.data(), nv, [](const Point3& p) { return p; });
     }

@@ -159,6 +159,11 @@ public:
     // nullptr, tm, flip ? COMBINE_FLIP_SECOND : 0) with *this = tmp, but
     // this mesh is not copied: the cost is that of src (amortised).
     void Append(const Mesh& src, const Matrix3* tm = nullptr, bool flip = false);
+    // Overwrites the vertices from first on with src's vertices transformed
+    // by tm, exactly as Append places them; faces and mapping stay. False,
+    // and nothing changed, when src's vertices do not fit from first on.
+    // A mesh sharing its storage gets a copy of its own first.
+    bool PlaceVerts(int first, const Mesh& src, const Matrix3& tm);
 
     // Same vertices, faces and mapping, in the same order.
     bool operator==(const Mesh& o) const;

@@ -1,5 +1,6 @@
 #include "host/refs/Hold.h"
 
+#include "host/foundation/PrefetchLine.h"
 #include "host/refs/Notify.h"
 
 #include <cassert>
@@ -34,6 +35,11 @@ void TellEndAfterThrow(int code) {
     } catch (...) {
     }
 }
+
+// How many records ahead of the one undone or redone are told they come
+// next; the records twice as far ahead are fetched, so that telling them
+// does not wait.
+constexpr std::size_t kUpcoming = 16;
 }  // namespace
 
 RestoreObj::RestoreObj() = default;
@@ -44,6 +50,7 @@ void RestoreObj::EndHold() {}
 WStr RestoreObj::Description() { return WStr(L"---"); }
 int RestoreObj::Execute(int, std::uintptr_t, std::uintptr_t, std::uintptr_t) { return -1; }
 void RestoreObj::TargetDestroyed(ReferenceTarget*) {}
+void RestoreObj::Upcoming(bool) {}
 
 Hold theHold;
 
@@ -195,7 +202,14 @@ void Hold::RunRestore(Records& records, std::size_t begin, std::size_t end) {
     RestoringScope restoring(restoring_);
     std::size_t undone = end;  // records [undone, end) are undone
     try {
-        for (; undone > begin; --undone) records[undone - 1]->Restore(1);
+        for (; undone > begin; --undone) {
+            // The records this far ahead are told they come next, so that an
+            // entry of many records does not wait for memory at each one.
+            const std::size_t i = undone - 1;
+            if (i >= begin + 2 * kUpcoming) PrefetchLine(records[i - 2 * kUpcoming]);
+            if (i >= begin + kUpcoming) records[i - kUpcoming]->Upcoming(true);
+            records[i]->Restore(1);
+        }
     } catch (...) {
         // The record that threw left its part as it was: redo the rest.
         try {
@@ -211,7 +225,11 @@ void Hold::RunRedo(Records& records) {
     RestoringScope restoring(restoring_);
     std::size_t redone = 0;  // records [0, redone) are redone
     try {
-        for (; redone < records.size(); ++redone) records[redone]->Redo();
+        for (; redone < records.size(); ++redone) {
+            if (redone + 2 * kUpcoming < records.size()) PrefetchLine(records[redone + 2 * kUpcoming]);
+            if (redone + kUpcoming < records.size()) records[redone + kUpcoming]->Upcoming(false);
+            records[redone]->Redo();
+        }
     } catch (...) {
         try {
             for (; redone > 0; --redone) records[redone - 1]->Restore(1);

@@ -57,6 +57,9 @@ public:
     // The host tells its records that a target they may name is being
     // destroyed; a record naming it must forget it.
     virtual void TargetDestroyed(ReferenceTarget* target);
+    // A hint that the record is undone (undo) or redone soon: it may ask
+    // for the memory that will take. Changes nothing.
+    virtual void Upcoming(bool undo);
 };
 
 class HOST_API Hold {

@@ -5,6 +5,7 @@
 #include "host/refs/RemapDir.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -277,6 +278,10 @@ public:
             if (ReferenceMaker* m = deps[i]) ClearSlotsTo(m, target);
     }
 
+    static void PrefetchLink(const ReferenceMaker* maker, const ReferenceTarget* target) {
+        maker->PrefetchLink(target);
+    }
+
     static void ClearSlotsTo(ReferenceMaker* maker, ReferenceTarget* target) {
         const int before = HeightBefore(maker);
         ClearLinksTo(maker, target);
@@ -341,6 +346,15 @@ public:
     // change itself dropped it with delete intent.
     void Restore(int) override { Swap(old_, true); }
     void Redo() override { Swap(now_, deleteOld_); }
+    // The swap looks both targets up in the maker's links.
+    void Upcoming(bool) override {
+        if (!maker_) return;
+        for (ReferenceTarget* t : {old_, now_}) {
+            if (!t) continue;
+            t->Prefetch();
+            ReferenceSystem::PrefetchLink(maker_, t);
+        }
+    }
     WStr Description() override { return WStr(L"Reference change"); }
     void TargetDestroyed(ReferenceTarget* t) override {
         if (t == old_) old_ = nullptr;
@@ -614,8 +628,17 @@ private:
 };
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> announcedChanges{0};
+}  // namespace
+
+std::uint64_t ReferenceTarget::AnnouncedChanges() { return announcedChanges.load(std::memory_order_relaxed); }
+
 RefResult ReferenceTarget::NotifyDependents(const Interval& changeInt, PartID partID, RefMessage message,
                                             SClass_ID sclass, BOOL propagate, RefTargetHandle hTarg) {
+    // A plain increment, not a locked one: a locked add would wait for every
+    // memory access in flight, and the reference system runs on one thread.
+    announcedChanges.store(announcedChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (message == REFMSG_TEST_DEPENDENCY) {
         DependencyTestProc test(this, changeInt, partID, message, sclass, propagate, hTarg ? hTarg : this);
         DoEnumDependents(&test);
@@ -701,9 +724,14 @@ RefResult ReferenceTarget::TransferReferences(RefTargetHandle oldTarget, BOOL de
     RefResult result = REF_SUCCEED;
     for (ReferenceMaker* m : oldTarget->Dependents()) {
         if (m == this) continue;  // this target keeps its own reference to oldTarget
+        // The maker's links say how many slots refer to oldTarget: the walk
+        // ends at the last of them, not at the end of a maker of many slots.
+        int remaining = m->LinkCount(oldTarget);
         const int n = m->NumRefs();
-        for (int i = 0; i < n; ++i) {
-            if (m->GetReference(i) != oldTarget || !m->CanTransferReference(i)) continue;
+        for (int i = 0; i < n && remaining > 0; ++i) {
+            if (m->GetReference(i) != oldTarget) continue;
+            --remaining;
+            if (!m->CanTransferReference(i)) continue;
             if (m->ReplaceReference(i, this, 0) != REF_SUCCEED) result = REF_FAIL;
         }
     }

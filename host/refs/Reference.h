@@ -45,6 +45,7 @@
 #include "host/foundation/PrefetchLine.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class ILoad;
@@ -214,6 +215,11 @@ public:
         if (nestHeight_ < 0) nestHeight_ = NestingLevel() + nestBelow_;
         return nestHeight_;
     }
+
+    // How many times any target has told its dependents of anything: what
+    // is built from many targets (a pick index of the scene's nodes) holds
+    // while this count stays.
+    static std::uint64_t AnnouncedChanges();
 
     // Distinct dependents, in the order in which they first referred to this.
     std::vector<ReferenceMaker*> Dependents() const;

@@ -184,6 +184,7 @@ void Scene::Adopt(INode* node) {
 }
 
 void Scene::Append(INode* node) {
+    ++version_;
     const auto at = order_.emplace_hint(order_.end(), nextPlace_, node);
     try {
         bool inserted = false;
@@ -200,6 +201,7 @@ void Scene::Append(INode* node) {
 
 void Scene::PutBack(INode* node, Place place) {
     if (Contains(node)) return;
+    ++version_;
     // A place is never given twice; should it be taken all the same, the
     // node goes last rather than nowhere.
     auto [at, placed] = order_.emplace(place, node);
@@ -220,6 +222,7 @@ void Scene::PutBack(INode* node, Place place) {
 bool Scene::TakeOut(const INode* node) {
     const Order::iterator* found = places_.Find(node);
     if (!found) return false;
+    ++version_;
     const Order::iterator at = *found;
     const bool last = std::next(at) == order_.end();
     order_.erase(at);
@@ -326,4 +329,7 @@ void Scene::SwapNodes(Scene& other) noexcept {
     std::swap(nextPlace_, other.nextPlace_);
     std::swap(byIndex_, other.byIndex_);
     std::swap(byIndexValid_, other.byIndexValid_);
+    // Both scenes hold other nodes now: what was built from them is stale.
+    ++version_;
+    ++other.version_;
 }

@@ -21,6 +21,7 @@
 
 #include "host/foundation/HostExport.h"
 #include "host/foundation/PointerMap.h"
+#include "host/scene/NodeBoxIndex.h"
 
 #include <cstdint>
 #include <map>
@@ -58,6 +59,10 @@ public:
     // Exchanges every node with other's (their order and places), allocating
     // nothing. Only for scenes no undo record names (after theHold.Reset()).
     void SwapNodes(Scene& other) noexcept;
+    // Changes with every node that enters or leaves the scene.
+    std::uint64_t Version() const { return version_; }
+    // The index of the nodes' world boxes that the node pick keeps.
+    NodeBoxIndex& PickIndex() { return pickIndex_; }
 
 private:
     class NodeRestore;
@@ -86,4 +91,6 @@ private:
     // The live records naming this scene, each knowing its place here: a
     // node made or deleted under the hold adds one without a look-up.
     std::vector<NodeRestore*> records_;
+    std::uint64_t version_ = 0;
+    NodeBoxIndex pickIndex_;
 };

@@ -1,11 +1,15 @@
 #include "host/foundation/AngAxis.h"
 #include "host/foundation/Quat.h"
+#include "host/refs/Hold.h"
 #include "host/scene/INode.h"
 #include "host/scene/KeyedMatrix3Control.h"
 #include "host/viewport/SubObjAxisCollector.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -147,6 +151,66 @@ TEST_F(ComponentTransformsTest, WhichComponentsMove) {
     composite->CompositeBase::Scale(0, doubled, axes, twice, 1);
     EXPECT_NEAR(PartTM(*composite, 0).GetRow(0).Length(), 2.0f, 1e-4f);
     EXPECT_TRUE(PartTM(*composite, 2).GetTrans().Equals(Point3(0, 0, 2)));
+}
+
+// A drag step moves exactly the components whose flags say selected, however
+// the flags came to be: through SelectOp in and out of index order, written
+// directly (as derived classes may), replaced whole, or put back by undo and
+// redo. Each step moves by one unit, so a component's height counts the
+// steps it was selected for.
+TEST_F(ComponentTransformsTest, EachStepMovesTheComponentsTheFlagsSelect) {
+    EditableComposite* composite = MakeComposite();
+    constexpr int kParts = 70;  // across a word of flags
+    for (int i = 0; i < kParts; ++i) AddPart(*composite, new Solid(), L"P");
+    IComponent& parts = *composite;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    BitArray saved;
+    const Step steps[] = {
+        {"select in order", [&] { for (int i : {2, 5, 66}) parts.SelectOp(i, 1); }},
+        {"select below the last", [&] { parts.SelectOp(1, 1); }},
+        {"deselect the last", [&] { parts.SelectOp(66, 0); }},
+        {"deselect in the middle", [&] { parts.SelectOp(2, 0); }},
+        {"select again", [&] { parts.SelectOp(5, 1); }},
+        {"written directly", [&] { composite->selBits.Set(69); composite->selBits.Clear(1); }},
+        {"kept aside", [&] { saved = composite->selBits; }},
+        {"cleared", [&] { parts.ClearSelection(); }},
+        {"put back whole", [&] { composite->selBits = saved; }},
+        {"selected in a hold", [&] {
+             theHold.Begin();
+             parts.SelectOp(10, 1);
+             parts.SelectOp(5, 0);
+             theHold.Accept(L"Select");
+         }},
+        {"undone", [&] { theHold.Undo(); }},
+        {"redone", [&] { theHold.Redo(); }},
+        {"every flag", [&] { composite->selBits.SetAll(); }},
+        {"resized", [&] { composite->selBits.SetSize(40, true); }},
+    };
+    std::vector<int> height(kParts, 0);
+    Matrix3 parent, axes;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int i = 0; i < kParts; ++i)
+            if (composite->IsSubObjSelected(i)) ++height[static_cast<std::size_t>(i)];
+        Point3 up(0, 0, 1);
+        composite->Move(0, parent, axes, up);
+        for (int i = 0; i < kParts; ++i)
+            ASSERT_NEAR(PartTM(*composite, i).GetTrans().z, static_cast<float>(height[static_cast<std::size_t>(i)]),
+                        1e-4f)
+                << i;
+        // The gizmo reports the same components, in index order.
+        SubObjAxisCollector gizmo;
+        composite->GetSubObjectCenters(&gizmo, 0, nullptr, nullptr);
+        std::vector<int> reported, selected;
+        for (const auto& c : gizmo.centers) reported.push_back(c.id);
+        for (int i = 0; i < kParts; ++i)
+            if (composite->IsSubObjSelected(i)) selected.push_back(i);
+        EXPECT_EQ(reported, selected);
+    }
 }
 
 // A keyed component dragged while animating gets a key at the drag's time.

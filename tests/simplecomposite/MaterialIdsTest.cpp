@@ -261,6 +261,29 @@ TEST_F(MaterialIdsTest, ASharedMeshGetsOnePipeline) {
     EXPECT_EQ(CombinedIDs(*composite), IdSet{2});
 }
 
+// The first ID of a composite of bare meshes gives each its pipeline in its
+// own slot: the composite's slots are read a few times per component, not
+// searched for every other reference to each mesh.
+TEST_F(MaterialIdsTest, EachPipelineTakesItsOwnSlot) {
+    struct Counting : MtlComposite {
+        using MtlComposite::GetReference;
+        ReferenceTarget* GetReference(int i) override {
+            ++reads;
+            return MtlComposite::GetReference(i);
+        }
+        int reads = 0;
+    };
+    auto* composite = new Counting();
+    MakeNode(composite, L"Block");
+    constexpr int kParts = 400;
+    for (int i = 0; i < kParts; ++i) AppendComponent(*composite, CreateNewTriObject(), 2.0f * i, nullptr);
+    composite->reads = 0;
+    EXPECT_TRUE(Api(*composite).SetMtlID(nullptr, 3));
+    EXPECT_LT(composite->reads, 20 * kParts);
+    for (int i = 0; i < kParts; ++i) ASSERT_NE(ModifierOf(Part(*composite, i)), nullptr) << i;
+    EXPECT_EQ(Gather(*composite), IdSet{3});
+}
+
 // Hidden components give no ID and are given none.
 TEST_F(MaterialIdsTest, HiddenComponentsAreLeftOut) {
     MtlComposite* composite = Make({{1}, {8}});

@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <new>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -284,6 +287,68 @@ TEST(BitArrayTest, CopyAndCompare) {
     EXPECT_EQ(c, a);
     c.SetSize(101, true);
     EXPECT_NE(c, a);
+}
+
+// Every change gives a new stamp, including one that sets a bit already
+// set; a copy holds the original's bits and stamp until either changes.
+TEST(BitArrayTest, StampNamesTheBits) {
+    BitArray a(100);
+    std::vector<std::uint64_t> seen{a.Stamp()};
+    const auto changed = [&](const char* what) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), a.Stamp()), 0) << what;
+        seen.push_back(a.Stamp());
+    };
+    a.Set(7);
+    changed("Set");
+    a.Set(7);
+    changed("Set again");
+    a.Clear(7);
+    changed("Clear");
+    a.SetAll();
+    changed("SetAll");
+    a.ClearAll();
+    changed("ClearAll");
+    a.SetSize(200, true);
+    changed("SetSize");
+
+    BitArray b(a);
+    EXPECT_EQ(b.Stamp(), a.Stamp());
+    b.Set(3);
+    EXPECT_NE(b.Stamp(), a.Stamp());
+    b = a;
+    EXPECT_EQ(b.Stamp(), a.Stamp());
+    BitArray moved(std::move(b));
+    EXPECT_EQ(moved.Stamp(), a.Stamp());
+    EXPECT_EQ(moved, a);
+    // The emptied array is an empty one, and keeps no stamp of those bits.
+    EXPECT_EQ(b.GetSize(), 0);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(b.Stamp(), 0u);
+    b = std::move(moved);
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(b.Stamp(), a.Stamp());
+    EXPECT_EQ(moved.Stamp(), 0u);  // NOLINT(bugprone-use-after-move)
+    // A move never allocates, so the classes holding bit arrays (shapes,
+    // meshes) keep moves that cannot fail.
+    static_assert(std::is_nothrow_move_constructible_v<BitArray>);
+    static_assert(std::is_nothrow_move_assignable_v<BitArray>);
+
+    // Outside the array nothing changes, and the stamp stays.
+    const std::uint64_t before = a.Stamp();
+    a.Set(-1);
+    a.Clear(500);
+    EXPECT_EQ(a.Stamp(), before);
+}
+
+// NextSet finds the lowest set bit at or above a start, across words.
+TEST(BitArrayTest, NextSet) {
+    BitArray bits(300);
+    for (int i : {0, 63, 64, 200, 299}) bits.Set(i);
+    struct Case {
+        int from, next;
+    } cases[] = {{-5, 0}, {0, 0}, {1, 63}, {64, 64}, {65, 200}, {201, 299}, {299, 299}, {300, -1}, {1000, -1}};
+    for (const Case& c : cases) EXPECT_EQ(bits.NextSet(c.from), c.next) << c.from;
+    EXPECT_EQ(BitArray().NextSet(0), -1);
+    EXPECT_EQ(BitArray(64).NextSet(0), -1);
 }
 
 // ---- NameTab ----------------------------------------------------------------

@@ -681,6 +681,33 @@ TEST(TransferReferencesTest, LoopAndBadArguments) {
     EXPECT_EQ(loopy->TransferReferences(loopy), REF_FAIL);
 }
 
+// The transfer reads a maker's slots only up to its last reference to the
+// old target, whatever the number of slots after it.
+TEST(TransferReferencesTest, StopsAtTheLastReferringSlot) {
+    struct Counting : TestMaker {
+        explicit Counting(int slots) : TestMaker(slots) {}
+        ReferenceTarget* GetReference(int i) override {
+            ++reads;
+            return TestMaker::GetReference(i);
+        }
+        int reads = 0;
+    };
+    constexpr int kSlots = 10000;
+    Counting maker(kSlots);
+    auto* oldT = new TestTarget();
+    auto* newT = new TestTarget();
+    auto* other = new TestTarget();
+    maker.ReplaceReference(3, oldT);
+    maker.ReplaceReference(7, oldT);
+    maker.ReplaceReference(9, other);
+    maker.reads = 0;
+    EXPECT_EQ(newT->TransferReferences(oldT, 1), REF_SUCCEED);
+    EXPECT_EQ(maker.GetReference(3), newT);
+    EXPECT_EQ(maker.GetReference(7), newT);
+    EXPECT_EQ(maker.GetReference(9), other);
+    EXPECT_LT(maker.reads, 100);
+}
+
 // A maker that refuses transfer for a slot keeps its reference.
 TEST(TransferReferencesTest, CanTransferReferenceHonoured) {
     struct Refusing : TestMaker {
