@@ -21,6 +21,7 @@
 // Defined here as well, so that the DLL exports it: a plug-in that binds
 // it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
 constexpr int SimpleComposite::kExtractAhead;
+constexpr std::size_t SimpleComposite::kMaxChanged;
 
 namespace {
 constexpr int kFlagGrowth = 64;  // the flag arrays grow in whole steps of this many bits
