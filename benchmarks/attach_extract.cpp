@@ -22,6 +22,8 @@
 #include "host/scene/Scene.h"
 #include "simplecomposite/SimpleComposite.h"
 
+#include "SteadyHeap.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,32 +33,14 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #if defined(__unix__)
 #include <sys/resource.h>
 #endif
 
 namespace {
 
-// Every size is timed on a heap in the same state. By default glibc gives
-// freed memory at the top of its heap back to the system past a threshold
-// that follows the largest block freed so far: what one iteration at 10^5
-// components frees passes it, so the next iteration's edit faults its new
-// memory in afresh, while at 10^3 and 10^4 the freed memory stays and is
-// reused. The sizes would not be compared on equal terms. A long-running
-// host keeps its heap the same way; the page faults of the timed edit are
-// still counted and reported (the "faults" counter).
-[[maybe_unused]] const bool kSteadyHeap = [] {
-#if defined(__GLIBC__)
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-#endif
-    return true;
-}();
-
-// Minor page faults of this process so far (0 where unknown).
+// Minor page faults of this process so far (0 where unknown); the timed
+// edit's are reported as the "faults" counter.
 long PageFaults() {
 #if defined(__unix__)
     rusage usage{};

@@ -16,6 +16,7 @@
 //   inside a hold, 10^5 against 10^4 (goal: at most 15 each).
 // Rows whose operation consumes its input build it afresh, untimed.
 #include "BenchmarkPair.h"
+#include "SteadyHeap.h"
 #include "component/ComponentIterator.h"
 #include "host/app/CoreInterface.h"
 #include "host/graphics/DisplayFlags.h"
@@ -35,23 +36,7 @@
 
 #include <functional>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
-
-// Every size is timed on a heap in the same state: glibc would otherwise
-// give the memory that the largest size frees back to the system, and that
-// size alone would fault its memory in afresh at every iteration (see
-// attach_extract.cpp).
-[[maybe_unused]] const bool kSteadyHeap = [] {
-#if defined(__GLIBC__)
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-#endif
-    return true;
-}();
 
 Scene& TheScene() { return GetCOREInterface()->GetScene(); }
 

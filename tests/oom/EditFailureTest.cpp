@@ -68,7 +68,14 @@ int ListedOfBuild(int count) {
     return listed;
 }
 
-class EditFailure : public OomEditTest {};
+class EditFailure : public OomEditTest {
+protected:
+    // The tear-down of a scenario that opened the parameters.
+    void CloseParametersAndTearDown() {
+        if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
+        TearDownScene();
+    }
+};
 
 // Columns that fill the rows' room exactly: the next one grows both.
 constexpr int kFullRows = 128;
@@ -205,9 +212,6 @@ TEST_F(EditFailure, UndoAndRedoOfAnAdd) {
     EXPECT_GT(total, 0);
 }
 
-}  // namespace
-
-namespace {
 
 Object* Box(int) { return CreateBoxObject(1, 1, 1); }
 Object* Square(int i) { return SplineWithIDs(1, 2, 3, static_cast<MtlID>(4 + i % 3)); }
@@ -331,10 +335,7 @@ TEST_F(EditFailure, CloningTenSelectedOfAHundred) {
                 }
                 ExpectUsable(k, before);
             },
-            [&] {
-                if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
-                TearDownScene();
-            },
+            [&] { CloseParametersAndTearDown(); },
         });
         EXPECT_GT(total, 0);
     }
@@ -713,9 +714,6 @@ TEST_F(EditFailure, LeafSetMtlIDWithADependentThatAllocates) {
     });
 }
 
-}  // namespace
-
-namespace {
 
 class PanelFailure : public OomEditTest {
 protected:
@@ -848,9 +846,6 @@ TEST_F(PanelFailure, GivingTheSelectionAnIDAtObjectLevel) {
     });
 }
 
-}  // namespace
-
-namespace {
 
 Scene& TheScene() { return GetCOREInterface()->GetScene(); }
 
@@ -928,18 +923,12 @@ TEST_F(EditFailure, ExtractingTheSelectedComponents) {
                 block->EndEditParams(GetEditingInterface(), 1);
                 ExpectUsable(k, before);
             },
-            [&] {
-                if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
-                TearDownScene();
-            },
+            [&] { CloseParametersAndTearDown(); },
         });
         EXPECT_GT(total, 0);
     }
 }
 
-}  // namespace
-
-namespace {
 
 // The edits of the open parameters that open their own entry: the Delete
 // key and a selection made in the list. A failure leaves no entry and the
@@ -980,10 +969,7 @@ TEST_F(EditFailure, DeletingAndSelectingWithTheParametersOpen) {
                 block->EndEditParams(GetEditingInterface(), 1);
                 ExpectUsable(k, before);
             },
-            [&] {
-                if (SimpleComposite::ip && block) block->EndEditParams(GetEditingInterface(), 1);
-                TearDownScene();
-            },
+            [&] { CloseParametersAndTearDown(); },
         });
         EXPECT_GT(total, 0);
     }
