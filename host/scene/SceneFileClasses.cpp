@@ -1,6 +1,8 @@
 #include "host/scene/SceneFileClasses.h"
 
 #include "host/objects/DerivedObject.h"
+#include "host/objects/Modifier.h"
+#include "host/refs/ClassDesc.h"
 #include "host/objects/ExtrudeModifier.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
@@ -39,11 +41,42 @@ Builtin BuiltinOf(SClass_ID super, const Class_ID& id) {
     return Builtin::None;
 }
 
-WStr ClassText(SClass_ID super, const Class_ID& id) {
+WStr SuperClassText(SClass_ID super) {
+    struct Named {
+        SClass_ID id;
+        const wchar_t* name;
+    };
+    static const Named kNames[] = {
+        {NODE_SUPER_CLASS_ID, L"Node"},
+        {GEN_DERIVOB_CLASS_ID, L"Derived Object"},
+        {GEOMOBJECT_CLASS_ID, L"Geometric Object"},
+        {SHAPE_CLASS_ID, L"Shape"},
+        {OSM_CLASS_ID, L"Object-Space Modifier"},
+        {REF_TARGET_CLASS_ID, L"Reference Target"},
+        {CTRL_MATRIX3_CLASS_ID, L"Matrix3 Controller"},
+    };
     WStr s;
-    s.printf(L"class (0x%08lX, 0x%08lX) of super class 0x%lX", id.PartA(), id.PartB(), super);
+    for (const Named& n : kNames)
+        if (n.id == super) {
+            s.printf(L"%ls (0x%lX)", n.name, super);
+            return s;
+        }
+    s.printf(L"0x%lX", super);
     return s;
 }
+
+WStr NamedClassText(ClassDesc* desc, SClass_ID super, const Class_ID& id) {
+    WStr s;
+    const wchar_t* name = desc ? desc->ClassName() : nullptr;
+    if (name && *name)
+        s.printf(L"class \"%ls\" (0x%08lX, 0x%08lX) of super class %ls", name, id.PartA(), id.PartB(),
+                 SuperClassText(super).data());
+    else
+        s.printf(L"class (0x%08lX, 0x%08lX) of super class %ls", id.PartA(), id.PartB(), SuperClassText(super).data());
+    return s;
+}
+
+WStr ClassText(SClass_ID super, const Class_ID& id) { return NamedClassText(nullptr, super, id); }
 
 WStr ObjectText(int index) {
     WStr s;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class ClassDesc;
 class ReferenceTarget;
 
 namespace TavloSceneFile {
@@ -29,6 +30,11 @@ WStr Printf(const wchar_t* format, Args... args) {
     return s;
 }
 
+// "Shape (0x40)"; the number alone for a super class the host does not name.
+WStr SuperClassText(SClass_ID super);
+// "class (0x0F00D001, 0x00000007) of super class Shape (0x40)", with the
+// name desc gives the class after "class" when there is a desc.
+WStr NamedClassText(ClassDesc* desc, SClass_ID super, const Class_ID& id);
 WStr ClassText(SClass_ID super, const Class_ID& id);
 WStr ObjectText(int index);
 

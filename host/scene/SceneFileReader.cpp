@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace TavloSceneFile {
@@ -80,15 +81,18 @@ public:
                 res = ReadScene();
                 if (res == IO_OK) res = Restore();
                 // While every loaded object is still kept from deletion.
-                if (res == IO_OK && (res = iload_.RunPostLoadCallbacks()) != IO_OK)
-                    res = FailFrom(res, WStr(L"the end of the load"));
+                if (res == IO_OK && (res = iload_.RunPostLoadCallbacks()) != IO_OK) {
+                    const WStr& inner = iload_.ErrorMessage();
+                    res = FailAs(LoadProblem::Other, inner.isNull() ? WStr(L"the end of the load failed")
+                                                                    : WStr(L"the end of the load: ") + inner);
+                }
                 // The new scene is made apart; the open one changes only once
                 // nothing can fail any more.
                 if (res == IO_OK) Stage();
+            } catch (const std::bad_alloc& e) {
+                res = FailAs(LoadProblem::OutOfMemory, Printf(L"loading stopped: %ls", WStr::FromUtf8(e.what()).data()));
             } catch (const std::exception& e) {
-                WStr what;
-                what.printf(L"loading stopped: %ls", WStr::FromUtf8(e.what()).data());
-                res = Fail(what);
+                res = FailAs(LoadProblem::Other, Printf(L"loading stopped: %ls", WStr::FromUtf8(e.what()).data()));
             }
             if (res != IO_OK) return res;
         }
@@ -100,24 +104,95 @@ public:
         return IO_OK;
     }
 
-    const WStr& Message() const { return message_; }
+    const LoadFailure& Failure() const { return failure_; }
 
 private:
-    IOResult Fail(const WStr& message) {
-        if (message_.isNull()) message_ = message;
+    // Records the first reason of a failure, a fault of the data found at
+    // byte at, and answers IO_ERROR.
+    IOResult FailAt(std::size_t at, const WStr& message) {
+        if (failure_.detail.isNull()) {
+            failure_.problem = LoadProblem::Damaged;
+            failure_.at = at;
+            failure_.detail = message;
+        }
         return IO_ERROR;
     }
-    // The stream's own reason when it has one, else message.
+    // A fault found where the stream stands.
+    IOResult Fail(const WStr& message) { return FailAt(iload_.Position(), message); }
+    // A fault of an object found once the objects were read, at the byte its chunk starts.
+    IOResult FailIn(std::int32_t object, const WStr& message) { return FailAt(ObjectOffset(object), message); }
+    IOResult FailAs(LoadProblem problem, const WStr& message) {
+        if (failure_.detail.isNull()) {
+            failure_.problem = problem;
+            failure_.detail = message;
+        }
+        return IO_ERROR;
+    }
+    // The stream's own reason, where it found it, when it has one, else context.
     IOResult FailFrom(IOResult res, const WStr& context) {
         if (res == IO_OK || res == IO_END) res = IO_ERROR;
         const WStr& inner = iload_.ErrorMessage();
-        Fail(inner.isNull() ? context : context + WStr(L": ") + inner);
+        if (inner.isNull())
+            Fail(context);
+        else
+            FailAt(iload_.FailedAt(), context + WStr(L": ") + inner);
         return res;
     }
 
+    // Where object index's chunk starts: found again by walking the scene's
+    // chunks, which were all read by then (only a failure asks).
+    std::size_t ObjectOffset(std::int32_t index) const {
+        std::size_t at = sceneAt_;
+        const std::size_t end = sceneEnd_;
+        std::int32_t seen = 0;
+        while (end - at >= 6) {
+            const unsigned char* p = start_ + at;
+            const auto id = static_cast<USHORT>(p[0] | (p[1] << 8));
+            const std::size_t length = static_cast<std::size_t>(p[2]) | static_cast<std::size_t>(p[3]) << 8 |
+                                       static_cast<std::size_t>(p[4]) << 16 | static_cast<std::size_t>(p[5]) << 24;
+            if (id == kObjectChunk && seen++ == index) return at;
+            if (length > end - at - 6) break;
+            at += 6 + length;
+        }
+        return sceneAt_;
+    }
+
+    // What the data begins with, when it is not a scene.
+    IOResult FailNotScene() {
+        failure_.problem = LoadProblem::NotSceneFile;
+        const WStr& inner = iload_.ErrorMessage();
+        if (iload_.RemainingInChunk() == 0 && iload_.OpenChunks() == 0)
+            failure_.detail = WStr(L"it is empty");
+        else if (!inner.isNull())
+            failure_.detail = inner;
+        else
+            failure_.detail = Printf(L"its first chunk is 0x%04X; a scene file's is 0x%04X",
+                                     static_cast<unsigned>(iload_.CurChunkID()), static_cast<unsigned>(kSceneChunk));
+        return IO_ERROR;
+    }
+
     IOResult ReadScene() {
-        if (iload_.OpenChunk() != IO_OK || iload_.CurChunkID() != kSceneChunk)
-            return FailFrom(IO_ERROR, WStr(L"this is not a scene file"));
+        start_ = iload_.Unread() ? iload_.Unread() - iload_.Position() : nullptr;
+        const std::size_t begin = iload_.Position();
+        const std::size_t left = iload_.RemainingInChunk();
+        const unsigned char* head = iload_.Unread();
+        const bool sceneHeader = head && left >= 2 && static_cast<USHORT>(head[0] | (head[1] << 8)) == kSceneChunk;
+        if (iload_.OpenChunk() != IO_OK) {
+            if (!sceneHeader) return FailNotScene();
+            // A scene that claims more than the data holds: the file was cut off.
+            if (left >= 6) {
+                const std::size_t length = static_cast<std::size_t>(head[2]) | static_cast<std::size_t>(head[3]) << 8 |
+                                           static_cast<std::size_t>(head[4]) << 16 |
+                                           static_cast<std::size_t>(head[5]) << 24;
+                return FailAt(begin + left,
+                              Printf(L"the data ends there, %llu bytes before its scene does",
+                                     static_cast<unsigned long long>(length + 6 - left)));
+            }
+            return FailFrom(IO_ERROR, WStr(L"the scene"));
+        }
+        if (iload_.CurChunkID() != kSceneChunk) return FailNotScene();
+        sceneAt_ = iload_.Position();
+        sceneEnd_ = sceneAt_ + iload_.RemainingInChunk();
         // Room for as many objects as a file of the host's controllers (the
         // smallest common object, 94 bytes) would hold; a file of smaller
         // ones grows the list as it goes. Bounded by the file's size.
@@ -131,7 +206,12 @@ private:
                 unsigned long read = 0;
                 if ((res = iload_.Read(&version, sizeof version, &read)) != IO_OK)
                     return FailFrom(res, WStr(L"the scene's version"));
-                if (version < 1 || version > kVersion)
+                if (version > kVersion) {
+                    failure_.version = version;
+                    return FailAs(LoadProblem::NewerVersion,
+                                  Printf(L"the scene file has version %d; this host reads version %d", version, kVersion));
+                }
+                if (version < 1)
                     return Fail(Printf(L"the scene file has version %d; this host reads version %d", version, kVersion));
                 versionSeen = true;
             } else if (iload_.CurChunkID() == kObjectChunk) {
@@ -239,10 +319,12 @@ private:
             case Builtin::RenderParams: entry.object = new ShapeRenderParams(); break;
             case Builtin::None: {
                 ClassDesc* desc = ClassDirectory::Get().Find(super, id);
-                if (!desc) return Fail(who + WStr(L" is of an unknown ") + ClassText(super, id));
+                if (!desc) return FailUnknownClass(who, super, id);
                 // A descriptor answers its new object as a ReferenceTarget.
                 entry.object = static_cast<ReferenceTarget*>(desc->Create(1));
-                if (!entry.object) return Fail(who + WStr(L" could not be made: its ") + ClassText(super, id));
+                if (!entry.object)
+                    return FailAs(LoadProblem::Other, who + WStr(L" could not be made by the descriptor of its ") +
+                                                          NamedClassText(desc, super, id));
                 break;
             }
         }
@@ -250,6 +332,17 @@ private:
         // failure, taken away again.
         entry.object->SetAFlag(A_LOCK_TARGET);
         return IO_OK;
+    }
+
+    IOResult FailUnknownClass(Who who, SClass_ID super, const Class_ID& id) {
+        if (!failure_.detail.isNull()) return IO_ERROR;
+        // A descriptor of the class under another super class names it.
+        ClassDesc* other = ClassDirectory::Get().Find(id);
+        failure_.what = NamedClassText(other, super, id);
+        if (other)
+            failure_.what += Printf(L", whose descriptor is registered for super class %ls only",
+                                    SuperClassText(other->SuperClassID()).data());
+        return FailAs(LoadProblem::UnknownClass, who + WStr(L" is of that class"));
     }
 
     IOResult ReadData(Loaded& entry, Who who) {
@@ -563,7 +656,7 @@ private:
                     const std::int32_t target = refs[top.next++];
                     if (target == kNone) continue;
                     if (target < 0 || target >= count)
-                        return Fail(ObjectText(top.object) +
+                        return FailIn(top.object, ObjectText(top.object) +
                                     Printf(L" refers to object %d, which is not in the file", target));
                     std::int32_t& by = namedBy[static_cast<std::size_t>(target)];
                     if (by != top.object) {
@@ -572,7 +665,7 @@ private:
                     }
                     int& seen = height[static_cast<std::size_t>(target)];
                     if (seen == kOpen)
-                        return Fail(ObjectText(top.object) +
+                        return FailIn(top.object, ObjectText(top.object) +
                                     Printf(L" cannot refer to object %d: the reference would close a loop", target));
                     if (seen == 0 && loaded_[static_cast<std::size_t>(target)].refsCount == 0) {
                         // Refers to nothing (a controller, a mesh): done at once.
@@ -592,7 +685,7 @@ private:
                 // Everything it refers to is done: its height is theirs and one.
                 const int h = top.below + 1;
                 if (h > kMaxDepth)
-                    return Fail(ObjectText(top.object) +
+                    return FailIn(top.object, ObjectText(top.object) +
                                 Printf(L" stands on references nested more than %d deep", kMaxDepth));
                 height[static_cast<std::size_t>(top.object)] = h;
                 order.push_back(top.object);
@@ -649,30 +742,30 @@ private:
                 const Who who{i};
                 const int slots = entry.object->NumRefs();
                 if (!growing && done >= slots)
-                    return Fail(who + Printf(L" has a reference in slot %d, but only %d slots", done, slots));
+                    return FailIn(who.index, who + Printf(L" has a reference in slot %d, but only %d slots", done, slots));
                 const std::int32_t target = refs[static_cast<std::size_t>(done)];
                 // What it refers to was restored first and nothing refers to
                 // it yet: the chain it would make is its own.
                 ReferenceTarget* held = loaded_[static_cast<std::size_t>(target)].object;
                 if (held && held->NestingHeight() + entry.object->NestingLevel() > kMaxNestingLevels)
-                    return Fail(who + Printf(L" cannot hold object %d in its slot %d: objects would be nested more "
+                    return FailIn(who.index, who + Printf(L" cannot hold object %d in its slot %d: objects would be nested more "
                                              L"than %d levels deep",
                                              target, done, kMaxNestingLevels));
-                return Fail(who + Printf(L" cannot hold object %d in its slot %d", target, done));
+                return FailIn(who.index, who + Printf(L" cannot hold object %d in its slot %d", target, done));
             }
         }
         for (std::int32_t i = 0; i < count; ++i) {
             Loaded& entry = loaded_[static_cast<std::size_t>(i)];
             if (entry.parent == kNone) continue;
             const Who who{i};
-            if (entry.kind != Builtin::Node) return Fail(who + WStr(L" is not a node but has a parent"));
+            if (entry.kind != Builtin::Node) return FailIn(who.index, who + WStr(L" is not a node but has a parent"));
             if (entry.parent < 0 || entry.parent >= count ||
                 loaded_[static_cast<std::size_t>(entry.parent)].kind != Builtin::Node)
-                return Fail(who + Printf(L" has a parent (%d) that is not a node of the file", entry.parent));
+                return FailIn(who.index, who + Printf(L" has a parent (%d) that is not a node of the file", entry.parent));
             auto* node = static_cast<INode*>(entry.object);
             auto* parent = static_cast<INode*>(loaded_[static_cast<std::size_t>(entry.parent)].object);
             parent->AttachChild(node);
-            if (node->GetParentNode() != parent) return Fail(who + WStr(L" would be its own ancestor"));
+            if (node->GetParentNode() != parent) return FailIn(who.index, who + WStr(L" would be its own ancestor"));
         }
         // Node chains (no loops now) no deeper than references may nest.
         std::vector<int> level(static_cast<std::size_t>(count), 0);
@@ -689,7 +782,7 @@ private:
             int at = j == kNone ? 0 : level[static_cast<std::size_t>(j)];
             for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
                 if (++at > kMaxDepth)
-                    return Fail(ObjectText(*c) + Printf(L" has more than %d ancestors", kMaxDepth - 1));
+                    return FailIn(*c, ObjectText(*c) + Printf(L" has more than %d ancestors", kMaxDepth - 1));
                 level[static_cast<std::size_t>(*c)] = at;
             }
         }
@@ -698,7 +791,7 @@ private:
         for (std::int32_t i = 0; i < count; ++i) {
             const auto at = static_cast<std::size_t>(i);
             if (loaded_[at].kind != Builtin::Node && namedBy[at] == kNone)
-                return Fail(ObjectText(i) + WStr(L" is used by nothing in the scene"));
+                return FailIn(i, ObjectText(i) + WStr(L" is used by nothing in the scene"));
         }
         return IO_OK;
     }
@@ -781,15 +874,19 @@ private:
     // Per object whose references were put back (in that order): how far its
     // list got; every slot named before that position was restored.
     std::vector<std::pair<std::int32_t, int>> restored_;
-    WStr message_;
+    LoadFailure failure_;
+    // The stream's first byte, and where the scene chunk's data lies in it.
+    const unsigned char* start_ = nullptr;
+    std::size_t sceneAt_ = 0;
+    std::size_t sceneEnd_ = 0;
 };
 
 }  // namespace
 
-IOResult Read(ILoad& iload, Scene& scene, WStr& message) {
+IOResult Read(ILoad& iload, Scene& scene, LoadFailure& failure) {
     Reader reader(iload);
     const IOResult res = reader.Run(scene);
-    message = reader.Message();
+    if (res != IO_OK) failure = reader.Failure();
     return res;
 }
 

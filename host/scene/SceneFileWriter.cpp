@@ -137,13 +137,16 @@ private:
             ClassDesc* desc = ClassDirectory::Get().Find(super, t->ClassID());
             if (!desc) desc = ClassDirectory::Get().Find(t->ClassID());
             if (!desc) {
-                // Named by its class: the index means nothing to the user,
-                // the class tells a plug-in which descriptor it did not register.
-                WStr name;
-                t->GetClassName(name);
-                return isave_.Fail(WStr(L"a \"") + name + WStr(L"\" cannot be saved: no class descriptor makes its ") +
-                                   ClassText(super, t->ClassID()) +
-                                   WStr(L"; register one for the class, with the super class the object reports"));
+                // Named by its class ID: the object's own name may be its base
+                // class's, and the index means nothing to the user. The advice
+                // is what the lookup above needs: the class ID, under any super class.
+                const Class_ID id = t->ClassID();
+                return isave_.Fail(Printf(
+                    L"an object of class ID (0x%08lX, 0x%08lX), super class %ls, cannot be saved: no plug-in "
+                    L"registered a class descriptor for that class ID. Register the plug-in's descriptor "
+                    L"(ClassDirectory::Get().Register) before saving: a descriptor whose ClassID() answers "
+                    L"(0x%08lX, 0x%08lX) is found whatever super class it reports",
+                    id.PartA(), id.PartB(), SuperClassText(super).data(), id.PartA(), id.PartB()));
             }
             super = desc->SuperClassID();
         }
