@@ -22,7 +22,9 @@ public:
     // Adds the IDs in use to ids (not emptied first) and answers their number;
     // sets incomplete when some part could not report its IDs.
     virtual int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) = 0;
-    // Gives the whole object id; answers whether it took it.
+    // Gives the whole object id; answers whether it took it (a composite
+    // refuses only when reached through composites nested deeper than
+    // kMaxNestingLevels, 64; a leaf always takes it).
     virtual bool SetMtlID(ModContext* mc, unsigned short id) = 0;
 
 protected:
