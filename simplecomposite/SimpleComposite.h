@@ -5,8 +5,10 @@
 // hole (a null object or controller) and component numbers never change.
 #pragma once
 
-#include "component/ComponentRecords.h"
+#include "component/CompositeIteratorBase.h"
 #include "compositebase/CompositeBase.h"
+#include "host/objects/Object.h"
+#include "host/scene/Control.h"
 #include "simplecomposite/ComponentBoxTree.h"
 #include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
@@ -29,13 +31,15 @@
 
 class CommandMode;
 class GenSubObjType;
-class CompositeLoadFixUp;
 class IObjParam;
 class SetXFormPacket;
 class SubObjAxisCallback;
 class XFormModes;
 struct ComponentDisplayItem;
 struct NotifyInfo;
+namespace tavlo {
+class ComponentTable;
+}  // namespace tavlo
 
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
@@ -51,14 +55,6 @@ constexpr int kPickCullMargin = 5;
 class COMPOSITE_API SimpleComposite : public CompositeBase,
                                       public TavloSDK::Graphics::IObjectDisplay,
                                       public ICompositeSubMtlAPI {
-    friend class AssignedMtlIDRestore;
-    friend class CompositeLoadFixUp;
-    friend class OpAdditionRestore;
-    friend class OpSelectionRestore;
-    friend class ToggleHiddenRestore;
-    friend class SimpleCompositeIterator;
-    friend class SimpleCompositeReverseIterator;
-
 public:
     // The editing interface while a composite's parameters are open, else null.
     static IObjParam* ip;
@@ -433,17 +429,16 @@ protected:
     CompositeDeleteKeyUser deleteKeyUser;
     Interval bboxValid;  // the times at which bboxCache holds
 
-private:
-    // The view of the storage that Records() answers.
-    class StorageRecords final : public ComponentRecords {
-    public:
-        explicit StorageRecords(const SimpleComposite& composite);
-        void Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const override;
+public:
+    // The library's own view of the component rows above, through which its
+    // undo records, load fix-up and walks work (simplecomposite/ComponentTable.h,
+    // not installed).
+    tavlo::ComponentTable& Table() { return *table_; }
+    const tavlo::ComponentTable& Table() const { return *table_; }
 
-    private:
-        const SimpleComposite& composite_;
-    };
-    StorageRecords storageRecords{*this};
+private:
+    // Declared after the rows it refers to.
+    std::unique_ptr<tavlo::ComponentTable> table_;
 
     // The changes a cache built from the components has not taken in yet:
     // the targets (objects, controllers) whose change messages came since
@@ -572,9 +567,6 @@ private:
     // of it as the object being edited, its tools leave the host, the pick
     // mode and Adjust Geometry end, the pages point at no object.
     void LetGoOfEditing();
-    // The end-of-load work of the load this composite was read by, until it
-    // has run (or the load was given up); see CompositeLoadFixUp.
-    CompositeLoadFixUp* pendingFixUp = nullptr;
 
     // True when obj (not null) and ctrl can be referenced without a loop and
     // without nesting objects deeper than NestingDepth::kMax.

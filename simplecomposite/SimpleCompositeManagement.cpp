@@ -24,7 +24,7 @@
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
 #include "compositebase/NestingDepth.h"
-#include "simplecomposite/KeepPlacement.h"
+#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/UiUpdateRestore.h"
 #include "resources/GetString.h"
 
@@ -174,7 +174,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
                           Matrix3& oldParent, Control* ctrl) {
     const bool checked = justChecked.composite == this && justChecked.obj == obj && justChecked.ctrl == ctrl;
     justChecked = Checked();
-    const bool placed = KeepPlacement::Take(this, ctrl);
+    const bool placed = table_->TakeKeptPlacement(ctrl);
     if (!checked && !CanTake(obj, ctrl)) return false;
     if (Object* base = obj->FindBaseObject()) {
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();

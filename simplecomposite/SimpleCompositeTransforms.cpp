@@ -4,6 +4,7 @@
 // only, so that it costs the same in a composite of any size.
 #include "simplecomposite/SimpleComposite.h"
 
+#include "component/CompositeIteratorBase.h"
 #include "enumerators/AmbientTmEnumerator.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
