@@ -13,6 +13,7 @@
 #include "simplecomposite/OpRenameRestore.h"
 #include "simplecomposite/CompositeLoadFixUp.h"
 #include "simplecomposite/ComponentTable.h"
+#include "simplecomposite/GeometryCache.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
@@ -23,11 +24,13 @@
 // Defined here as well, so that the DLL exports it: a plug-in that binds
 // it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
 constexpr int SimpleComposite::kExtractAhead;
-constexpr std::size_t SimpleComposite::kMaxChanged;
 
 SimpleComposite::SimpleComposite()
     : table_(std::make_unique<tavlo::ComponentTable>(*this, componentObjects, componentControls, componentNames,
-                                                     selBits, hiddenBits, assignedMtlID)) {}
+                                                     selBits, hiddenBits, assignedMtlID)),
+      cache_(std::make_unique<tavlo::GeometryCache>(
+          *this, tavlo::GeometryCache::Named{objValid, meshValid, shapeValid, operandFlags, classifying, bboxCache,
+                                             bboxValid})) {}
 
 SimpleComposite::~SimpleComposite() {
     // Deleted while its parameters are open (its node deleted, its creation
@@ -210,28 +213,7 @@ void SimpleComposite::GetOpTM(TimeValue t, int i, Matrix3& tm, Interval* valid) 
 
 const ComponentRecords* SimpleComposite::Records() const { return table_.get(); }
 
-void SimpleComposite::Invalidate(const PartID& partID) {
-    if (classifying) return;
-    objValid.SetEmpty();
-    meshValid.SetEmpty();
-    // Every change message comes through here: forgetting what is already
-    // forgotten costs one test.
-    if (!keepLayouts && (meshLayout.pending.known || boxPending.known || pickPending.known || displayPending.known ||
-                         !columnsByTarget.empty())) {
-        meshLayout.pending.Forget();
-        boxPending.Forget();
-        pickPending.Forget();
-        displayPending.Forget();
-        columnsByTarget.clear();
-    }
-    shapeValid.SetEmpty();
-    operandFlags = 0;
-    if (static_cast<unsigned int>(partID) & 0x1002u) {
-        bboxCache.Init();
-        bboxValid.SetEmpty();
-        pickTreeValid.SetEmpty();
-    }
-}
+void SimpleComposite::Invalidate(const PartID& partID) { cache_->Invalidate(partID); }
 
 bool SimpleComposite::IsSubObjSelected(int i) { return selBits[i]; }
 

@@ -244,17 +244,7 @@ void SimpleComposite::TakeBackAddition(const AdditionStart& start) noexcept {
 }
 
 void SimpleComposite::DropColumnsFrom(const AdditionStart& start) noexcept {
-    const int n = start.column;
-    for (int i = n; i < NumRefCols(); ++i)
-        if (componentObjects.begin()[i] || componentControls.begin()[i]) return;
-    if (NumRefCols() > n) {
-        componentObjects.SetCount(n);
-        componentControls.SetCount(n);
-    }
-    if (componentNames.Count() > start.names) componentNames.SetSize(start.names);
-    if (selBits.GetSize() > start.selSize) selBits.SetSize(start.selSize, true);
-    if (hiddenBits.GetSize() > start.hiddenSize) hiddenBits.SetSize(start.hiddenSize, true);
-    Invalidate(PART_ALL);
+    if (table_->TakeOffEmptyColumns(start.column, start.names, start.selSize, start.hiddenSize)) Invalidate(PART_ALL);
 }
 
 bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {
