@@ -34,6 +34,7 @@ else()
   if(TC_WINDRES)
     set(TC_COMPOSITE_RES "${PROJECT_BINARY_DIR}/generated/resources/composite.res")
     add_custom_command(OUTPUT "${TC_COMPOSITE_RES}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/generated/resources"
       COMMAND "${TC_WINDRES}" -I "${PROJECT_SOURCE_DIR}" -I "${PROJECT_SOURCE_DIR}/resources"
               -O res "${tc_rc_script}" "${TC_COMPOSITE_RES}"
       DEPENDS "${tc_rc_script}" "${PROJECT_SOURCE_DIR}/resources/resource.h"
