@@ -151,7 +151,7 @@ void EditSession::FillList(SimpleComposite& composite) {
             // it is unnamed, not an error in the middle of a refill.
             const wchar_t* name = composite.ComponentName(i);
             if (!name || !*name) continue;
-            widest = std::max(widest, DLGetTextExtent(dc.get(), name).cx);
+            widest = std::max(widest, static_cast<int>(DLGetTextExtent(dc.get(), name).cx));
             const LRESULT item = SendMessage(list, LB_ADDSTRING, 0, Text(name));
             SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(item), i);
             if (composite.IsSubObjSelected(i)) {
