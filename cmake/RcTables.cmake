@@ -10,7 +10,8 @@
 # compiles: every control is a CONTROL statement with its class and its whole
 # style, ids are numbers or names of resource.h, styles are names the model
 # defines (WinTypes.h) or numbers, joined by '|'. Texts are ASCII with the
-# escapes \n, \t, \\ and \".
+# escapes \n, \t, \\ and \". Of the preprocessor only #include is taken
+# (the included headers are the platform's and resource.h, read for its ids).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var IN ITEMS RC_FILE RESOURCE_H WINTYPES_H OUTPUT)
@@ -66,6 +67,12 @@ string(REGEX MATCHALL
   raw_tokens "${rc_text}")
 set(tokens "")
 foreach(token IN LISTS raw_tokens)
+  # Only includes: under a condition or a macro of its own the script would
+  # read differently here than in windres.
+  if(token MATCHES "^#" AND NOT token MATCHES "^#[ \t]*include[ \t]")
+    string(STRIP "${token}" token)
+    rc_fail("only #include lines are supported, not '${token}'")
+  endif()
   if(token MATCHES "^(//|/\\*|#)")
     continue()
   endif()

@@ -54,6 +54,9 @@ set(tc_rc_cases
   dialog_twice
   "${tc_rc_strings}${tc_rc_dialog_head}  CONTROL \"\", IDOK, \"Button\", BS_PUSHBUTTON, 1, 1, 8, 8\nEND\n${tc_rc_dialog_head}  CONTROL \"\", IDOK, \"Button\", BS_PUSHBUTTON, 1, 1, 8, 8\nEND\n"
   "the dialog 1 \\(1\\) is there twice"
+  conditional_section
+  "#ifdef _WIN32\n${tc_rc_strings}#endif\n"
+  "only #include lines are supported, not '#ifdef _WIN32'"
   no_dialog
   "${tc_rc_strings}"
   "no DIALOGEX")
