@@ -33,9 +33,8 @@ else()
   find_program(TC_WINDRES NAMES x86_64-w64-mingw32-windres windres)
   if(TC_WINDRES)
     set(TC_COMPOSITE_RES "${PROJECT_BINARY_DIR}/generated/resources/composite.res")
-    get_filename_component(tc_res_dir "${TC_COMPOSITE_RES}" DIRECTORY)
     add_custom_command(OUTPUT "${TC_COMPOSITE_RES}"
-      COMMAND "${CMAKE_COMMAND}" -E make_directory "${tc_res_dir}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/generated/resources"
       COMMAND "${TC_WINDRES}" -I "${PROJECT_SOURCE_DIR}" -I "${PROJECT_SOURCE_DIR}/resources"
               -O res "${tc_rc_script}" "${TC_COMPOSITE_RES}"
       DEPENDS "${tc_rc_script}" "${PROJECT_SOURCE_DIR}/resources/resource.h"
