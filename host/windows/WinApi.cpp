@@ -1,5 +1,6 @@
 #include "host/windows/WinApi.h"
 
+#include "host/windows/ActivationContext.h"
 #include "host/windows/Button.h"
 #include "host/windows/CustomButton.h"
 #include "host/windows/DialogScript.h"
@@ -141,7 +142,12 @@ void RegisterDialogTemplates(HINSTANCE module, const DialogTemplate* templates, 
     Templates()[module] = ModuleTemplates{templates, templates ? count : 0};
 }
 
-void UnregisterDialogTemplates(HINSTANCE module) { Templates().erase(module); }
+void UnregisterDialogTemplates(HINSTANCE module) {
+    Templates().erase(module);
+#ifdef _WIN32
+    ActivationContext::Release(module);  // the module goes: its dialogs open no more
+#endif
+}
 
 const DialogTemplate* FindDialogTemplate(HINSTANCE module, int templateId) {
     auto it = Templates().find(module);
@@ -200,9 +206,18 @@ HOST_API INT_PTR DialogBoxParam(HINSTANCE module, LPCWSTR templateName, HWND own
 }
 
 INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
+#ifdef _WIN32
+    // The platform's context of the manifest of the module that holds the
+    // dialog's code: the isolation-aware form is compiled into that module.
+    std::uintptr_t cookie = 0;
+    const bool activated = ActivationContext::Activate(module, reinterpret_cast<const void*>(proc), cookie);
+#endif
     ActivationStack().push_back(module);
     const INT_PTR result = DialogBoxParam(module, MAKEINTRESOURCE(templateId), owner, proc, param);
     ActivationStack().pop_back();
+#ifdef _WIN32
+    if (activated) ActivationContext::Deactivate(cookie);
+#endif
     return result;
 }
 
