@@ -53,6 +53,7 @@ body_of() {
 programs=()
 skipped=0
 for block in "$work"/blocks/*; do
+  [ -e "$block" ] || continue
   name="${block##*/}"
   line=$((10#${name%%.*}))
   kind="${name#*.}"
