@@ -227,7 +227,8 @@ void DrawPicture(const char* path, const char* meshPath) {
     else
         std::printf("could not write %s\n", path);
 
-    // The cart as one mesh, for a mesh viewer: a group per material ID.
+    // The cart as one mesh, for a mesh viewer: a group and a material per
+    // material ID, the materials in a library beside the OBJ file.
     Mesh mesh;
     cart->CombineComponentMeshes(0, mesh);
     std::string objPath = meshPath ? meshPath : path;
@@ -237,7 +238,8 @@ void DrawPicture(const char* path, const char* meshPath) {
     }
     std::string error;
     if (ObjWriter::Write(mesh, objPath, &error))
-        std::printf("wrote %s: %d vertices, %d faces\n", objPath.c_str(), mesh.getNumVerts(), mesh.getNumFaces());
+        std::printf("wrote %s: %d vertices, %d faces, its materials in %s\n", objPath.c_str(), mesh.getNumVerts(),
+                    mesh.getNumFaces(), ObjWriter::MaterialLibraryPath(objPath).c_str());
     else
         std::printf("%s\n", error.c_str());
     ip->SetSubObjectLevel(0);
