@@ -19,6 +19,10 @@ const StringResource kCompositeStrings[] = {
     {IDS_MESSAGE, L"Message"},
     {IDS_BLOCK_PARAMETERS, L"MorvaBlock Parameters"},
     {IDS_NURBS, L"NURBS"},
+    // Why a composite's data failed to load; a scene file's message carries it.
+    {IDS_NEGATIVE_COMPONENT_COUNT, L"a composite claims a negative number of components"},
+    // The levels found, then the bound.
+    {IDS_NESTED_TOO_DEEP, L"objects are nested %d levels deep in composites; at most %d levels are allowed"},
 };
 
 const std::size_t kCompositeStringCount = sizeof(kCompositeStrings) / sizeof(kCompositeStrings[0]);
