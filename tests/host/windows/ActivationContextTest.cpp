@@ -3,8 +3,8 @@
 // while the dialog's procedure runs, and only then. This program holds the
 // composite library's objects and so its manifest (resources/composite.rc).
 #include "host/windows/DialogScript.h"
-#include "host/windows/NativeActivationQuery.h"
 #include "host/windows/WinApi.h"
+#include "support/NativeActivationQuery.h"
 
 #include <gtest/gtest.h>
 
