@@ -74,7 +74,7 @@ BOOL LoaderDisableThreadLibraryCalls(HMODULE module) {
 
 bool LoaderThreadCallsEnabled(HMODULE module) { return Known(module) && RecordOf(module)->threadCalls; }
 
-int LoaderLoadString(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax) {
+int LoaderLoadString(HINSTANCE module, unsigned int id, wchar_t* buffer, int bufferMax) {
     if (!buffer || bufferMax <= 0) return 0;
     buffer[0] = L'\0';
     if (!Known(module)) return 0;

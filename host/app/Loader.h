@@ -48,7 +48,7 @@ HOST_API BOOL LoaderDisableThreadLibraryCalls(HMODULE module);
 // Copies string id of the module into buffer (at most bufferMax - 1
 // characters, always terminated); answers the number of characters copied,
 // 0 when the module or the string is unknown.
-HOST_API int LoaderLoadString(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax);
+HOST_API int LoaderLoadString(HINSTANCE module, unsigned int id, wchar_t* buffer, int bufferMax);
 
 #if !defined(_WIN32)
 // Here the platform's names lead to the loader. On Windows they are the
