@@ -5,6 +5,8 @@
 // hole (a null object or controller) and component numbers never change.
 #pragma once
 
+// The iterator, object and controller types come with the composite: a
+// plug-in walking its components uses them.
 #include "component/CompositeIteratorBase.h"
 #include "compositebase/CompositeBase.h"
 #include "host/objects/Object.h"
