@@ -240,8 +240,10 @@ public:
     void Remove(ComponentIterator& it) override;
     // Undoable as "Attach" (a hold of its own unless one is open). A name that
     // a component already has is made unique among the component names.
-    // Both forms refuse (false, nothing changed) an object that depends on
-    // this composite or would nest objects deeper than NestingDepth::kMax.
+    // Both forms refuse (false, nothing changed) a null node or object, an
+    // object or a kept controller that depends on this composite, a
+    // temporary leaf (or an object built on one), and an object that would
+    // nest objects deeper than NestingDepth::kMax (64 levels).
     bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) override;
     // Puts no undo record of its own beyond the name of the new component.
     //
@@ -296,7 +298,9 @@ public:
     // last given to the whole composite is always added.
     int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) override;
     // Gives every visible component id and keeps it as the composite's own
-    // ID (saved with it, not copied by Clone).
+    // ID (saved with it, not copied by Clone). False, and nothing changed,
+    // only when reached through composites nested deeper than
+    // kMaxNestingLevels (64), which a host that keeps the bound never links.
     bool SetMtlID(ModContext* mc, unsigned short id) override;
 
     // Component i's transform relative to the composite at time t, composed
@@ -322,8 +326,10 @@ public:
     virtual void ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted, bool hideInsteadOfRemove);
     // Like Add with a node, but a node showing a composite (not a leaf) gives
     // its visible components one by one, undoable as "Attach Components".
-    // False, and nothing changed, when the node's object depends on this one
-    // or would nest objects deeper than NestingDepth::kMax.
+    // False, and nothing changed, for a null node, when the node's object
+    // depends on this one or its components would nest objects deeper than
+    // NestingDepth::kMax (64 levels), and for a node that shows no composite
+    // whenever Add refuses it.
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
     // Refills the component list while this composite's parameters are
     // open: the visible, named components in index order, each item's data
