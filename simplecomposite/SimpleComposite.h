@@ -455,15 +455,6 @@ private:
     // Brings the display items up to date for t from the pending changes;
     // false when they must be made again.
     bool UpdateDisplayItems(const TavloSDK::Graphics::UpdateDisplayContext& context);
-    // Each brings its cache up to date for t from the pending changes;
-    // false when it must be rebuilt (the cache may then be half done).
-    bool UpdateMeshInPlace(TimeValue t);
-    bool RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt);
-    bool RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt);
-
-    // Makes the pick tree right for t.
-    void UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt);
-
     // The columns whose selBits bit is set, in index order (bits past the
     // columns included: callers test the column).
     const std::vector<int>& SelectedColumns();
