@@ -69,6 +69,16 @@ if [ "$mode" = headers ]; then
   [ "$count" -gt 0 ] || fail "no headers installed"
   echo "$count installed headers compile on their own"
 
+  # All of them after what a plug-in may have included first: the platform's
+  # header (on Windows) and its min and max macros.
+  # shellcheck disable=SC2086
+  { printf '#include "PlatformMacros.h"\n'
+    find "$include" -name '*.h' | sort | sed "s|^$include/\(.*\)|#include \"\1\"|"; } |
+    "$cxx" -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -DUNICODE $flags \
+           -I "$include" -I "$here" -x c++ - 2>"$work/macros.err" ||
+    { cat "$work/macros.err" >&2; fail "the installed headers do not compile after the platform's macros"; }
+  echo "the installed headers compile after the platform's header and its min and max macros"
+
   if [ "$pe" = 1 ]; then
     # Each DLL is named with its version, knows itself by that name, and
     # needs nothing of the compiler's runtime (a plug-in ships no
@@ -147,6 +157,14 @@ elif [ "$mode" = outside ]; then
   [ ! -e "$program.exe" ] || program="$program.exe"
   # shellcheck disable=SC2086
   $emulator "$program" "$work/outside.scene"
+  # On Windows, the plug-ins that include <windows.h> before and after the
+  # library's headers (the DLLs are beside outside_plugin).
+  for plugin in windows_first_plugin windows_after_plugin; do
+    [ "$pe" = 1 ] || break
+    [ -e "$work/outside/$plugin.exe" ] || fail "$plugin was not built"
+    # shellcheck disable=SC2086
+    $emulator "$work/outside/$plugin.exe" || fail "$plugin failed"
+  done
 else
   fail "unknown mode $mode"
 fi
