@@ -34,18 +34,20 @@ public:
     /// Adds the object of a scene node; tm is the container's own node
     /// transform. With consume the node is deleted and the component gets a
     /// new controller, otherwise it shares the node's. False, and nothing
-    /// changed, for a null node or node object, when the node's object or
-    /// controller depends on the container, when the object is a temporary
-    /// leaf, when the objects would nest deeper than kMaxNestingLevels (64),
-    /// and always for a leaf.
+    /// changed: for a null node or a node without an object; when the node's
+    /// object, or without consume its controller, depends on the container
+    /// (the reference would close a loop); when the object or its base is a
+    /// temporary leaf; when the object would nest objects more than
+    /// kMaxNestingLevels (64) levels deep; and always for a leaf, which holds
+    /// no components of its own.
     virtual bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) = 0;
     /// Adds obj named name, placed at value (a world transform) under
     /// newParent, the container's node transform; oldParent is what value was
     /// seen from before. ctrl becomes the component's controller (a new one
-    /// when null). False, and nothing changed (obj and ctrl still the
-    /// caller's), for a null obj, when obj or ctrl depends on the container,
-    /// when obj is a temporary leaf, when the objects would nest deeper than
-    /// kMaxNestingLevels (64), and always for a leaf.
+    /// when null). False, and nothing changed: for a null obj; when obj or
+    /// ctrl depends on the container (a loop); when obj or its base is a
+    /// temporary leaf; when obj would nest objects more than
+    /// kMaxNestingLevels (64) levels deep; and always for a leaf.
     virtual bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent,
                      Matrix3& oldParent, Control* ctrl) = 0;
     /// A new forward iterator, owned by the caller (ComponentIterator::DeleteThis);

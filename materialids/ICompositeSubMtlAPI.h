@@ -33,8 +33,9 @@ public:
     /// answers how many ids then holds; sets incomplete when some part could
     /// not report its IDs (incomplete is never cleared here).
     virtual int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) = 0;
-    /// Gives the whole object the material ID id; answers whether it took
-    /// it (false for an object whose IDs cannot be set).
+    /// Gives the whole object id; answers whether it took it (a composite
+    /// refuses only when reached through composites nested deeper than
+    /// kMaxNestingLevels, 64; a leaf always takes it).
     virtual bool SetMtlID(ModContext* mc, unsigned short id) = 0;
 
 protected:

@@ -8,8 +8,9 @@ cmake -S . -B build/example -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTC_BUILD_TESTS=OFF -DTC_BUILD_BENCHMARKS=OFF
 cmake --build build/example --target composite_example editing_session_example -j"${JOBS:-$(nproc)}"
 echo "---- running build/example/examples/composite_example ----"
-# It writes its picture (composite.svg), the cart as a mesh (composite.obj,
-# its materials in composite.mtl) and its scene file where it runs.
+# It writes its picture (composite.svg) and the cart as a mesh
+# (composite.obj, its materials in composite.mtl) where it runs; the scene
+# file it saves and loads there (composite_example.scene) it removes again.
 cd build/example
 examples/composite_example
 echo "---- the picture: build/example/composite.svg, the mesh: build/example/composite.obj and .mtl ----"

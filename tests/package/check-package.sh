@@ -51,7 +51,8 @@ if [ "$mode" = headers ]; then
   for internal in simplecomposite/OpSelectionRestore.h simplecomposite/OpRemovalRestore.h \
                   simplecomposite/ComponentDisplayItem.h simplecomposite/UiUpdateRestore.h \
                   materialids/MtlIdProps.h materialids/IdCollector.h resources/StringTable.h \
-                  host/refs/ValueRestore.h; do
+                  host/refs/ValueRestore.h simplecomposite/ComponentTable.h simplecomposite/GeometryCache.h \
+                  simplecomposite/ComponentBoxTree.h component/ComponentRecords.h; do
     [ ! -e "$include/$internal" ] || fail "internal header $internal is installed"
   done
 
@@ -67,6 +68,16 @@ if [ "$mode" = headers ]; then
   done < <(find "$include" -name '*.h' | sort)
   [ "$count" -gt 0 ] || fail "no headers installed"
   echo "$count installed headers compile on their own"
+
+  # All of them after what a plug-in may have included first: the platform's
+  # header (on Windows) and its min and max macros.
+  # shellcheck disable=SC2086
+  { printf '#include "PlatformMacros.h"\n'
+    find "$include" -name '*.h' | sort | sed "s|^$include/\(.*\)|#include \"\1\"|"; } |
+    "$cxx" -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -DUNICODE $flags \
+           -I "$include" -I "$here" -x c++ - 2>"$work/macros.err" ||
+    { cat "$work/macros.err" >&2; fail "the installed headers do not compile after the platform's macros"; }
+  echo "the installed headers compile after the platform's header and its min and max macros"
 
   if [ "$pe" = 1 ]; then
     # Each DLL is named with its version, knows itself by that name, and
@@ -126,7 +137,7 @@ if [ "$mode" = headers ]; then
   done
   for private in 'OpSelectionRestore' 'OpRemovalRestore' 'OpAdditionRestore' 'ToggleHiddenRestore' \
                  'UiUpdateRestore' 'OperandSelectionChangeRestore' 'OpRenameRestore' 'CompositeRestore' \
-                 'MtlIdProps' 'IdCollector::' \
+                 'MtlIdProps' 'IdCollector::' 'tavlo::ComponentTable' 'tavlo::GeometryCache' \
                  'StringTable'; do
     if grep -F "$private" <<<"$exported" | grep -vF 'typeinfo' | grep -q .; then
       fail "the composite library exports the internal $private"
@@ -146,6 +157,14 @@ elif [ "$mode" = outside ]; then
   [ ! -e "$program.exe" ] || program="$program.exe"
   # shellcheck disable=SC2086
   $emulator "$program" "$work/outside.scene"
+  # On Windows, the plug-ins that include <windows.h> before and after the
+  # library's headers (the DLLs are beside outside_plugin).
+  for plugin in windows_first_plugin windows_after_plugin; do
+    [ "$pe" = 1 ] || break
+    [ -e "$work/outside/$plugin.exe" ] || fail "$plugin was not built"
+    # shellcheck disable=SC2086
+    $emulator "$work/outside/$plugin.exe" || fail "$plugin failed"
+  done
 else
   fail "unknown mode $mode"
 fi
