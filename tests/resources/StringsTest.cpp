@@ -48,7 +48,7 @@ TEST(LibraryModule, StringTable) {
         {60024, L"MorvaBlock Parameters"},
         {60025, L"NURBS"},
         {60026, L"a composite claims a negative number of components"},
-        {60027, L"objects are nested %d levels deep in composites; at most %d levels are allowed"},
+        {60027, L"objects are nested %d levels deep in composites, but at most %d levels are allowed"},
     };
     for (const Case& k : cases) EXPECT_EQ(Load(module, k.id), k.text) << k.id;
 
