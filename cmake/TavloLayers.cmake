@@ -16,7 +16,7 @@ foreach(line IN LISTS tc_layer_lines)
     message(FATAL_ERROR "cmake/Layers.txt: neither a layer nor a known call: ${line}")
   endif()
 endforeach()
-set_property(DIRECTORY "${TC_TREE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${TC_TREE_DIR}/cmake/Layers.txt")
 
 # The target of a layer: host/scene -> tc_layer_host_scene.
