@@ -10,8 +10,9 @@
 // cart at the "Component" level, its selected components in the sub-object
 // selection colour, and writes the viewport's picture as an SVG image (the
 // path given as the first argument, else composite.svg) and the cart's
-// combined mesh as a Wavefront OBJ file beside it (composite.obj), one group
-// per material ID, for any mesh viewer.
+// combined mesh as a Wavefront OBJ file (the path given as the second
+// argument, else beside the picture: composite.obj), one group per material
+// ID, for any mesh viewer.
 #include "component/ComponentIterator.h"
 #include "host/refs/ClassDesc.h"
 #include "host/foundation/ILoad.h"
@@ -184,17 +185,9 @@ void SceneExample() {
 
 // ---- a picture ---------------------------------------------------------------
 
-// A camera at eye looking at target, z up: the world-to-view transform.
-Matrix3 LookAt(const Point3& eye, const Point3& target) {
-    const Point3 back = Normalize(eye - target);
-    const Point3 right = Normalize(CrossProd(Point3(0, 0, 1), back));
-    const Point3 up = CrossProd(back, right);
-    return Inverse(Matrix3(right, up, back, eye));
-}
-
 // Draws a cart at the "Component" level with its wheels selected and writes
 // what the viewport drew as an SVG image.
-void DrawPicture(const char* path) {
+void DrawPicture(const char* path, const char* meshPath) {
     auto* cart = new Vehicle();
     cart->AddPart(L"Body", CreateBoxObject(2.0f, 3.0f, 0.8f), Point3(0, 0, 0.6f));
     cart->AddPart(L"Seat", CreateBoxObject(0.8f, 0.8f, 0.6f), Point3(-0.6f, 0, 1.4f));
@@ -217,25 +210,36 @@ void DrawPicture(const char* path) {
     ip->SetSubObjectLevel(1);
     ViewExp viewport(640, 400);
     GraphicsWindow* gw = viewport.getGW();
-    gw->setView(LookAt(Point3(5.5f, -6.5f, 4.0f), Point3(0, 0, 0.6f)));
+    // Seen from the front right and above, moved back until the cart fills
+    // the picture.
     gw->setPerspective(0.7f);
+    gw->setLookAt(Point3(5.5f, -6.5f, 4.0f), Point3(0, 0, 0.6f));
+    Box3 box;
+    cart->GetWorldBoundBox(0, node, &viewport, box);
+    gw->zoomToFit(box, 20);
     cart->Display(0, node, &viewport, DISP_SUBOBJECT);
 
-    if (SvgWriter().Write(*gw, path))
+    if (gw->LinesInViewport() == 0)
+        std::printf("the camera saw nothing of the cart\n");
+    else if (SvgWriter().Write(*gw, path))
         std::printf("wrote %s: %d lines, the selected wheels in the sub-object colour\n", path,
                     static_cast<int>(gw->DrawnLines().size()));
     else
         std::printf("could not write %s\n", path);
 
-    // The cart as one mesh, for a mesh viewer: a group per material ID.
+    // The cart as one mesh, for a mesh viewer: a group and a material per
+    // material ID, the materials in a library beside the OBJ file.
     Mesh mesh;
     cart->CombineComponentMeshes(0, mesh);
-    std::string objPath = path;
-    if (objPath.size() > 4 && objPath.compare(objPath.size() - 4, 4, ".svg") == 0) objPath.resize(objPath.size() - 4);
-    objPath += ".obj";
+    std::string objPath = meshPath ? meshPath : path;
+    if (!meshPath) {
+        if (objPath.size() > 4 && objPath.compare(objPath.size() - 4, 4, ".svg") == 0) objPath.resize(objPath.size() - 4);
+        objPath += ".obj";
+    }
     std::string error;
     if (ObjWriter::Write(mesh, objPath, &error))
-        std::printf("wrote %s: %d vertices, %d faces\n", objPath.c_str(), mesh.getNumVerts(), mesh.getNumFaces());
+        std::printf("wrote %s: %d vertices, %d faces, its materials in %s\n", objPath.c_str(), mesh.getNumVerts(),
+                    mesh.getNumFaces(), ObjWriter::MaterialLibraryPath(objPath).c_str());
     else
         std::printf("%s\n", error.c_str());
     ip->SetSubObjectLevel(0);
@@ -419,6 +423,6 @@ int main(int argc, char** argv) {
 
     SceneExample();
     FileExample();
-    DrawPicture(argc > 1 ? argv[1] : "composite.svg");
+    DrawPicture(argc > 1 ? argv[1] : "composite.svg", argc > 2 ? argv[2] : nullptr);
     return 0;
 }

@@ -71,12 +71,19 @@ void PrintCart(SimpleComposite& cart, INode* node) {
 bool WritePictures(IObjParam* ip, const std::string& folder, const char* when) {
     ViewExp viewport(640, 400);
     GraphicsWindow* gw = viewport.getGW();
-    const Point3 eye(9, -11, 9), target(1, 0, 0.5f);
-    const Point3 back = Normalize(eye - target);
-    const Point3 right = Normalize(CrossProd(Point3(0, 0, 1), back));
-    gw->setView(Inverse(Matrix3(right, CrossProd(back, right), back, eye)));
+    // From the front right and above, framing every node.
     gw->setPerspective(0.7f);
+    gw->setLookAt(Point3(9, -11, 9), Point3(1, 0, 0.5f));
     Scene& scene = ip->GetScene();
+    Box3 all;
+    for (int i = 0; i < scene.NodeCount(); ++i) {
+        INode* node = scene.GetNode(i);
+        Object* shown = node->GetObjectRef() ? node->GetObjectRef()->Eval(0).obj : nullptr;
+        Box3 box;
+        if (shown) shown->GetWorldBoundBox(0, node, &viewport, box);
+        all += box;
+    }
+    gw->zoomToFit(all, 20);
     for (int i = 0; i < scene.NodeCount(); ++i) {
         INode* node = scene.GetNode(i);
         Object* shown = node->GetObjectRef() ? node->GetObjectRef()->Eval(0).obj : nullptr;

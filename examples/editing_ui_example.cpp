@@ -41,13 +41,6 @@ public:
 
 Matrix3 At(float x, float y, float z) { return TransMatrix(Point3(x, y, z)); }
 
-// A camera at eye looking at target, z up: the world-to-view transform.
-Matrix3 LookAt(const Point3& eye, const Point3& target) {
-    const Point3 back = Normalize(eye - target);
-    const Point3 right = Normalize(CrossProd(Point3(0, 0, 1), back));
-    return Inverse(Matrix3(right, CrossProd(back, right), back, eye));
-}
-
 void PrintList(const char* title) {
     HWND list = GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST);
     std::printf("%s:", title);
@@ -92,7 +85,7 @@ int main(int argc, char** argv) {
 
     ViewExp viewport(640, 400);
     GraphicsWindow* gw = viewport.getGW();
-    gw->setView(LookAt(Point3(5.5f, -6.5f, 4.0f), Point3(0, 0, 0.6f)));
+    gw->setLookAt(Point3(5.5f, -6.5f, 4.0f), Point3(0, 0, 0.6f));
     gw->setPerspective(0.7f);
     cart->Display(0, node, &viewport, DISP_SUBOBJECT);
     const bool wrote = CommandPanelSvg::Write(ip->GetCommandPanel(), panelPath) && SvgWriter().Write(*gw, viewportPath);

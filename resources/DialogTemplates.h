@@ -1,5 +1,6 @@
 // The library's five dialog templates, handed to the host's window model
-// with the module handle when the library is mapped.
+// with the module handle when the library is mapped. Made at build time from
+// resources/composite.rc (cmake/RcTables.cmake).
 #pragma once
 
 #include "host/windows/DialogTemplate.h"

@@ -1,9 +1,17 @@
 #include "resources/GetString.h"
 
+#include "resources/NativeStrings.h"
+
 HINSTANCE hInstance = nullptr;
 
 const wchar_t* GetString(int id) {
     static wchar_t buffer[256];
     if (!hInstance) return nullptr;
-    return LoadStringW(hInstance, static_cast<unsigned int>(id), buffer, 256) > 0 ? buffer : nullptr;
+#ifdef _WIN32
+    // The platform's loader reads the string table compiled into the module.
+    const int length = LoadOwnModuleString(static_cast<unsigned int>(id), buffer, 256);
+#else
+    const int length = LoadStringW(hInstance, static_cast<unsigned int>(id), buffer, 256);
+#endif
+    return length > 0 ? buffer : nullptr;
 }

@@ -1,5 +1,6 @@
 // The composite library's string table, handed to the loader when the
-// library is mapped.
+// library is mapped. Made at build time from resources/composite.rc
+// (cmake/RcTables.cmake).
 #pragma once
 
 #include "host/app/Loader.h"

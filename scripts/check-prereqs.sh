@@ -6,7 +6,8 @@
 #                            [--all] [--missing-packages]
 #
 # --example     cmake >= 3.25, a C++17 compiler, make (also implied by the others)
-# --tests       + GoogleTest / GoogleMock
+# --tests       + GoogleTest / GoogleMock, assimp (reads the OBJ export back),
+#               Doxygen (the API reference)
 # --benchmarks  + Google Benchmark
 # --fuzz        + clang 14 with libFuzzer and the sanitizer runtimes
 # --windows     + mingw-w64 (posix threads), GoogleTest's sources, 64-bit Wine
@@ -24,7 +25,7 @@ for arg in "$@"; do
     --windows) need_windows=1 ;;
     --all) need_tests=1; need_bench=1; need_fuzz=1; need_windows=1 ;;
     --missing-packages) list_only=1 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "check-prereqs: unknown argument '$arg'" >&2; exit 2 ;;
   esac
 done
@@ -72,6 +73,10 @@ if [[ $need_tests -eq 1 ]]; then
   find_config GTest GTestConfig.cmake || report "GoogleTest (GTestConfig.cmake)" libgtest-dev
   [[ -f /usr/include/gmock/gmock.h || -f /usr/local/include/gmock/gmock.h ]] ||
     report "GoogleMock (gmock/gmock.h)" libgmock-dev
+  compgen -G '/usr/lib/*/cmake/assimp*/assimpConfig.cmake' >/dev/null ||
+    compgen -G '/usr/local/lib/cmake/assimp*/assimpConfig.cmake' >/dev/null ||
+    report "assimp (assimpConfig.cmake)" libassimp-dev
+  command -v doxygen >/dev/null 2>&1 || report "Doxygen" doxygen
 fi
 if [[ $need_bench -eq 1 ]]; then
   find_config benchmark benchmarkConfig.cmake ||

@@ -1,5 +1,6 @@
 #include "simplecomposite/AssignedMtlIDRestore.h"
 
+#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
 
 AssignedMtlIDRestore::AssignedMtlIDRestore(SimpleComposite* c, MtlID was, MtlID now)
@@ -11,12 +12,13 @@ WStr AssignedMtlIDRestore::Description() { return WStr(L"AssignedMtlIDRestore");
 
 void AssignedMtlIDRestore::Put(MtlID id) {
     if (!composite) return;
-    const MtlID was = composite->assignedMtlID;
-    composite->assignedMtlID = id;
+    MtlID& assigned = composite->Table().AssignedMtlID();
+    const MtlID was = assigned;
+    assigned = id;
     try {
         composite->NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
     } catch (...) {
-        composite->assignedMtlID = was;  // an undo or redo that fails changes nothing
+        assigned = was;  // an undo or redo that fails changes nothing
         throw;
     }
 }

@@ -4,8 +4,8 @@
 #include "host/refs/Hold.h"
 #include "host/refs/HoldSuspension.h"
 #include "host/scene/Control.h"
-#include "simplecomposite/KindCache.h"
 #include "compositebase/NestingDepth.h"
+#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <memory>
@@ -22,8 +22,9 @@ void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite, bool r
         fixUp = made.get();
         iload->RegisterPostLoadCallback(&kFixUpKey, std::move(made));
     }
-    if (composite->pendingFixUp == fixUp) return;
-    if (composite->pendingFixUp) composite->pendingFixUp->Forget(composite);
+    tavlo::ComponentTable& table = composite->Table();
+    if (table.PendingFixUp() == fixUp) return;
+    if (table.PendingFixUp()) table.PendingFixUp()->Forget(composite);
     // What the rows hold already was not seen being stored: it is looked at
     // at the end. A load that read the count has just emptied them.
     unsigned char walk = 0;
@@ -42,19 +43,19 @@ void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite, bool r
         fixUp->walk_.pop_back();
         throw;
     }
-    composite->pendingFixUp = fixUp;
+    table.SetPendingFixUp(fixUp);
 }
 
 CompositeLoadFixUp::~CompositeLoadFixUp() {
     for (SimpleComposite* c : composites_)
-        if (c) c->pendingFixUp = nullptr;
+        if (c) c->Table().SetPendingFixUp(nullptr);
 }
 
 void CompositeLoadFixUp::Forget(SimpleComposite* composite) {
     const std::size_t* found = at_.Find(composite);
     if (!found) return;
     composites_[*found] = nullptr;
-    composite->pendingFixUp = nullptr;
+    composite->Table().SetPendingFixUp(nullptr);
     at_.Erase(composite);
 }
 
@@ -83,7 +84,7 @@ IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
         // loaded saves as it will load again.
         for (SimpleComposite* c : composites_) {
             if (!c) continue;
-            if (c->componentNames.Count() != c->NumRefCols()) c->componentNames.SetSize(c->NumRefCols());
+            c->Table().MatchNames();
             c->EnlargeAndInitializeArrays(c->NumRefCols());
         }
     }

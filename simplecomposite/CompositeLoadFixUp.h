@@ -19,12 +19,37 @@
 #include "host/foundation/PostLoadCallback.h"
 #include "host/objects/Object.h"
 #include "host/scene/Control.h"
-#include "simplecomposite/KindCache.h"
 
 #include <cstddef>
+#include <typeinfo>
 #include <vector>
 
 class SimpleComposite;
+
+// Whether targets are of the kind T, for the walk over many targets of few
+// classes (the components, their controllers). The answer is kept for the
+// last class found to be of the kind and the last one found not to be, so a
+// dynamic_cast runs about once per class met rather than once per target.
+// The same type_info object means the same class, so a kept answer is
+// always the cast's own.
+template <class T>
+class KindCache {
+public:
+    // target must not be null.
+    template <class From>
+    bool Is(From* target) {
+        const std::type_info* type = &typeid(*target);
+        if (type == yes_) return true;
+        if (type == no_) return false;
+        const bool is = dynamic_cast<T*>(target) != nullptr;
+        (is ? yes_ : no_) = type;
+        return is;
+    }
+
+private:
+    const std::type_info* yes_ = nullptr;
+    const std::type_info* no_ = nullptr;
+};
 
 class CompositeLoadFixUp : public PostLoadCallback {
 public:

@@ -1,9 +1,13 @@
 #include "simplecomposite/OpAdditionRestore.h"
 
+#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
 
 OpAdditionRestore::OpAdditionRestore(SimpleComposite* c, int i)
-    : CompositeRestore(c), index(i), selSize(c->selBits.GetSize()), hiddenSize(c->hiddenBits.GetSize()) {}
+    : CompositeRestore(c),
+      index(i),
+      selSize(c->Table().SelectedBits().GetSize()),
+      hiddenSize(c->Table().HiddenFlags().GetSize()) {}
 
 OpAdditionRestore::~OpAdditionRestore() = default;
 
@@ -15,35 +19,25 @@ void OpAdditionRestore::Restore(int) {
     named = current != nullptr;
     name = named ? WStr(current) : WStr();
     composite->SetOpName(index, nullptr);
-    SimpleComposite& c = *composite;
-    if (index != c.NumRefCols() - 1 || c.componentObjects[index] || c.componentControls[index]) return;
-    c.componentObjects.SetCount(index);
-    c.componentControls.SetCount(index);
-    if (c.componentNames.Count() > index) c.componentNames.SetSize(index);
+    if (index != composite->NumRefCols() - 1) return;
     // Sizes below the column count cannot come back: they were taken when
     // the column was not there yet.
-    if (c.selBits.GetSize() > selSize) c.selBits.SetSize(selSize, true);
-    if (c.hiddenBits.GetSize() > hiddenSize) c.hiddenBits.SetSize(hiddenSize, true);
-    c.Invalidate(PART_ALL);
+    if (composite->Table().TakeOffEmptyColumns(index, index, selSize, hiddenSize)) composite->Invalidate(PART_ALL);
 }
 
 void OpAdditionRestore::Redo() {
     if (!composite) return;
     IRefArray& rows = *composite;
-    SimpleComposite& c = *composite;
-    const int columns = c.NumRefCols();
-    const int names = c.componentNames.Count();
+    tavlo::ComponentTable& table = composite->Table();
+    const int columns = composite->NumRefCols();
+    const int names = table.Names().Count();
     if (columns <= index) rows.EnlargeAndInitializeArrays(index + 1);
     try {
         composite->SetOpName(index, named ? name.data() : nullptr);
     } catch (...) {
         // A redo that fails changes nothing: the columns it added go again
         // (shrinking allocates nothing).
-        if (c.NumRefCols() > columns) {
-            c.componentObjects.SetCount(columns);
-            c.componentControls.SetCount(columns);
-        }
-        if (c.componentNames.Count() > names) c.componentNames.SetSize(names);
+        table.CutBack(columns, names);
         throw;
     }
 }

@@ -1,11 +1,12 @@
 #include "simplecomposite/OpSelectionRestore.h"
 
+#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <cstdint>
 
 OpSelectionRestore::OpSelectionRestore(SimpleComposite* c, int i)
-    : CompositeRestore(c), index(i), undoSel(c->selBits[i]) {}
+    : CompositeRestore(c), index(i), undoSel(c->Table().Selected(i)) {}
 
 OpSelectionRestore::~OpSelectionRestore() = default;
 void OpSelectionRestore::Restore(int) { Swap(redoSel, undoSel); }
@@ -14,9 +15,8 @@ WStr OpSelectionRestore::Description() { return WStr(L"OpSelectionRestore"); }
 
 void OpSelectionRestore::Swap(bool& keep, bool back) {
     if (!composite) return;
-    BitArray& sel = composite->selBits;
-    keep = sel[index];
-    sel.Set(index, back);  // outside the flags nothing changes
+    tavlo::ComponentTable& table = composite->Table();
+    keep = table.SetSelected(index, back);  // outside the flags nothing changes
     try {
         composite->NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE);
         composite->NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(composite)),
@@ -24,7 +24,7 @@ void OpSelectionRestore::Swap(bool& keep, bool back) {
         composite->RefillList();
     } catch (...) {
         // An undo or redo that fails changes nothing: the flag goes back.
-        sel.Set(index, keep);
+        table.SetSelected(index, keep);
         composite->Invalidate(PART_ALL);
         throw;
     }

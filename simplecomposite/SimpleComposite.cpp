@@ -12,30 +12,25 @@
 #include "host/windows/WinApi.h"
 #include "simplecomposite/OpRenameRestore.h"
 #include "simplecomposite/CompositeLoadFixUp.h"
+#include "simplecomposite/ComponentTable.h"
+#include "simplecomposite/GeometryCache.h"
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
 #include <cassert>
+#include <memory>
 #include <new>
 
 // Defined here as well, so that the DLL exports it: a plug-in that binds
 // it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
 constexpr int SimpleComposite::kExtractAhead;
-constexpr std::size_t SimpleComposite::kMaxChanged;
 
-namespace {
-constexpr int kFlagGrowth = 64;  // the flag arrays grow in whole steps of this many bits
-
-void GrowFlags(BitArray& bits, int columns) {
-    if (bits.GetSize() >= columns) return;
-    const int missing = columns - bits.GetSize();
-    const int steps = (missing + kFlagGrowth - 1) / kFlagGrowth;
-    bits.SetSize(bits.GetSize() + steps * kFlagGrowth, true);
-}
-}  // namespace
-
-
-SimpleComposite::SimpleComposite() = default;
+SimpleComposite::SimpleComposite()
+    : table_(std::make_unique<tavlo::ComponentTable>(*this, componentObjects, componentControls, componentNames,
+                                                     selBits, hiddenBits, assignedMtlID)),
+      cache_(std::make_unique<tavlo::GeometryCache>(
+          *this, tavlo::GeometryCache::Named{objValid, meshValid, shapeValid, operandFlags, classifying, bboxCache,
+                                             bboxValid})) {}
 
 SimpleComposite::~SimpleComposite() {
     // Deleted while its parameters are open (its node deleted, its creation
@@ -44,7 +39,7 @@ SimpleComposite::~SimpleComposite() {
     if (editObj == this) LetGoOfEditing();
     ForgetPendingClone();
     ClearDisplayItems();
-    if (pendingFixUp) pendingFixUp->Forget(this);
+    if (CompositeLoadFixUp* fixUp = table_->PendingFixUp()) fixUp->Forget(this);
     DeleteAllRefsFromMe();
 }
 
@@ -105,7 +100,7 @@ void SimpleComposite::SetReference(int i, ReferenceTarget* target) {
     const int at = i - 1;
     const int row = at & 1;
     const int column = at >> 1;
-    if (pendingFixUp) {
+    if (CompositeLoadFixUp* pendingFixUp = table_->PendingFixUp()) {
         // The load's own restoring, slot after slot: the rows were sized
         // once from the file's count (and the flags follow at the end of the
         // load), the classification is the file's, and nothing is displayed
@@ -139,8 +134,7 @@ void SimpleComposite::EnlargeAndInitializeArrays(int columns) {
         for (int r = 0; r < NumRefRows(); ++r) RefRow(r).Reserve(columns);
         for (int r = 0; r < NumRefRows(); ++r) RefRow(r).SetCount(columns);
     }
-    GrowFlags(selBits, columns);
-    GrowFlags(hiddenBits, columns);
+    table_->GrowFlags(columns);
     // Both rows grow together: component i is column i of each.
     assert(componentObjects.Count() == componentControls.Count());
 }
@@ -155,6 +149,7 @@ void SimpleComposite::SetReference(int row, int column, ReferenceTarget* target)
     RefArrayBase::SetReference(row, column, target);
     // The list shows the components, whoever changed them.
     if (edited && member(column) != wasMember) RefillList();
+    CompositeLoadFixUp* pendingFixUp = table_->PendingFixUp();
     if (pendingFixUp && target) pendingFixUp->Stored(this, row, target);
     // What was built from the components is stale, whoever changed a slot:
     // the composite itself, an undo or redo, or a plug-in filling the rows
@@ -216,39 +211,9 @@ void SimpleComposite::GetOpTM(TimeValue t, int i, Matrix3& tm, Interval* valid) 
     control->GetValue(t, &tm, valid ? *valid : local, CTRL_RELATIVE);
 }
 
-SimpleComposite::StorageRecords::StorageRecords(const SimpleComposite& composite)
-    : ComponentRecords(composite, composite.componentObjects, composite.componentControls, composite.selBits,
-                       composite.hiddenBits),
-      composite_(composite) {}
+const ComponentRecords* SimpleComposite::Records() const { return table_.get(); }
 
-void SimpleComposite::StorageRecords::Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const {
-    composite_.GetOpTM(t, i, tm, valid);
-}
-
-const ComponentRecords* SimpleComposite::Records() const { return &storageRecords; }
-
-void SimpleComposite::Invalidate(const PartID& partID) {
-    if (classifying) return;
-    objValid.SetEmpty();
-    meshValid.SetEmpty();
-    // Every change message comes through here: forgetting what is already
-    // forgotten costs one test.
-    if (!keepLayouts && (meshLayout.pending.known || boxPending.known || pickPending.known || displayPending.known ||
-                         !columnsByTarget.empty())) {
-        meshLayout.pending.Forget();
-        boxPending.Forget();
-        pickPending.Forget();
-        displayPending.Forget();
-        columnsByTarget.clear();
-    }
-    shapeValid.SetEmpty();
-    operandFlags = 0;
-    if (static_cast<unsigned int>(partID) & 0x1002u) {
-        bboxCache.Init();
-        bboxValid.SetEmpty();
-        pickTreeValid.SetEmpty();
-    }
-}
+void SimpleComposite::Invalidate(const PartID& partID) { cache_->Invalidate(partID); }
 
 bool SimpleComposite::IsSubObjSelected(int i) { return selBits[i]; }
 

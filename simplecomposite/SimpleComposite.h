@@ -5,9 +5,10 @@
 // hole (a null object or controller) and component numbers never change.
 #pragma once
 
-#include "component/ComponentRecords.h"
+#include "component/CompositeIteratorBase.h"
 #include "compositebase/CompositeBase.h"
-#include "simplecomposite/ComponentBoxTree.h"
+#include "host/objects/Object.h"
+#include "host/scene/Control.h"
 #include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
 #include "host/foundation/Box3.h"
@@ -29,13 +30,16 @@
 
 class CommandMode;
 class GenSubObjType;
-class CompositeLoadFixUp;
 class IObjParam;
 class SetXFormPacket;
 class SubObjAxisCallback;
 class XFormModes;
 struct ComponentDisplayItem;
 struct NotifyInfo;
+namespace tavlo {
+class ComponentTable;
+class GeometryCache;
+}  // namespace tavlo
 
 // The part of a composite's change message that says its selection changed.
 constexpr PartID PART_SELECT = 0x10;
@@ -51,14 +55,6 @@ constexpr int kPickCullMargin = 5;
 class COMPOSITE_API SimpleComposite : public CompositeBase,
                                       public TavloSDK::Graphics::IObjectDisplay,
                                       public ICompositeSubMtlAPI {
-    friend class AssignedMtlIDRestore;
-    friend class CompositeLoadFixUp;
-    friend class OpAdditionRestore;
-    friend class OpSelectionRestore;
-    friend class ToggleHiddenRestore;
-    friend class SimpleCompositeIterator;
-    friend class SimpleCompositeReverseIterator;
-
 public:
     // The editing interface while a composite's parameters are open, else null.
     static IObjParam* ip;
@@ -242,8 +238,10 @@ public:
     void Remove(ComponentIterator& it) override;
     // Undoable as "Attach" (a hold of its own unless one is open). A name that
     // a component already has is made unique among the component names.
-    // Both forms refuse (false, nothing changed) an object that depends on
-    // this composite or would nest objects deeper than NestingDepth::kMax.
+    // Both forms refuse (false, nothing changed) a null node or object, an
+    // object or a kept controller that depends on this composite, a
+    // temporary leaf (or an object built on one), and an object that would
+    // nest objects deeper than NestingDepth::kMax (64 levels).
     bool Add(TimeValue t, INode* node, Matrix3& tm, bool consume) override;
     // Puts no undo record of its own beyond the name of the new component.
     //
@@ -298,7 +296,9 @@ public:
     // last given to the whole composite is always added.
     int GetMtlIDSet(ModContext* mc, int filter, std::set<unsigned short>& ids, bool& incomplete) override;
     // Gives every visible component id and keeps it as the composite's own
-    // ID (saved with it, not copied by Clone).
+    // ID (saved with it, not copied by Clone). False, and nothing changed,
+    // only when reached through composites nested deeper than
+    // kMaxNestingLevels (64), which a host that keeps the bound never links.
     bool SetMtlID(ModContext* mc, unsigned short id) override;
 
     // Component i's transform relative to the composite at time t, composed
@@ -324,8 +324,10 @@ public:
     virtual void ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted, bool hideInsteadOfRemove);
     // Like Add with a node, but a node showing a composite (not a leaf) gives
     // its visible components one by one, undoable as "Attach Components".
-    // False, and nothing changed, when the node's object depends on this one
-    // or would nest objects deeper than NestingDepth::kMax.
+    // False, and nothing changed, for a null node, when the node's object
+    // depends on this one or its components would nest objects deeper than
+    // NestingDepth::kMax (64 levels), and for a node that shows no composite
+    // whenever Add refuses it.
     virtual bool AttachObject(TimeValue t, INode* node, Matrix3& tm, bool consume);
     // Refills the component list while this composite's parameters are
     // open: the visible, named components in index order, each item's data
@@ -433,109 +435,36 @@ protected:
     CompositeDeleteKeyUser deleteKeyUser;
     Interval bboxValid;  // the times at which bboxCache holds
 
+public:
+    // The library's own view of the component rows above, through which its
+    // undo records, load fix-up and walks work (simplecomposite/ComponentTable.h,
+    // not installed).
+    tavlo::ComponentTable& Table() { return *table_; }
+    const tavlo::ComponentTable& Table() const { return *table_; }
+
 private:
-    // The view of the storage that Records() answers.
-    class StorageRecords final : public ComponentRecords {
-    public:
-        explicit StorageRecords(const SimpleComposite& composite);
-        void Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const override;
+    // Declared after the rows it refers to.
+    std::unique_ptr<tavlo::ComponentTable> table_;
 
-    private:
-        const SimpleComposite& composite_;
-    };
-    StorageRecords storageRecords{*this};
+    // What the composite keeps of what it built from its components beyond
+    // the named caches above, and what a change invalidates.
+    std::unique_ptr<tavlo::GeometryCache> cache_;
 
-    // The changes a cache built from the components has not taken in yet:
-    // the targets (objects, controllers) whose change messages came since
-    // it was last whole, when each changed only a placement or the
-    // positions of vertices. A cache that is not known (never built, or
-    // forgotten by any other invalidation) is rebuilt at its next request;
-    // one that is known takes in only the components of those targets.
-    struct PendingChanges {
-        bool known = false;
-        // Every component's validity since the build, narrowed by each
-        // update (it never widens).
-        Interval valid;
-        // The hidden flags' stamp at the build: flags written directly (as
-        // derived classes may) since then mean a rebuild.
-        std::uint64_t hidden = 0;
-        std::vector<ReferenceTarget*> targets;  // at most kMaxChanged
-        void Forget() {
-            known = false;
-            targets.clear();
-        }
-        // Known from now on, with nothing pending; may throw, unknown then.
-        void Start(const Interval& validity, std::uint64_t hiddenStamp);
-        // Adds target; false when there are too many to take in.
-        bool Note(ReferenceTarget* target);
-    };
-    static constexpr std::size_t kMaxChanged = 64;
-    // How the combined mesh was laid out: each part's vertex range, so that
-    // a changed component's vertices are placed again where they were.
-    struct MeshPart {
-        int column;
-        int firstVert;
-        int numVerts;
-        int numFaces;
-        int numTVerts;
-        bool mapped;
-    };
-    struct MeshLayout {
-        PendingChanges pending;
-        int columns = 0;              // NumRefCols() when laid out
-        std::vector<MeshPart> parts;  // in mesh order
-        std::vector<int> partOf;      // column to index in parts, -1: adds nothing
-    };
-    MeshLayout meshLayout;
-    // The local box is kept as the root of a tree of the visible
-    // components' boxes, refitted along one path when one of them moves.
-    ComponentBoxTree boxTree;
-    int boxTreeColumns = -1;
-    PendingChanges boxPending;
-    PendingChanges pickPending;
-    // The display items of the newer graphics are kept while only
-    // placements change: a moved component's item is prepared again alone.
-    PendingChanges displayPending;
-    int displayColumns = -1;
-    std::vector<int> displayItemOf;  // column to index in displayItems, -1: none
     // Brings the display items up to date for t from the pending changes;
     // false when they must be made again.
     bool UpdateDisplayItems(const TavloSDK::Graphics::UpdateDisplayContext& context);
-    // Each component's object and controller with its column, sorted by
-    // target; made when an update first needs it, forgotten with the caches.
-    std::vector<std::pair<const ReferenceTarget*, int>> columnsByTarget;
-    // Whether a cache built for columns, with pending, may be brought up to
-    // date for t instead of being rebuilt.
-    bool Updatable(const PendingChanges& pending, int columns, TimeValue t) const;
-    // Set while Invalidate runs for a change the caches have taken note of.
-    bool keepLayouts = false;
-    // Takes note of target's change of part for the caches' updates (control:
-    // target is a controller); false when only a rebuild will do.
-    bool NoteChange(ReferenceTarget* target, bool control, PartID part);
-    // The columns whose object or controller is one of targets, in order;
-    // false when a target is no component's.
-    bool ColumnsOf(const std::vector<ReferenceTarget*>& targets, std::vector<int>& columns);
     // Each brings its cache up to date for t from the pending changes;
     // false when it must be rebuilt (the cache may then be half done).
     bool UpdateMeshInPlace(TimeValue t);
     bool RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt);
     bool RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt);
 
-    // The boxes of the components for picking, the times they hold and the
-    // column count they were built for.
-    ComponentBoxTree pickTree;
-    Interval pickTreeValid;
-    int pickTreeColumns = -1;
-    // Makes pickTree right for t.
+    // Makes the pick tree right for t.
     void UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt);
 
     // The columns whose selBits bit is set, in index order (bits past the
-    // columns included: callers test the column). Kept beside selBits and
-    // made again from it whenever its stamp is not the one they were made
-    // at, since undo records and derived classes write the bits directly.
+    // columns included: callers test the column).
     const std::vector<int>& SelectedColumns();
-    std::vector<int> selectedColumns;
-    std::uint64_t selectedColumnsStamp = 0;  // an empty default selBits has stamp 0
     // Hands request to the selected components' controllers (to every
     // component's while Adjust Geometry is on), each shared controller once.
     void TransformSelected(TimeValue t, SetXFormPacket& request);
@@ -572,9 +501,6 @@ private:
     // of it as the object being edited, its tools leave the host, the pick
     // mode and Adjust Geometry end, the pages point at no object.
     void LetGoOfEditing();
-    // The end-of-load work of the load this composite was read by, until it
-    // has run (or the load was given up); see CompositeLoadFixUp.
-    CompositeLoadFixUp* pendingFixUp = nullptr;
 
     // True when obj (not null) and ctrl can be referenced without a loop and
     // without nesting objects deeper than NestingDepth::kMax.

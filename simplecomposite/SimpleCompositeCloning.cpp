@@ -13,7 +13,7 @@
 #include "resources/resource.h"
 #include "simplecomposite/CloneNewComponents.h"
 #include "simplecomposite/CloneOptionsDialog.h"
-#include "simplecomposite/KeepPlacement.h"
+#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/UiUpdateRestore.h"
 
 #include <memory>
@@ -21,23 +21,6 @@
 #include <vector>
 
 BitArray SimpleComposite::clonedComponents;
-
-namespace {
-struct Placed {
-    const SimpleComposite* composite = nullptr;
-    const Control* ctrl = nullptr;
-};
-Placed placed;
-}  // namespace
-
-KeepPlacement::KeepPlacement(const SimpleComposite* composite, const Control* ctrl) { placed = {composite, ctrl}; }
-KeepPlacement::~KeepPlacement() { placed = {}; }
-
-bool KeepPlacement::Take(const SimpleComposite* composite, const Control* ctrl) {
-    const bool named = ctrl && placed.composite == composite && placed.ctrl == ctrl;
-    placed = {};
-    return named;
-}
 
 namespace {
 // The composite whose clones clonedComponents names: the bits are shared by
@@ -148,7 +131,7 @@ void SimpleComposite::CloneSelected(TimeValue t) {
         // between 0 and t.
         bool addedClone = false;
         {
-            const KeepPlacement keep(this, clone.control);
+            const tavlo::ComponentTable::KeptPlacement keep(*table_, clone.control);
             addedClone =
                 static_cast<IComponent*>(this)->Add(t, clone.object, clone.name, tm, newParent, oldParent, clone.control);
         }

@@ -14,6 +14,7 @@
 #include "host/scene/INode.h"
 #include "host/viewport/ViewExp.h"
 #include "simplecomposite/ComponentDisplayItem.h"
+#include "simplecomposite/GeometryCache.h"
 
 #include <algorithm>
 #include <memory>
@@ -89,16 +90,16 @@ BaseInterface* SimpleComposite::GetInterfaceByID(Interface_ID id) {
 
 bool SimpleComposite::UpdateDisplayItems(const UpdateDisplayContext& context) {
     const TimeValue t = context.GetDisplayTime();
-    PendingChanges& pending = displayPending;
-    if (!Updatable(pending, displayColumns, t)) return false;
+    tavlo::PendingChanges& pending = cache_->displayPending;
+    if (!cache_->Updatable(pending, cache_->displayColumns, t)) return false;
     if (pending.targets.empty()) return true;
     std::vector<int> columns;
-    if (!ColumnsOf(pending.targets, columns)) return false;
+    if (!cache_->ColumnsOf(pending.targets, columns)) return false;
     Interval valid = pending.valid;
     for (const int column : columns) {
         if (IsSubObjHidden(column)) continue;
-        const int index = static_cast<std::size_t>(column) < displayItemOf.size()
-                              ? displayItemOf[static_cast<std::size_t>(column)]
+        const int index = static_cast<std::size_t>(column) < cache_->displayItemOf.size()
+                              ? cache_->displayItemOf[static_cast<std::size_t>(column)]
                               : -1;
         if (index < 0) return false;
         ComponentCursor walk(*this, Records(), true);
@@ -137,7 +138,7 @@ bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayC
     }
     ClearDisplayItems();
     const Preparing preparing(preparingDisplay);
-    displayItemOf.assign(static_cast<std::size_t>(NumRefCols()), -1);
+    cache_->displayItemOf.assign(static_cast<std::size_t>(NumRefCols()), -1);
     Interval valid = FOREVER;
     for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         if (walk.Hidden()) continue;
@@ -155,10 +156,10 @@ bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayC
         TavloWorldMatrixToMatrix44(item->offset, tm);
         displayItems.append(item.get());
         item.release();
-        displayItemOf[static_cast<std::size_t>(walk.Index())] = static_cast<int>(displayItems.length() - 1);
+        cache_->displayItemOf[static_cast<std::size_t>(walk.Index())] = static_cast<int>(displayItems.length() - 1);
     }
-    displayColumns = NumRefCols();
-    displayPending.Start(valid, hiddenBits.Stamp());
+    cache_->displayColumns = NumRefCols();
+    cache_->displayPending.Start(valid, hiddenBits.Stamp());
     return true;
 }
 
@@ -192,7 +193,7 @@ bool SimpleComposite::HitCandidates(TimeValue t, INode* inode, int type, int cro
     GraphicsWindow* gw = vpt->getGW();
     const Matrix3 saved = gw->getTransform();
     gw->setTransform(inode->GetObjectTM(t));
-    pickTree.Query([&](const Box3& box) { return MayShowIn(*gw, box, rect); }, candidates);
+    cache_->pickTree.Query([&](const Box3& box) { return MayShowIn(*gw, box, rect); }, candidates);
     gw->setTransform(saved);
     return true;
 }
@@ -218,7 +219,7 @@ void SimpleComposite::DropDisplayItems() {
 }
 
 void SimpleComposite::ClearDisplayItems() {
-    displayPending.Forget();
+    cache_->displayPending.Forget();
     for (std::size_t i = 0; i < displayItems.length(); ++i) delete displayItems[i];
     displayItems.setLengthUsed(0);
 }

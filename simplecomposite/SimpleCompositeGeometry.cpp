@@ -17,6 +17,7 @@
 #include "component/TemporaryComponent.h"
 #include "compositebase/NestingWalk.h"
 #include "host/refs/Hold.h"
+#include "simplecomposite/GeometryCache.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/objects/SplineShape.h"
@@ -173,72 +174,12 @@ const Mesh* GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t
 
 }  // namespace
 
-void SimpleComposite::PendingChanges::Start(const Interval& validity, std::uint64_t hiddenStamp) {
-    Forget();
-    targets.reserve(kMaxChanged);
-    valid = validity;
-    hidden = hiddenStamp;
-    known = true;
-}
-
-bool SimpleComposite::Updatable(const PendingChanges& pending, int columns, TimeValue t) const {
-    return pending.known && columns == NumRefCols() && pending.hidden == hiddenBits.Stamp() &&
-           pending.valid.InInterval(t);
-}
-
-bool SimpleComposite::PendingChanges::Note(ReferenceTarget* target) {
-    // A drag step's undo and move tell of the same controller twice.
-    if (!targets.empty() && targets.back() == target) return true;
-    if (targets.size() >= kMaxChanged) return false;
-    targets.push_back(target);  // reserved by Start: allocates nothing
-    return true;
-}
-
-bool SimpleComposite::NoteChange(ReferenceTarget* target, bool control, PartID part) {
-    PendingChanges* const all[] = {&meshLayout.pending, &boxPending, &pickPending, &displayPending};
-    if (!target || std::none_of(std::begin(all), std::end(all), [](const PendingChanges* p) { return p->known; }))
-        return false;
-    // A controller changes a placement only; an object's change can be
-    // taken in only when it moved vertices and nothing else.
-    if (!control && (part == 0 || (static_cast<unsigned int>(part) & ~PART_GEOM) != 0)) return false;
-    bool any = false;
-    for (PendingChanges* pending : all) {
-        if (!pending->known) continue;
-        if (pending->Note(target))
-            any = true;
-        else
-            pending->Forget();
-    }
-    return any;
-}
-
-bool SimpleComposite::ColumnsOf(const std::vector<ReferenceTarget*>& targets, std::vector<int>& columns) {
-    if (columnsByTarget.empty()) {
-        for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
-            columnsByTarget.emplace_back(walk.GetObject(), walk.Index());
-            columnsByTarget.emplace_back(walk.GetControl(), walk.Index());
-        }
-        std::sort(columnsByTarget.begin(), columnsByTarget.end());
-    }
-    // Every component that refers to a changed target: instances share an
-    // object, components may share a controller.
-    for (ReferenceTarget* target : targets) {
-        const auto first = std::lower_bound(columnsByTarget.begin(), columnsByTarget.end(),
-                                            std::pair<const ReferenceTarget*, int>(target, INT_MIN));
-        if (first == columnsByTarget.end() || first->first != target) return false;
-        for (auto at = first; at != columnsByTarget.end() && at->first == target; ++at) columns.push_back(at->second);
-    }
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    return true;
-}
-
 bool SimpleComposite::UpdateMeshInPlace(TimeValue t) {
-    MeshLayout& layout = meshLayout;
-    PendingChanges& pending = layout.pending;
-    if (pending.targets.empty() || !Updatable(pending, layout.columns, t)) return false;
+    tavlo::MeshLayout& layout = cache_->meshLayout;
+    tavlo::PendingChanges& pending = layout.pending;
+    if (pending.targets.empty() || !cache_->Updatable(pending, layout.columns, t)) return false;
     std::vector<int> columns;
-    if (!ColumnsOf(pending.targets, columns)) return false;
+    if (!cache_->ColumnsOf(pending.targets, columns)) return false;
     Interval valid = pending.valid;
     for (const int column : columns) {
         if (column < 0 || static_cast<std::size_t>(column) >= layout.partOf.size()) return false;
@@ -261,7 +202,7 @@ bool SimpleComposite::UpdateMeshInPlace(TimeValue t) {
         auto* triObject = dynamic_cast<TriObject*>(tri.get());
         if (!triObject) return false;
         const Mesh& part = triObject->GetMesh();
-        const MeshPart& was = layout.parts[static_cast<std::size_t>(index)];
+        const tavlo::MeshPart& was = layout.parts[static_cast<std::size_t>(index)];
         // The same topology is what lets the vertices go back where they were.
         if (part.getNumVerts() != was.numVerts || part.getNumFaces() != was.numFaces ||
             part.mapSupport() != was.mapped || (was.mapped && part.getNumTVerts() != was.numTVerts))
@@ -292,13 +233,13 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     }
     // The cache is known again only once it is whole.
     meshValid.SetEmpty();
-    meshLayout.pending.Forget();
-    meshLayout.parts.clear();
+    cache_->meshLayout.pending.Forget();
+    cache_->meshLayout.parts.clear();
     Interval valid = FOREVER;
     // Emptied, not freed: a rebuild of the same size allocates nothing.
     meshCache.Clear();
     MeshGathering parts;
-    std::vector<MeshPart>& layout = meshLayout.parts;
+    std::vector<tavlo::MeshPart>& layout = cache_->meshLayout.parts;
     long verts = 0;
     for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         const ComponentStep step(*this, t, walk);
@@ -308,8 +249,8 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
         valid &= step.PlacementValidity();
         const Mesh* part = GatherConverted(parts, *evaluated, t, step.Placement());
         if (!part) continue;
-        layout.push_back(MeshPart{walk.Index(), static_cast<int>(verts), part->getNumVerts(), part->getNumFaces(),
-                                  part->getNumTVerts(), part->mapSupport()});
+        layout.push_back(tavlo::MeshPart{walk.Index(), static_cast<int>(verts), part->getNumVerts(),
+                                         part->getNumFaces(), part->getNumTVerts(), part->mapSupport()});
         verts += part->getNumVerts();
     }
     parts.AppendTo(meshCache);
@@ -318,11 +259,11 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     // Laid out for updates in place, unless the vertices outnumber what a
     // part's first vertex can hold.
     if (verts > 0x7FFFFFFF) return;
-    meshLayout.columns = NumRefCols();
-    meshLayout.partOf.assign(static_cast<std::size_t>(meshLayout.columns), -1);
+    cache_->meshLayout.columns = NumRefCols();
+    cache_->meshLayout.partOf.assign(static_cast<std::size_t>(cache_->meshLayout.columns), -1);
     for (std::size_t i = 0; i < layout.size(); ++i)
-        meshLayout.partOf[static_cast<std::size_t>(layout[i].column)] = static_cast<int>(i);
-    meshLayout.pending.Start(valid, hiddenBits.Stamp());
+        cache_->meshLayout.partOf[static_cast<std::size_t>(layout[i].column)] = static_cast<int>(i);
+    cache_->meshLayout.pending.Start(valid, hiddenBits.Stamp());
 }
 
 void SimpleComposite::CombineComponentShapes(TimeValue t, BezierShape& shape) {
@@ -466,27 +407,27 @@ bool RefitChanged(SimpleComposite& composite, const ComponentRecords* records, c
 }  // namespace
 
 bool SimpleComposite::RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt) {
-    PendingChanges& pending = pickPending;
-    if (pending.targets.empty() || !Updatable(pending, pickTreeColumns, t)) return false;
+    tavlo::PendingChanges& pending = cache_->pickPending;
+    if (pending.targets.empty() || !cache_->Updatable(pending, cache_->pickTreeColumns, t)) return false;
     std::vector<int> columns;
-    if (!ColumnsOf(pending.targets, columns)) return false;
+    if (!cache_->ColumnsOf(pending.targets, columns)) return false;
     Interval valid = pending.valid;
     const auto placed = [&](Object& evaluated, const ComponentStep& step) {
         return PlacedBox(evaluated, step, t, inode, vpt);
     };
-    if (!RefitChanged(*this, Records(), columns, false, t, valid, placed, pickTree) || !valid.InInterval(t))
+    if (!RefitChanged(*this, Records(), columns, false, t, valid, placed, cache_->pickTree) || !valid.InInterval(t))
         return false;
     pending.valid = valid;
     pending.targets.clear();
-    pickTreeValid = valid;
+    cache_->pickTreeValid = valid;
     return true;
 }
 
 void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
-    if (pickTreeValid.InInterval(t) && pickTreeColumns == NumRefCols()) return;
+    if (cache_->pickTreeValid.InInterval(t) && cache_->pickTreeColumns == NumRefCols()) return;
     if (RefitPickTree(t, inode, vpt)) return;
-    pickTreeValid.SetEmpty();
-    pickPending.Forget();
+    cache_->pickTreeValid.SetEmpty();
+    cache_->pickPending.Forget();
     Interval valid = FOREVER;
     std::vector<ComponentBoxTree::Entry> entries;
     // Hidden components too: hiding one changes no box, so the tree outlives it.
@@ -499,26 +440,26 @@ void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
         valid &= evaluated->ObjectValidity(t);
         entries.push_back(ComponentBoxTree::Entry{walk.Index(), PlacedBox(*evaluated, step, t, inode, vpt)});
     }
-    pickTree.Build(std::move(entries));
-    pickTreeColumns = NumRefCols();
-    pickTreeValid = valid;
-    pickPending.Start(valid, hiddenBits.Stamp());
+    cache_->pickTree.Build(std::move(entries));
+    cache_->pickTreeColumns = NumRefCols();
+    cache_->pickTreeValid = valid;
+    cache_->pickPending.Start(valid, hiddenBits.Stamp());
 }
 
 bool SimpleComposite::RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt) {
-    PendingChanges& pending = boxPending;
-    if (pending.targets.empty() || !Updatable(pending, boxTreeColumns, t)) return false;
+    tavlo::PendingChanges& pending = cache_->boxPending;
+    if (pending.targets.empty() || !cache_->Updatable(pending, cache_->boxTreeColumns, t)) return false;
     std::vector<int> columns;
-    if (!ColumnsOf(pending.targets, columns)) return false;
+    if (!cache_->ColumnsOf(pending.targets, columns)) return false;
     Interval valid = pending.valid;
     const auto placed = [&](Object& evaluated, const ComponentStep& step) {
         return PlacedBox(evaluated, step, t, inode, vpt);
     };
-    if (!RefitChanged(*this, Records(), columns, true, t, valid, placed, boxTree) || !valid.InInterval(t))
+    if (!RefitChanged(*this, Records(), columns, true, t, valid, placed, cache_->boxTree) || !valid.InInterval(t))
         return false;
     pending.valid = valid;
     pending.targets.clear();
-    bboxCache = boxTree.Bounds();
+    bboxCache = cache_->boxTree.Bounds();
     bboxValid = valid;
     return true;
 }
@@ -536,7 +477,7 @@ void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, 
     }
     // Only the components' box is kept: what the caller's box held is added
     // to for this call but never cached as the composite's.
-    boxPending.Forget();
+    cache_->boxPending.Forget();
     Interval valid = FOREVER;
     std::vector<ComponentBoxTree::Entry> entries;
     ForEachVisibleAt(*this, Records(), t, [&](int column, Object& evaluated, const ComponentStep& step) {
@@ -544,12 +485,12 @@ void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, 
         valid &= step.PlacementValidity();
         entries.push_back(ComponentBoxTree::Entry{column, PlacedBox(evaluated, step, t, inode, vpt)});
     });
-    boxTree.Build(std::move(entries));
-    boxTreeColumns = NumRefCols();
-    const Box3 components = boxTree.Bounds();
+    cache_->boxTree.Build(std::move(entries));
+    cache_->boxTreeColumns = NumRefCols();
+    const Box3 components = cache_->boxTree.Bounds();
     box += components;
     if (box.IsEmpty()) box.EnlargeBy(0.001f);
     bboxCache = components;
     bboxValid = valid;
-    boxPending.Start(valid, hiddenBits.Stamp());
+    cache_->boxPending.Start(valid, hiddenBits.Stamp());
 }

@@ -17,7 +17,7 @@ const Tab<ReferenceTarget*>& NoRow() {
 }  // namespace
 
 SimpleCompositeIterator::SimpleCompositeIterator(SimpleComposite* c)
-    : composite(c), objects(c ? &c->componentObjects : &NoRow()), controls(c ? &c->componentControls : &NoRow()) {}
+    : composite(c), objects(c ? &c->RefRow(0) : &NoRow()), controls(c ? &c->RefRow(1) : &NoRow()) {}
 
 SimpleCompositeIterator::~SimpleCompositeIterator() = default;
 

@@ -24,7 +24,7 @@
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
 #include "compositebase/NestingDepth.h"
-#include "simplecomposite/KeepPlacement.h"
+#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/UiUpdateRestore.h"
 #include "resources/GetString.h"
 
@@ -174,7 +174,7 @@ bool SimpleComposite::Add(TimeValue t, Object* obj, const WStr& name, Matrix3& v
                           Matrix3& oldParent, Control* ctrl) {
     const bool checked = justChecked.composite == this && justChecked.obj == obj && justChecked.ctrl == ctrl;
     justChecked = Checked();
-    const bool placed = KeepPlacement::Take(this, ctrl);
+    const bool placed = table_->TakeKeptPlacement(ctrl);
     if (!checked && !CanTake(obj, ctrl)) return false;
     if (Object* base = obj->FindBaseObject()) {
         if (auto* container = static_cast<IComponent*>(base->GetInterface(I_COMPONENT))) container->DisposeTemporary();
@@ -244,17 +244,7 @@ void SimpleComposite::TakeBackAddition(const AdditionStart& start) noexcept {
 }
 
 void SimpleComposite::DropColumnsFrom(const AdditionStart& start) noexcept {
-    const int n = start.column;
-    for (int i = n; i < NumRefCols(); ++i)
-        if (componentObjects.begin()[i] || componentControls.begin()[i]) return;
-    if (NumRefCols() > n) {
-        componentObjects.SetCount(n);
-        componentControls.SetCount(n);
-    }
-    if (componentNames.Count() > start.names) componentNames.SetSize(start.names);
-    if (selBits.GetSize() > start.selSize) selBits.SetSize(start.selSize, true);
-    if (hiddenBits.GetSize() > start.hiddenSize) hiddenBits.SetSize(start.hiddenSize, true);
-    Invalidate(PART_ALL);
+    if (table_->TakeOffEmptyColumns(start.column, start.names, start.selSize, start.hiddenSize)) Invalidate(PART_ALL);
 }
 
 bool SimpleComposite::Add(TimeValue t, INode* node, Matrix3& tm, bool consume) {

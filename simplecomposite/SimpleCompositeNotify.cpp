@@ -10,6 +10,7 @@
 #include "host/refs/HoldSuspension.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
+#include "simplecomposite/GeometryCache.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ RefResult SimpleComposite::NotifyRefChanged(const Interval&, RefTargetHandle hTa
         if (!control) DropDisplayItems();
         // A component that moved, or whose geometry changed, is taken in
         // again by the caches at their next request instead of a rebuild.
-        keepLayouts = NoteChange(hTarget, control, partID);
-        Invalidate(partID);
-        keepLayouts = false;
+        {
+            const tavlo::GeometryCache::KeepingLayouts keep(*cache_, cache_->NoteChange(hTarget, control, partID));
+            Invalidate(partID);
+        }
         // The host passes a change on up by recursion: it goes no further
         // than the bound, whatever the host linked.
         if (NestingHeight() > NestingDepth::kMax) return REF_STOP;

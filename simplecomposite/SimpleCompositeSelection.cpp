@@ -9,6 +9,7 @@
 #include "host/viewport/HitRecord.h"
 #include "resources/GetString.h"
 #include "resources/resource.h"
+#include "simplecomposite/GeometryCache.h"
 #include "simplecomposite/OpSelectionRestore.h"
 #include "simplecomposite/OperandSelectionChangeRestore.h"
 
@@ -22,23 +23,10 @@ void SimpleComposite::SelectOp(int index, int select) {
     // A bit past the columns would be the selection a later component starts with.
     if (select && (index < 0 || index >= NumRefCols())) return;
     if (theHold.Holding()) theHold.Put(new OpSelectionRestore(this, index));
-    const bool current = selectedColumnsStamp == selBits.Stamp();
+    const bool current = cache_->SelectedColumnsCurrent(selBits);
     const bool was = selBits[index];
     selBits.Set(index, select != 0);
-    const bool now = selBits[index];
-    // The selected columns follow a change at their end (a selection made or
-    // cleared in index order); any other change has them made again when next asked.
-    if (current) {
-        if (was == now) {
-            selectedColumnsStamp = selBits.Stamp();
-        } else if (now && (selectedColumns.empty() || selectedColumns.back() < index)) {
-            selectedColumns.push_back(index);
-            selectedColumnsStamp = selBits.Stamp();
-        } else if (!now && !selectedColumns.empty() && selectedColumns.back() == index) {
-            selectedColumns.pop_back();
-            selectedColumnsStamp = selBits.Stamp();
-        }
-    }
+    if (current) cache_->SelectionChanged(selBits, index, was, selBits[index]);
     if (!select) ClearInnerSelection(index);
 }
 

@@ -4,21 +4,17 @@
 // only, so that it costs the same in a composite of any size.
 #include "simplecomposite/SimpleComposite.h"
 
+#include "component/CompositeIteratorBase.h"
 #include "enumerators/AmbientTmEnumerator.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/SetXFormPacket.h"
 #include "host/viewport/SubObjAxisCallback.h"
+#include "simplecomposite/GeometryCache.h"
 
 #include <unordered_set>
 
-const std::vector<int>& SimpleComposite::SelectedColumns() {
-    if (selectedColumnsStamp == selBits.Stamp()) return selectedColumns;
-    selectedColumns.clear();
-    for (int i = selBits.NextSet(0); i >= 0; i = selBits.NextSet(i + 1)) selectedColumns.push_back(i);
-    selectedColumnsStamp = selBits.Stamp();
-    return selectedColumns;
-}
+const std::vector<int>& SimpleComposite::SelectedColumns() { return cache_->SelectedColumns(selBits); }
 
 void SimpleComposite::TransformStart(TimeValue) {
     AmbientTmEnumerator ambient(this, nullptr);

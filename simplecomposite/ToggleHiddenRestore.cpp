@@ -1,5 +1,6 @@
 #include "simplecomposite/ToggleHiddenRestore.h"
 
+#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
 
 ToggleHiddenRestore::ToggleHiddenRestore(SimpleComposite* c) : CompositeRestore(c) {}
@@ -10,18 +11,17 @@ WStr ToggleHiddenRestore::Description() { return WStr(L"ToggleHiddenRestore"); }
 void ToggleHiddenRestore::AddIndex(int i) { indices.Append(1, &i); }
 
 void ToggleHiddenRestore::Toggle() {
-    // The bit array reads false and ignores writes outside itself, so an
-    // index that names no component changes nothing.
+    // An index that names no component changes nothing.
     if (!composite) return;
-    BitArray& hidden = composite->hiddenBits;
-    for (int i : indices) hidden.Set(i, !hidden[i]);
+    tavlo::ComponentTable& table = composite->Table();
+    table.ToggleHidden(indices.begin(), indices.Count());
     // Shown or hidden again, the components change what the composite shows.
     composite->Invalidate(PART_ALL);
     try {
         composite->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
     } catch (...) {
         // An undo or redo that fails changes nothing: the flags go back.
-        for (int i : indices) hidden.Set(i, !hidden[i]);
+        table.ToggleHidden(indices.begin(), indices.Count());
         composite->Invalidate(PART_ALL);
         throw;
     }

@@ -90,7 +90,10 @@ IOResult ILoad::FailClaim(std::size_t bytes, const wchar_t* what) {
 }
 
 IOResult ILoad::Fail(const WStr& message) {
-    if (message_.isNull()) message_ = message;
+    if (message_.isNull()) {
+        message_ = message;
+        failedAt_ = pos_;
+    }
     return IO_ERROR;
 }
 

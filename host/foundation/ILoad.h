@@ -107,15 +107,20 @@ public:
     std::size_t Unclaimed() const { return budget_ - claimed_; }
     void SetBudget(std::size_t bytes) { budget_ = bytes < claimed_ ? claimed_ : bytes; }
     std::size_t Size() const { return size_; }
+    // The byte of the stream the next read or chunk starts at.
+    std::size_t Position() const { return pos_; }
     int OpenChunks() const { return static_cast<int>(open_.size()); }
 
     // Marks the data as written by an obsolete version of its class.
     void SetObsolete() { obsolete_ = true; }
     bool Obsolete() const { return obsolete_; }
 
-    // Records why the load failed (the first reason wins) and answers IO_ERROR.
+    // Records why the load failed (the first reason wins), and where the
+    // stream stood then, and answers IO_ERROR.
     IOResult Fail(const WStr& message);
     const WStr& ErrorMessage() const { return message_; }
+    // Position() when the first reason was recorded; 0 while there is none.
+    std::size_t FailedAt() const { return failedAt_; }
 
     // Work for the end of the load (see PostLoadCallback). key lets the
     // objects of one class share one callback per load: a registration under
@@ -153,5 +158,6 @@ private:
     std::size_t budget_;
     std::size_t claimed_ = 0;
     WStr message_;
+    std::size_t failedAt_ = 0;
     std::vector<std::pair<const void*, std::unique_ptr<PostLoadCallback>>> postLoad_;
 };

@@ -1,5 +1,7 @@
 #include "host/geometry/ShapeMeshing.h"
 
+#include "host/geometry/QuadStrip.h"
+
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -133,20 +135,9 @@ void AppendTube(const PolyLine& line, float radius, int sides, Mesh& mesh) {
     for (std::size_t i = 0; i < segments; ++i) {
         const std::size_t j = (i + 1) % m;
         const MtlID mat = line.GetPt(kept[i]).matID;
-        for (int k = 0; k < s; ++k) {
-            const int k2 = (k + 1) % s;
-            const auto a = static_cast<std::uint32_t>(base + static_cast<int>(i) * s + k);
-            const auto b = static_cast<std::uint32_t>(base + static_cast<int>(i) * s + k2);
-            const auto c = static_cast<std::uint32_t>(base + static_cast<int>(j) * s + k2);
-            const auto d = static_cast<std::uint32_t>(base + static_cast<int>(j) * s + k);
-            // The diagonal a-c of each quad is hidden.
-            mesh.setFaceVerts(f, a, b, c);
-            mesh.setFaceEdgeVis(f, 1, 1, 0);
-            mesh.setFaceMtlIndex(f++, mat);
-            mesh.setFaceVerts(f, a, c, d);
-            mesh.setFaceEdgeVis(f, 0, 1, 1);
-            mesh.setFaceMtlIndex(f++, mat);
-        }
+        // Ring i to ring j, round the tube.
+        f = SetQuadStripFaces(mesh, f, base + static_cast<int>(i) * s, base + static_cast<int>(j) * s, s, s, false,
+                              [mat](int) { return mat; });
     }
 }
 

@@ -67,6 +67,75 @@ float GraphicsWindow::worldPerPixel(const Point3& p) const {
     return depth * std::tan(0.5f * fov_) / (0.5f * static_cast<float>(width_));
 }
 
+bool GraphicsWindow::setLookAt(const Point3& eye, const Point3& target, const Point3& up) {
+    const Point3 line = eye - target;
+    const float length = line.Length();
+    if (!(length > 0.0f) || std::isinf(length)) return false;
+    const Point3 back = line / length;
+    const Point3 side = CrossProd(up, back);
+    const float sideLength = side.Length();
+    // Up within about a thousandth of a radian of the line of sight leaves
+    // no direction for the picture's right.
+    if (!(sideLength > 1e-3f * up.Length())) return false;
+    const Point3 right = side / sideLength;
+    setView(Inverse(Matrix3(right, CrossProd(back, right), back, eye)));
+    return true;
+}
+
+bool GraphicsWindow::zoomToFit(const Box3& world, int marginPixels) {
+    if (world.IsEmpty() || marginPixels < 0) return false;
+    const float halfW = 0.5f * static_cast<float>(width_) - static_cast<float>(marginPixels);
+    const float halfH = 0.5f * static_cast<float>(height_) - static_cast<float>(marginPixels);
+    if (!(halfW > 0.0f && halfH > 0.0f)) return false;
+    // The camera's axes in the world, and the box's corners in them about
+    // its centre.
+    const Matrix3 viewToWorld = Inverse(view_);
+    const Point3 right = Normalize(viewToWorld.VectorTransform(Point3(1, 0, 0)));
+    const Point3 up = Normalize(viewToWorld.VectorTransform(Point3(0, 1, 0)));
+    const Point3 back = Normalize(viewToWorld.VectorTransform(Point3(0, 0, 1)));
+    const Point3 centre = world.Center();
+    float maxX = 0.0f, maxY = 0.0f, maxZ = 0.0f;
+    float fitX = 0.0f, fitY = 0.0f;  // perspective: distance each corner needs
+    const float focal = 0.5f * static_cast<float>(width_) / std::tan(0.5f * fov_);
+    for (int i = 0; i < 8; ++i) {
+        const Point3 d = world[i] - centre;
+        const float x = std::fabs(DotProd(d, right)), y = std::fabs(DotProd(d, up)), z = DotProd(d, back);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+        maxZ = std::max(maxZ, z);
+        fitX = std::max(fitX, z + x * focal / halfW);
+        fitY = std::max(fitY, z + y * focal / halfH);
+    }
+    const float size = world.Width().Length();
+    if (std::isinf(size) || std::isnan(size)) return false;
+    // In front of the nearest corner by a little of the box's size.
+    const float clear = maxZ + std::max(0.01f * size, 10.0f * kNearPlane);
+    float distance = clear;
+    if (perspective_) {
+        distance = std::max({fitX, fitY, clear});
+    } else if (maxX > 0.0f || maxY > 0.0f) {
+        const float scale = std::min(maxX > 0.0f ? halfW / maxX : std::numeric_limits<float>::max(),
+                                     maxY > 0.0f ? halfH / maxY : std::numeric_limits<float>::max());
+        if (!(scale > 0.0f) || std::isinf(scale)) return false;
+        pixelsPerUnit_ = scale;
+    }
+    setView(Inverse(Matrix3(right, up, back, centre + back * distance)));
+    return true;
+}
+
+int GraphicsWindow::LinesInViewport() const {
+    HitRegion frame;
+    frame.type = RECT_RGN;
+    frame.crossing = 1;
+    frame.corner0 = IPoint2{0, 0};
+    frame.corner1 = IPoint2{width_, height_};
+    int count = 0;
+    float dist = 0.0f;
+    for (const DrawnLine& line : lines_)
+        if (frame.HitsLine(line.pixelA.x, line.pixelA.y, line.pixelB.x, line.pixelB.y, dist)) ++count;
+    return count;
+}
+
 bool GraphicsWindow::transPoint(const Point3& in, Point3& out) const {
     const Point3 v = in * objectToView_;
     if (perspective_ && -v.z < kNearPlane) return false;

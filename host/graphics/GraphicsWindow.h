@@ -14,6 +14,7 @@
 
 #include "host/graphics/DrawnLine.h"
 #include "host/graphics/HitRegion.h"
+#include "host/foundation/Box3.h"
 #include "host/foundation/HostExport.h"
 #include "host/graphics/Material.h"
 #include "host/foundation/Matrix3.h"
@@ -49,6 +50,17 @@ public:
         objectToView_ = transform_ * view_;
     }
     const Matrix3& getView() const { return view_; }
+    // A camera at eye looking at target, up showing upwards in the picture:
+    // sets the view. False, and nothing changed, when eye and target
+    // coincide or up runs along the line of sight.
+    bool setLookAt(const Point3& eye, const Point3& target, const Point3& up = Point3(0.0f, 0.0f, 1.0f));
+    // Moves the camera so that the world box fills the viewport but for a
+    // margin of the given pixels on every side, seen from the direction the
+    // camera looks now: a perspective camera moves along its line of sight
+    // to the box's centre, an orthographic one centres the box and changes
+    // its scale. False, and nothing changed, for an empty box or a margin
+    // that leaves no room.
+    bool zoomToFit(const Box3& world, int marginPixels = 8);
     // Horizontal field of view in radians, strictly between 0 and pi;
     // answers false and changes nothing for any other value.
     bool setPerspective(float fov);
@@ -102,8 +114,13 @@ public:
     void segment(const Point3* xyz, int vis);
     void endSegments();
 
-    // What was drawn since the last ClearDrawing(), in drawing order.
+    // What was drawn since the last ClearDrawing(), in drawing order: every
+    // line in front of the camera, also one that falls outside the viewport.
     const std::vector<DrawnLine>& DrawnLines() const { return lines_; }
+    // How many of DrawnLines() reach into the viewport. None after drawing
+    // means the camera saw nothing of it (a view that looks away, or a
+    // scale that puts it beside the picture): zoomToFit brings it in.
+    int LinesInViewport() const;
     int PrimitiveCount() const { return primitives_; }
     void ClearDrawing();
 

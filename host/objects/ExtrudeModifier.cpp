@@ -1,6 +1,7 @@
 #include "host/objects/ExtrudeModifier.h"
 
 #include "host/refs/RemapDir.h"
+#include "host/geometry/QuadStrip.h"
 #include "host/geometry/ShapeMeshing.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
@@ -19,29 +20,10 @@ void AppendWall(const PolyLine& line, const Point3& lift, bool flip, Mesh& mesh)
         mesh.setVert(base + i, line.GetPt(i).p);
         mesh.setVert(base + m + i, line.GetPt(i).p + lift);
     }
-    int f = mesh.getNumFaces();
+    const int f = mesh.getNumFaces();
     mesh.setNumFaces(f + 2 * line.Segments());
-    for (int i = 0; i < line.Segments(); ++i) {
-        const int j = (i + 1) % m;
-        const auto a = static_cast<std::uint32_t>(base + i), b = static_cast<std::uint32_t>(base + j);
-        const auto c = static_cast<std::uint32_t>(base + m + j), d = static_cast<std::uint32_t>(base + m + i);
-        const MtlID mat = line.GetPt(i).matID;
-        // The diagonal a-c of the wall's quad is hidden.
-        if (flip) {
-            mesh.setFaceVerts(f, a, c, b);
-            mesh.setFaceEdgeVis(f, 0, 1, 1);
-            mesh.setFaceMtlIndex(f++, mat);
-            mesh.setFaceVerts(f, a, d, c);
-            mesh.setFaceEdgeVis(f, 1, 1, 0);
-        } else {
-            mesh.setFaceVerts(f, a, b, c);
-            mesh.setFaceEdgeVis(f, 1, 1, 0);
-            mesh.setFaceMtlIndex(f++, mat);
-            mesh.setFaceVerts(f, a, c, d);
-            mesh.setFaceEdgeVis(f, 0, 1, 1);
-        }
-        mesh.setFaceMtlIndex(f++, mat);
-    }
+    // The line below, the lifted line above; a closed line's last quad wraps.
+    SetQuadStripFaces(mesh, f, base, base + m, line.Segments(), m, flip, [&line](int i) { return line.GetPt(i).matID; });
 }
 
 }  // namespace

@@ -1,11 +1,36 @@
 #include "host/objects/MeshedObject.h"
 
+#include "host/foundation/ByteReader.h"
+#include "host/foundation/ByteWriter.h"
+#include "host/foundation/ISave.h"
 #include "host/objects/TriObject.h"
 
-MeshedObject::MeshedObject() = default;
+MeshedObject::MeshedObject(const Kind& kind) : kind_(kind) {}
 
 MeshedObject::~MeshedObject() {
     if (shown_) shown_->DeleteThis();
+}
+
+Class_ID MeshedObject::ClassID() { return kind_.classID; }
+BOOL MeshedObject::IsSubClassOf(Class_ID classID) { return classID == kind_.classID || GeomObject::IsSubClassOf(classID); }
+void MeshedObject::GetClassName(WStr& s) const { s = kind_.className; }
+const wchar_t* MeshedObject::GetObjectName() { return kind_.objectName; }
+
+ReferenceTarget* MeshedObject::Clone(RemapDir& remap) {
+    MeshedObject* clone = CopyData();
+    for (int c = 0; c < NUM_VALIDITY_CHANNELS; ++c) clone->SetChannelValidity(c, ChannelValidity(0, c));
+    BaseClone(this, clone, remap);
+    return clone;
+}
+
+IOResult MeshedObject::Save(ISave* isave) {
+    ByteWriter out;
+    WriteData(out);
+    return isave->WriteChunk(kind_.dataChunk, out.Data(), out.Size());
+}
+
+IOResult MeshedObject::Load(ILoad* iload) {
+    return LoadChunks(*iload, kind_.dataChunk, kind_.damaged, [this](ByteReader& in) { return ReadData(in); });
 }
 
 TriObject* MeshedObject::Shown() {

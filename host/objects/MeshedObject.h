@@ -4,17 +4,42 @@
 // triangle mesh all go through that mesh, so such an object combines, draws
 // and is hit like a triangle-mesh object. The mesh is kept in a triangle-mesh
 // object the object owns, made anew when the data's version changes.
+//
+// The class is the one base of such objects: its kind (class ID, names and
+// the one chunk its data is saved in) makes its class, its copies and its
+// files, and a class adds only how its data is written, read and meshed.
 #pragma once
 
 #include "host/graphics/IObjectDisplay.h"
 #include "host/objects/Object.h"
 
+class ByteReader;
+class ByteWriter;
 class TriObject;
 
 class HOST_API MeshedObject : public GeomObject, public TavloSDK::Graphics::IObjectDisplay {
 public:
-    MeshedObject();
+    // What sets one class of meshed objects apart; lives as long as the class.
+    struct Kind {
+        Class_ID classID;
+        const wchar_t* className;   // GetClassName
+        const wchar_t* objectName;  // GetObjectName
+        USHORT dataChunk;           // the chunk that holds the data (stored: never renumber)
+        const wchar_t* damaged;     // the load's message for data that does not make the class's data
+    };
+
     ~MeshedObject() override;
+
+    Class_ID ClassID() override;
+    BOOL IsSubClassOf(Class_ID classID) override;
+    void GetClassName(WStr& s) const override;
+    const wchar_t* GetObjectName() override;
+    // A new object of the same class with the same data.
+    ReferenceTarget* Clone(RemapDir& remap) override;
+    // The data in its one chunk. Data that does not make the class's data
+    // fails the load and leaves the object as it was.
+    IOResult Save(ISave* isave) override;
+    IOResult Load(ILoad* iload) override;
 
     int IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) override;
     // Its own class (the object itself) and a triangle mesh (a new one).
@@ -37,6 +62,14 @@ public:
     const Mesh& GetTriMesh();
 
 protected:
+    explicit MeshedObject(const Kind& kind);
+
+    // An object of the same class with a copy of this one's data.
+    virtual MeshedObject* CopyData() const = 0;
+    virtual void WriteData(ByteWriter& out) const = 0;
+    // Replaces the data with what in holds, all or nothing; false for bytes
+    // that do not make the class's data.
+    virtual bool ReadData(ByteReader& in) = 0;
     // Changes whenever the data the mesh is made from changes.
     virtual unsigned long long DataVersion() const = 0;
     virtual void BuildTriMesh(Mesh& mesh) const = 0;
@@ -44,6 +77,7 @@ protected:
 private:
     TriObject* Shown();
 
+    const Kind& kind_;
     TriObject* shown_ = nullptr;  // owned, never referenced
     unsigned long long shownVersion_ = 0;  // meaningful only while shown_ is set
 };

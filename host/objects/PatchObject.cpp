@@ -4,11 +4,14 @@
 #include "host/refs/ClassDesc.h"
 #include "host/foundation/ByteReader.h"
 #include "host/foundation/ByteWriter.h"
-#include "host/foundation/ISave.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
+
+const MeshedObject::Kind kPatchKind{patchObjectClassID, L"PatchObject", L"Patch", 0x0610,
+                                    L"a patch mesh's data is damaged"};
 
 class PatchObjectClassDesc : public ClassDesc {
 public:
@@ -26,32 +29,19 @@ struct Registration {
 
 }  // namespace
 
-PatchObject::PatchObject() = default;
+PatchObject::PatchObject() : MeshedObject(kPatchKind) {}
 PatchObject::~PatchObject() = default;
-
-Class_ID PatchObject::ClassID() { return patchObjectClassID; }
-BOOL PatchObject::IsSubClassOf(Class_ID classID) { return classID == patchObjectClassID || MeshedObject::IsSubClassOf(classID); }
-void PatchObject::GetClassName(WStr& s) const { s = L"PatchObject"; }
-const wchar_t* PatchObject::GetObjectName() { return L"Patch"; }
 
 unsigned long long PatchObject::DataVersion() const { return patch.Version(); }
 void PatchObject::BuildTriMesh(Mesh& mesh) const { patch.ComputeMesh(mesh); }
 
-ReferenceTarget* PatchObject::Clone(RemapDir& remap) {
-    auto* clone = new PatchObject();
-    clone->patch = patch;
-    for (int c = 0; c < NUM_VALIDITY_CHANNELS; ++c) clone->SetChannelValidity(c, ChannelValidity(0, c));
-    BaseClone(this, clone, remap);
-    return clone;
+MeshedObject* PatchObject::CopyData() const {
+    auto* copy = new PatchObject();
+    copy->patch = patch;
+    return copy;
 }
 
-namespace {
-// Stored chunk id: never renumber.
-constexpr USHORT kPatchMeshChunk = 0x0610;
-}  // namespace
-
-IOResult PatchObject::Save(ISave* isave) {
-    ByteWriter out;
+void PatchObject::WriteData(ByteWriter& out) const {
     out.Put(static_cast<std::int32_t>(patch.GetMeshSteps()));
     out.Put(static_cast<std::int32_t>(patch.getNumVerts()));
     out.Put(static_cast<std::int32_t>(patch.getNumPatches()));
@@ -64,32 +54,29 @@ IOResult PatchObject::Save(ISave* isave) {
         for (std::uint32_t v : patch.getPatch(p).cp) out.Put(v);
         out.Put(patch.getPatch(p).mtlID);
     }
-    return isave->WriteChunk(kPatchMeshChunk, out.Data(), out.Size());
 }
 
-IOResult PatchObject::Load(ILoad* iload) {
-    return LoadChunks(*iload, kPatchMeshChunk, L"a patch mesh's data is damaged", [this](ByteReader& in) {
-        constexpr std::size_t kVertSize = 12, kPatchSize = 16 * 4 + 2;
-        std::int32_t steps = 0, verts = 0, patches = 0;
-        if (!in.Get(steps) || !in.Get(verts) || !in.Get(patches) || !in.Fits(verts, kVertSize)) return false;
-        PatchMesh mesh;
-        mesh.SetMeshSteps(steps);
-        for (std::int32_t v = 0; v < verts; ++v) {
-            Point3 p;
-            if (!in.Get(p.x) || !in.Get(p.y) || !in.Get(p.z)) return false;
-            mesh.AddVert(p);
-        }
-        if (!in.Fits(patches, kPatchSize)) return false;
-        for (std::int32_t p = 0; p < patches; ++p) {
-            std::array<std::uint32_t, 16> cp{};
-            MtlID material = 0;
-            for (std::uint32_t& v : cp)
-                if (!in.Get(v)) return false;
-            if (!in.Get(material) || mesh.AddPatch(cp, material) < 0) return false;
-        }
-        patch = mesh;
-        return true;
-    });
+bool PatchObject::ReadData(ByteReader& in) {
+    constexpr std::size_t kVertSize = 12, kPatchSize = 16 * 4 + 2;
+    std::int32_t steps = 0, verts = 0, patches = 0;
+    if (!in.Get(steps) || !in.Get(verts) || !in.Get(patches) || !in.Fits(verts, kVertSize)) return false;
+    PatchMesh mesh;
+    mesh.SetMeshSteps(steps);
+    for (std::int32_t v = 0; v < verts; ++v) {
+        Point3 p;
+        if (!in.Get(p.x) || !in.Get(p.y) || !in.Get(p.z)) return false;
+        mesh.AddVert(p);
+    }
+    if (!in.Fits(patches, kPatchSize)) return false;
+    for (std::int32_t p = 0; p < patches; ++p) {
+        std::array<std::uint32_t, 16> cp{};
+        MtlID material = 0;
+        for (std::uint32_t& v : cp)
+            if (!in.Get(v)) return false;
+        if (!in.Get(material) || mesh.AddPatch(cp, material) < 0) return false;
+    }
+    patch = mesh;
+    return true;
 }
 
 ClassDesc* GetPatchObjectDescriptor() { return &descriptor; }

@@ -11,28 +11,22 @@ class ClassDesc;
 constexpr ULONG PATCHOBJ_CLASS_ID = 0x5ab1e021;
 constexpr Class_ID patchObjectClassID(PATCHOBJ_CLASS_ID, 0);
 
+// Class "PatchObject", object name "Patch". Its data, chunk 0x0610: int32
+// steps, int32 control points, int32 patches; 3 floats a point; a patch 16
+// uint32 point indices and uint16 material.
 class HOST_API PatchObject : public MeshedObject {
 public:
     PatchObject();
     ~PatchObject() override;
-
-    Class_ID ClassID() override;
-    BOOL IsSubClassOf(Class_ID classID) override;
-    void GetClassName(WStr& s) const override;
-    const wchar_t* GetObjectName() override;
-    ReferenceTarget* Clone(RemapDir& remap) override;
-    // Chunk 0x0610: int32 steps, int32 control points, int32 patches; 3
-    // floats a point; a patch 16 uint32 point indices and uint16 material.
-    // Data that does not make a patch mesh fails the load and leaves the
-    // mesh as it was.
-    IOResult Save(ISave* isave) override;
-    IOResult Load(ILoad* iload) override;
 
     PatchMesh& GetPatchMesh() { return patch; }
 
     PatchMesh patch;
 
 protected:
+    MeshedObject* CopyData() const override;
+    void WriteData(ByteWriter& out) const override;
+    bool ReadData(ByteReader& in) override;
     unsigned long long DataVersion() const override;
     void BuildTriMesh(Mesh& mesh) const override;
 };

@@ -4,11 +4,14 @@
 #include "host/refs/ClassDesc.h"
 #include "host/foundation/ByteReader.h"
 #include "host/foundation/ByteWriter.h"
-#include "host/foundation/ISave.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace {
+
+const MeshedObject::Kind kPolyKind{polyObjectClassID, L"PolyObject", L"Poly", 0x0600,
+                                   L"a polygon mesh's data is damaged"};
 
 class PolyObjectClassDesc : public ClassDesc {
 public:
@@ -26,32 +29,19 @@ struct Registration {
 
 }  // namespace
 
-PolyObject::PolyObject() = default;
+PolyObject::PolyObject() : MeshedObject(kPolyKind) {}
 PolyObject::~PolyObject() = default;
-
-Class_ID PolyObject::ClassID() { return polyObjectClassID; }
-BOOL PolyObject::IsSubClassOf(Class_ID classID) { return classID == polyObjectClassID || MeshedObject::IsSubClassOf(classID); }
-void PolyObject::GetClassName(WStr& s) const { s = L"PolyObject"; }
-const wchar_t* PolyObject::GetObjectName() { return L"Poly"; }
 
 unsigned long long PolyObject::DataVersion() const { return mm.Version(); }
 void PolyObject::BuildTriMesh(Mesh& mesh) const { mm.OutToTri(mesh); }
 
-ReferenceTarget* PolyObject::Clone(RemapDir& remap) {
-    auto* clone = new PolyObject();
-    clone->mm = mm;
-    for (int c = 0; c < NUM_VALIDITY_CHANNELS; ++c) clone->SetChannelValidity(c, ChannelValidity(0, c));
-    BaseClone(this, clone, remap);
-    return clone;
+MeshedObject* PolyObject::CopyData() const {
+    auto* copy = new PolyObject();
+    copy->mm = mm;
+    return copy;
 }
 
-namespace {
-// Stored chunk id: never renumber.
-constexpr USHORT kPolyMeshChunk = 0x0600;
-}  // namespace
-
-IOResult PolyObject::Save(ISave* isave) {
-    ByteWriter out;
+void PolyObject::WriteData(ByteWriter& out) const {
     out.Put(static_cast<std::int32_t>(mm.numv()));
     out.Put(static_cast<std::int32_t>(mm.numf()));
     for (int v = 0; v < mm.numv(); ++v) {
@@ -65,33 +55,30 @@ IOResult PolyObject::Save(ISave* isave) {
         out.Put(face.material);
         for (std::uint32_t v : face.vtx) out.Put(v);
     }
-    return isave->WriteChunk(kPolyMeshChunk, out.Data(), out.Size());
 }
 
-IOResult PolyObject::Load(ILoad* iload) {
-    return LoadChunks(*iload, kPolyMeshChunk, L"a polygon mesh's data is damaged", [this](ByteReader& in) {
-        constexpr std::size_t kVertSize = 12, kFaceSize = 6 + 3 * 4;
-        std::int32_t verts = 0, faces = 0;
-        if (!in.Get(verts) || !in.Get(faces) || !in.Fits(verts, kVertSize)) return false;
-        PolyMesh mesh;
-        for (std::int32_t v = 0; v < verts; ++v) {
-            Point3 p;
-            if (!in.Get(p.x) || !in.Get(p.y) || !in.Get(p.z)) return false;
-            mesh.NewVert(p);
-        }
-        if (!in.Fits(faces, kFaceSize)) return false;
-        for (std::int32_t f = 0; f < faces; ++f) {
-            std::int32_t degree = 0;
-            MtlID material = 0;
-            if (!in.Get(degree) || !in.Get(material) || !in.Fits(degree, 4)) return false;
-            std::vector<std::uint32_t> vtx(static_cast<std::size_t>(degree));
-            for (std::uint32_t& v : vtx)
-                if (!in.Get(v)) return false;
-            if (mesh.NewFace(vtx, material) < 0) return false;
-        }
-        mm = mesh;
-        return true;
-    });
+bool PolyObject::ReadData(ByteReader& in) {
+    constexpr std::size_t kVertSize = 12, kFaceSize = 6 + 3 * 4;
+    std::int32_t verts = 0, faces = 0;
+    if (!in.Get(verts) || !in.Get(faces) || !in.Fits(verts, kVertSize)) return false;
+    PolyMesh mesh;
+    for (std::int32_t v = 0; v < verts; ++v) {
+        Point3 p;
+        if (!in.Get(p.x) || !in.Get(p.y) || !in.Get(p.z)) return false;
+        mesh.NewVert(p);
+    }
+    if (!in.Fits(faces, kFaceSize)) return false;
+    for (std::int32_t f = 0; f < faces; ++f) {
+        std::int32_t degree = 0;
+        MtlID material = 0;
+        if (!in.Get(degree) || !in.Get(material) || !in.Fits(degree, 4)) return false;
+        std::vector<std::uint32_t> vtx(static_cast<std::size_t>(degree));
+        for (std::uint32_t& v : vtx)
+            if (!in.Get(v)) return false;
+        if (mesh.NewFace(vtx, material) < 0) return false;
+    }
+    mm = mesh;
+    return true;
 }
 
 ClassDesc* GetPolyObjectDescriptor() { return &descriptor; }

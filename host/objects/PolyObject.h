@@ -11,27 +11,22 @@ class ClassDesc;
 constexpr ULONG POLYOBJ_CLASS_ID = 0x5ab1e020;
 constexpr Class_ID polyObjectClassID(POLYOBJ_CLASS_ID, 0);
 
+// Class "PolyObject", object name "Poly". Its data, chunk 0x0600: int32
+// vertices, int32 faces; 3 floats a vertex; a face int32 degree, uint16
+// material, its vertex indices as uint32.
 class HOST_API PolyObject : public MeshedObject {
 public:
     PolyObject();
     ~PolyObject() override;
-
-    Class_ID ClassID() override;
-    BOOL IsSubClassOf(Class_ID classID) override;
-    void GetClassName(WStr& s) const override;
-    const wchar_t* GetObjectName() override;
-    ReferenceTarget* Clone(RemapDir& remap) override;
-    // Chunk 0x0600: int32 vertices, int32 faces; 3 floats a vertex; a face
-    // int32 degree, uint16 material, its vertex indices as uint32. Data
-    // that does not make a mesh fails the load and leaves the mesh as it was.
-    IOResult Save(ISave* isave) override;
-    IOResult Load(ILoad* iload) override;
 
     PolyMesh& GetMesh() { return mm; }
 
     PolyMesh mm;
 
 protected:
+    MeshedObject* CopyData() const override;
+    void WriteData(ByteWriter& out) const override;
+    bool ReadData(ByteReader& in) override;
     unsigned long long DataVersion() const override;
     void BuildTriMesh(Mesh& mesh) const override;
 };

@@ -32,7 +32,11 @@
 //
 // SaveFile writes the file beside the target and renames it over the target
 // only once it is whole and on disk (ISave::WriteFile); LoadFile's and
-// SaveFile's messages name the path and the system's reason.
+// SaveFile's messages name the path and the system's reason. A load's
+// message says first, in a user's words, what is wrong with the file (not a
+// scene file; a scene file of a newer version; damaged at byte N; an object
+// of a class that no plug-in registered, with the class and what to do),
+// then the reader's own account in parentheses; Load's says it of "the data".
 //
 // Layout, every number little-endian:
 //   0x5C00 scene

@@ -96,7 +96,8 @@ if [ "$mode" = headers ]; then
   for internal in simplecomposite/OpSelectionRestore.h simplecomposite/OpRemovalRestore.h \
                   simplecomposite/ComponentDisplayItem.h simplecomposite/UiUpdateRestore.h \
                   materialids/MtlIdProps.h materialids/IdCollector.h resources/StringTable.h \
-                  host/refs/ValueRestore.h; do
+                  host/refs/ValueRestore.h simplecomposite/ComponentTable.h simplecomposite/GeometryCache.h \
+                  simplecomposite/ComponentBoxTree.h component/ComponentRecords.h; do
     for dir in "$include" "$host_include"; do
       [ ! -e "$dir/$internal" ] || fail "internal header $internal is installed"
     done
@@ -168,7 +169,7 @@ if [ "$mode" = headers ]; then
   done
   for private in 'OpSelectionRestore' 'OpRemovalRestore' 'OpAdditionRestore' 'ToggleHiddenRestore' \
                  'UiUpdateRestore' 'OperandSelectionChangeRestore' 'OpRenameRestore' 'CompositeRestore' \
-                 'MtlIdProps' 'IdCollector::' \
+                 'MtlIdProps' 'IdCollector::' 'tavlo::ComponentTable' 'tavlo::GeometryCache' \
                  'StringTable'; do
     if grep -F "$private" <<<"$exported" | grep -vF 'typeinfo' | grep -q .; then
       fail "the composite library exports the internal $private"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -232,6 +234,102 @@ TEST_F(GraphicsWindowTest, KeepsColourMaterialAndLimits) {
 
     gw.setRndLimits(GW_BOX_MODE | GW_ILLUM);
     EXPECT_EQ(gw.getRndLimits(), GW_BOX_MODE | GW_ILLUM);
+}
+
+// The look-at camera sits at eye and sees target in the picture's centre,
+// with up showing upwards; input that leaves no camera changes nothing.
+TEST_F(GraphicsWindowTest, LookAtCentresTheTargetWithUpUpwards) {
+    ASSERT_TRUE(gw.setPerspective(0.9f));
+    ASSERT_TRUE(gw.setLookAt(Point3(5, -6, 4), Point3(1, 2, 0.5f)));
+    Point3 centre, above;
+    ASSERT_TRUE(gw.transPoint(Point3(1, 2, 0.5f), centre));
+    EXPECT_NEAR(centre.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, Point3(4, -8, 3.5f).Length(), 1e-3f);
+    ASSERT_TRUE(gw.transPoint(Point3(1, 2, 1.5f), above));
+    EXPECT_LT(above.y, centre.y);  // pixels run down
+    EXPECT_NEAR(above.x, 100.0f, 1e-3f);
+    EXPECT_TRUE((Point3(5, -6, 4) * gw.getView()).Equals(Point3(0, 0, 0), 1e-4f));
+
+    const Matrix3 before = gw.getView();
+    struct Case {
+        Point3 eye, target, up;
+    };
+    const Case refused[] = {
+        {Point3(1, 1, 1), Point3(1, 1, 1), Point3(0, 0, 1)},   // no line of sight
+        {Point3(0, 0, 9), Point3(0, 0, 0), Point3(0, 0, 1)},   // up along it
+        {Point3(0, 0, 9), Point3(0, 0, 0), Point3(0, 0, -2)},  // and against it
+        {Point3(1, 0, 0), Point3(0, 0, 0), Point3(0, 0, 0)},   // no up
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(gw.setLookAt(c.eye, c.target, c.up));
+        EXPECT_EQ(gw.getView(), before);
+    }
+}
+
+// After zoomToFit every corner of the box lands inside the viewport less
+// the margin, and the box fills it along one axis; the camera keeps the
+// direction it looked in. A box behind a camera or beside the picture, as a
+// wrong view leaves it, is brought into view.
+TEST_F(GraphicsWindowTest, ZoomToFitFramesTheBoxFromTheSameDirection) {
+    const Box3 boxes[] = {Box3(Point3(-1, -2, 0), Point3(3, 1, 1.5f)), Box3(Point3(40, 40, 40), Point3(41, 60, 40.5f)),
+                          Box3(Point3(-0.01f, 0, 0), Point3(0.01f, 0, 0))};
+    const int margin = 10;
+    for (bool perspective : {true, false}) {
+        for (const Box3& box : boxes) {
+            ASSERT_TRUE(perspective ? gw.setPerspective(0.7f) : gw.setOrthographic(10.0f));
+            // Looking away from the box, from inside it or past it.
+            ASSERT_TRUE(gw.setLookAt(box.Center() + Point3(1, 2, 1), box.Center() + Point3(3, 5, 2)));
+            const Point3 sight = gw.getView().VectorTransform(Point3(1, 1, 0));
+            ASSERT_TRUE(gw.zoomToFit(box, margin));
+            EXPECT_TRUE(gw.getView().VectorTransform(Point3(1, 1, 0)).Equals(sight, 1e-4f));
+            float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
+            for (int i = 0; i < 8; ++i) {
+                Point3 pixel;
+                ASSERT_TRUE(gw.transPoint(box[i], pixel));
+                EXPECT_GT(pixel.z, 0.0f);
+                lowX = std::min(lowX, pixel.x), highX = std::max(highX, pixel.x);
+                lowY = std::min(lowY, pixel.y), highY = std::max(highY, pixel.y);
+            }
+            EXPECT_GE(lowX, margin - 0.01f);
+            EXPECT_LE(highX, 200 - margin + 0.01f);
+            EXPECT_GE(lowY, margin - 0.01f);
+            EXPECT_LE(highY, 100 - margin + 0.01f);
+            // Filled along x or y: within a pixel of the margin on some side.
+            const float slack = std::min({lowX - margin, 200 - margin - highX, lowY - margin, 100 - margin - highY});
+            EXPECT_LT(slack, 1.0f) << (perspective ? "perspective" : "orthographic");
+        }
+    }
+}
+
+TEST_F(GraphicsWindowTest, ZoomToFitRefusesWhatLeavesNoPicture) {
+    const Matrix3 before = gw.getView();
+    Box3 empty;
+    EXPECT_FALSE(gw.zoomToFit(empty));
+    const Box3 box(Point3(0, 0, 0), Point3(1, 1, 1));
+    EXPECT_FALSE(gw.zoomToFit(box, 50));  // half the viewport's height
+    EXPECT_FALSE(gw.zoomToFit(box, -1));
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(gw.zoomToFit(Box3(Point3(0, 0, 0), Point3(inf, 1, 1))));
+    EXPECT_EQ(gw.getView(), before);
+    // A point has no size to fill the viewport with: it is centred.
+    ASSERT_TRUE(gw.zoomToFit(Box3(Point3(3, 4, 5), Point3(3, 4, 5))));
+    Point3 pixel;
+    ASSERT_TRUE(gw.transPoint(Point3(3, 4, 5), pixel));
+    EXPECT_TRUE(pixel.Equals(Point3(100, 50, pixel.z), 1e-3f));
+}
+
+// Lines drawn outside the viewport are recorded but not counted as seen.
+TEST_F(GraphicsWindowTest, LinesInViewportCountsOnlyWhatReachesThePicture) {
+    const Point3 inside[] = {Point3(-1, 0, -5), Point3(1, 0, -5)};
+    const Point3 beside[] = {Point3(50, 0, -5), Point3(60, 0, -5)};
+    const Point3 across[] = {Point3(-50, 1, -5), Point3(50, 1, -5)};  // both ends outside
+    gw.polyline(2, beside, nullptr, 0, nullptr);
+    EXPECT_EQ(gw.DrawnLines().size(), 1u);
+    EXPECT_EQ(gw.LinesInViewport(), 0);
+    gw.polyline(2, inside, nullptr, 0, nullptr);
+    gw.polyline(2, across, nullptr, 0, nullptr);
+    EXPECT_EQ(gw.LinesInViewport(), 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "host/refs/ClassDesc.h"
 #include "host/refs/Hold.h"
 #include "host/refs/IParamBlock.h"
+#include "host/refs/RemapDir.h"
 #include "host/foundation/Ray.h"
 #include "support/MtlIdFixtures.h"
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -181,6 +183,32 @@ TEST(MaterialObjectsTest, MeshedObjectsFollowTheirData) {
     EXPECT_FLOAT_EQ(at, 5.0f);
     poly->GetMesh().Clear();
     EXPECT_EQ(poly->IntersectRay(0, down, at, normal), 0);
+}
+
+// Both kinds of meshed object answer their own class and names, and a clone
+// is of the same kind with the same data.
+TEST(MaterialObjectsTest, MeshedObjectsNameAndCloneTheirOwnKind) {
+    struct Case {
+        Owned<MeshedObject> object;
+        Class_ID id;
+        const wchar_t* className;
+        const wchar_t* objectName;
+    };
+    Case cases[] = {{Owned<MeshedObject>(PolyWithIDs(3, 8)), polyObjectClassID, L"PolyObject", L"Poly"},
+                    {Owned<MeshedObject>(PatchWithIDs(2, 6)), patchObjectClassID, L"PatchObject", L"Patch"}};
+    for (Case& c : cases) {
+        EXPECT_EQ(c.object->ClassID(), c.id);
+        WStr name;
+        c.object->GetClassName(name);
+        EXPECT_EQ(name.str(), c.className);
+        EXPECT_STREQ(c.object->GetObjectName(), c.objectName);
+        Owned<ReferenceTarget> copy(CloneRefHierarchy(c.object.get()));
+        auto* clone = dynamic_cast<MeshedObject*>(copy.get());
+        ASSERT_NE(clone, nullptr) << name.str();
+        EXPECT_EQ(clone->ClassID(), c.id);
+        EXPECT_EQ(typeid(*clone), typeid(*c.object));
+        EXPECT_TRUE(clone->GetTriMesh() == c.object->GetTriMesh()) << name.str();
+    }
 }
 
 // The material modifier gives every kind of object flowing through it its

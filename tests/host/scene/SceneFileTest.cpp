@@ -11,6 +11,7 @@
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 #include "host/scene/DefaultMatrix3Control.h"
+#include "host/foundation/FileSystem.h"
 #include "host/foundation/HeapOperators.h"
 #include "host/refs/Hold.h"
 #include "host/foundation/ILoad.h"
@@ -237,7 +238,7 @@ TEST_F(SceneFileTest, DamagedAndHostileFilesFailAndLeaveTheSceneUntouched) {
     {
         FileBuilder f;
         cases.push_back({"unknown class", f.Node({-1, 1}).Object(GEOMOBJECT_CLASS_ID, Class_ID(1, 2), {}).Done(),
-                         L"unknown class"});
+                         L"no plug-in registered"});
     }
     {
         FileBuilder f;
@@ -336,6 +337,7 @@ TEST_F(SceneFileTest, DamagedAndHostileFilesFailAndLeaveTheSceneUntouched) {
         if (c.words) {
             EXPECT_NE(message.str().find(c.words), std::wstring::npos) << c.what;
         }
+
         ASSERT_EQ(scene.NodeCount(), 1) << c.what;
         EXPECT_EQ(scene.GetNode(0)->GetObjectRef(), before) << c.what;
         EXPECT_EQ(before->Size(), 42);
@@ -432,6 +434,67 @@ TEST_F(SceneFileTest, ControllerChunksOfEveryLayoutLoad) {
     }
 }
 
+// A file that does not load says which file it is and first, in a user's
+// words, what is wrong with it, then the reader's own account; a stream
+// that is no file says the same of "the data".
+TEST_F(SceneFileTest, LoadFailuresNameTheFileAndSayFirstWhatIsWrong) {
+    Scene source;
+    source.CreateNode(new SampleObject(3), L"Whole");
+    const std::vector<unsigned char> whole = samples::SaveSceneBytes(source);
+    const std::size_t half = whole.size() / 2;
+    const std::string text = "hello, this is a letter and no scene\n";
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::wstring lead;     // what the message begins with, after the file
+        const wchar_t* detail;  // a part of the account that follows
+    };
+    std::vector<Case> cases;
+    cases.push_back({"not a scene file", std::vector<unsigned char>(text.begin(), text.end()),
+                     L"is not a scene file (", L"chunk 0x6568 claims"});
+    cases.push_back({"newer version", FileBuilder(7).Node({-1, -1}).Done(),
+                     L"is a scene file of a newer version (7) than this host reads", L"this host reads version 1"});
+    cases.push_back({"truncated", std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(half)),
+                     L"is damaged at byte " + std::to_wstring(half) + L" (", L"before its scene does"});
+    {
+        FileBuilder f;
+        cases.push_back({"damaged", f.Node({-1, 7}).Done(), L"is damaged at byte 16 (", L"not in the file"});
+    }
+    {
+        FileBuilder f;
+        cases.push_back({"unknown class", f.Node({-1, 1}).Object(SHAPE_CLASS_ID, Class_ID(0x0F00D001, 7), {}).Done(),
+                         L"holds an object of a class that no plug-in registered: class (0x0F00D001, 0x00000007) of "
+                         L"super class Shape (0x40). ",
+                         L"register its class descriptor (ClassDirectory::Get().Register) before loading (object 1"});
+    }
+    {
+        // Known by its class ID, but the file names another super class.
+        FileBuilder f;
+        cases.push_back({"class under another super class",
+                         f.Node({-1, 1}).Object(SHAPE_CLASS_ID, SampleObject::kClassID, {}).Done(),
+                         L"holds an object of a class that no plug-in registered: class \"sample\" (0x7E570001, "
+                         L"0x00000001) of super class Shape (0x40), whose descriptor is registered for super class "
+                         L"Geometric Object (0x10) only. ",
+                         L"ClassDirectory::Get().Register"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = TempPath(std::string(c.what) + ".scene");
+        WStr message;
+        ASSERT_TRUE(FileSystem::Replace(path.c_str(), c.bytes.data(), c.bytes.size(), &message)) << message.ToUtf8();
+        Scene scene;
+        ASSERT_EQ(SceneFile::LoadFile(path.c_str(), scene, &message), IO_ERROR);
+        std::remove(path.c_str());
+        const std::wstring named = L"\"" + WStr::FromUtf8(path.c_str()).str() + L"\" " + c.lead;
+        EXPECT_EQ(message.str().rfind(named, 0), 0u) << message.ToUtf8();
+        EXPECT_NE(message.str().find(c.detail), std::wstring::npos) << message.ToUtf8();
+
+        ILoad iload(c.bytes);
+        ASSERT_EQ(SceneFile::Load(iload, scene, &message), IO_ERROR);
+        EXPECT_EQ(message.str().rfind(L"the data " + c.lead, 0), 0u) << message.ToUtf8();
+    }
+}
+
 TEST_F(SceneFileTest, AnObjectWithoutAClassDescriptorCannotBeSaved) {
     class Unknown : public GeomObject {
     public:
@@ -443,8 +506,19 @@ TEST_F(SceneFileTest, AnObjectWithoutAClassDescriptorCannotBeSaved) {
     ISave isave;
     EXPECT_EQ(SceneFile::Save(scene, isave), IO_ERROR);
     const std::wstring message = isave.ErrorMessage().str();
-    EXPECT_NE(message.find(L"\"Unknown Part\" cannot be saved: no class descriptor"), std::wstring::npos) << message;
-    EXPECT_NE(message.find(L"0x00000BAD"), std::wstring::npos) << message;
+    // Named by its class ID and super class, with what makes the save work.
+    EXPECT_EQ(message.rfind(L"an object of class ID (0x00000BAD, 0x00000BAD), super class Geometric Object (0x10), "
+                            L"cannot be saved: no plug-in registered a class descriptor",
+                            0),
+              0u)
+        << message;
+    EXPECT_NE(message.find(L"ClassDirectory::Get().Register"), std::wstring::npos) << message;
+    // Saved to a file, the message names the file first.
+    const std::string path = TempPath("unknown.scene");
+    WStr saved;
+    EXPECT_EQ(SceneFile::SaveFile(scene, path.c_str(), &saved), IO_ERROR);
+    EXPECT_EQ(saved.str().rfind(L"\"" + WStr::FromUtf8(path.c_str()).str() + L"\" was not saved: " + message, 0), 0u)
+        << saved.ToUtf8();
 }
 
 TEST_F(SceneFileTest, AFullVolumeFailsTheSave) {
