@@ -4,7 +4,8 @@
 # layers before it, so that a call up the layers (or to nothing) fails to
 # link. Prints each such call as "layer -> higher layer: symbol" and exits 1
 # when there is any. A known upward call of the layers file ("<layer> calls
-# <higher layer>") is listed as known and passes.
+# <higher layer>") is listed as known and passes; a known call the layer no
+# longer makes fails, so that the list stays true.
 # The manifest (written by the build, cmake/TavloLayers.cmake) holds one line
 # "layer <name> <archive>" per layer with objects, lowest first.
 # Usage: check-layer-links.sh <manifest> <c++ compiler> <work dir> [layers file]
@@ -68,27 +69,35 @@ for i in "${!names[@]}"; do
   name="${names[$i]}"
   below=()
   for ((j = i - 1; j >= 0; j--)); do below+=("${archives[$j]}"); done
-  if undefined=$(link_alone "${archives[$i]}" "${below[@]}"); then
-    continue
-  fi
-  [ -n "$undefined" ] || { echo "$name does not link" >&2; bad=1; continue; }
   known=" $(known_calls "$name" | tr '\n' ' ') "
-  while IFS=$'\t' read -r archive symbol; do
-    # A lower layer's own calls were judged when it was checked.
-    [ -z "$archive" ] || [ "$(basename "$archive")" = "$(basename "${archives[$i]}")" ] || continue
-    to=$(defined_in "$i" "$symbol")
-    if [[ "$known" == *" $to "* ]]; then
-      echo "known: $name -> $to: $symbol"
-      known_count=$((known_count + 1))
-    else
-      echo "$name -> $to: $symbol"
+  used=" "
+  if ! undefined=$(link_alone "${archives[$i]}" "${below[@]}"); then
+    [ -n "$undefined" ] || { echo "$name does not link" >&2; bad=1; continue; }
+    while IFS=$'\t' read -r archive symbol; do
+      # A lower layer's own calls were judged when it was checked.
+      [ -z "$archive" ] || [ "$(basename "$archive")" = "$(basename "${archives[$i]}")" ] || continue
+      to=$(defined_in "$i" "$symbol")
+      if [[ "$known" == *" $to "* ]]; then
+        echo "known: $name -> $to: $symbol"
+        known_count=$((known_count + 1))
+        used+="$to "
+      else
+        echo "$name -> $to: $symbol"
+        bad=1
+      fi
+    done <<<"$undefined"
+  fi
+  # A known call that is gone leaves the list: it would hide a new one.
+  for to in $known; do
+    if [[ "$used" != *" $to "* ]]; then
+      echo "$name calls $to is listed as known, but $name calls nothing in $to: remove it from the list"
       bad=1
     fi
-  done <<<"$undefined"
+  done
 done
 
 if [ "$bad" -ne 0 ]; then
-  echo "layer link check failed: a layer calls a higher one (or a symbol no layer defines)" >&2
+  echo "layer link check failed: a call up the layers, to a symbol no layer defines, or a known call that is gone" >&2
   exit 1
 fi
-echo "layer link check passed: ${#names[@]} layers, every call looks down but $known_count known ones"
+echo "layer link check passed: ${#names[@]} layers, every call looks down except $known_count known ones"
