@@ -58,6 +58,8 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_BINARY_DIR}/wine-run.sh")
 endif()
 
+include("${CMAKE_CURRENT_LIST_DIR}/WindowsPlatform.cmake")
+
 # Warnings for project code only; third-party headers come in as SYSTEM.
 add_library(tc_warnings INTERFACE)
 target_compile_options(tc_warnings INTERFACE

@@ -7,6 +7,8 @@
 #include "compositebase/NestingDepth.h"
 #include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
+#include "resources/GetString.h"
+#include "resources/resource.h"
 
 #include <memory>
 
@@ -94,8 +96,7 @@ IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
         const int levels = depth.Through(c);
         if (levels > NestingDepth::kMax) {
             WStr message;
-            message.printf(L"objects are nested %d levels deep in composites; at most %d levels are allowed", levels,
-                           NestingDepth::kMax);
+            if (const wchar_t* format = GetString(IDS_NESTED_TOO_DEEP)) message.printf(format, levels, NestingDepth::kMax);
             return iload->Fail(message);
         }
     }

@@ -38,6 +38,7 @@ struct ComponentDisplayItem;
 struct NotifyInfo;
 namespace tavlo {
 class ComponentTable;
+class CompositeEditor;
 class GeometryCache;
 }  // namespace tavlo
 
@@ -77,11 +78,12 @@ public:
     void GetClassName(WStr& s) const override;
     // Frees the caches of the components' base objects; not this object's own.
     void FreeCaches() override;
-    // The editing user interface (ui/SimpleCompositeEditParams.cpp): opens
-    // the "MorvaBlock Parameters" and "Components" pages, re-using pages kept
+    // The editing user interface, done by the editor that the library's entry
+    // point installs (simplecomposite/CompositeEditor.h): opens the
+    // "MorvaBlock Parameters" and "Components" pages, re-using pages kept
     // from the last close, and lets the Delete key reach the components.
     // With flag bit 0 (the object is being created) only ip and editObj are
-    // set.
+    // set. With no editor installed nothing opens: ip and editObj stay null.
     void BeginEditParams(IObjParam* editing, ULONG flags, Animatable* prev = nullptr) override;
     // With flag bit 0 the pages are deleted; otherwise they are kept and
     // point at no composite until the next BeginEditParams.
@@ -349,6 +351,10 @@ public:
         ~ListRefillBatch();
         ListRefillBatch(const ListRefillBatch&) = delete;
         ListRefillBatch& operator=(const ListRefillBatch&) = delete;
+
+    private:
+        // The editor the batch was begun with, which is the one to end it.
+        tavlo::CompositeEditor* editor_;
     };
     // Copies the list's selection into the components' selection, as one
     // undo entry "Select Component" unless a hold is already open.
@@ -381,6 +387,9 @@ public:
     // the clone dialog.
     static HWND hParams1;
     static HWND hParams2;
+    // What the editor in ui/ reaches of a composite beyond the public
+    // members (simplecomposite/SessionAccess.h).
+    class SessionAccess;
 
 protected:
     int ArrayOffset() const final;
@@ -488,14 +497,6 @@ private:
     // Registered for the end of a file operation by the first Load of it;
     // clears loadInProgress.
     static void EndOfLoad(void* param, NotifyInfo* info);
-    // Registered while a composite's parameters are open: a node leaving the
-    // scene that was the last one showing that composite ends its editing.
-    static void NodeLeaving(void* param, NotifyInfo* info);
-    // Registered while a composite's parameters are open: the start and end
-    // of an undo or redo, between which the list's refills wait.
-    static void UndoRunning(void* param, NotifyInfo* info);
-    // Does the refill that waited, if one did.
-    static void RefillWaitingList();
     // Ends the editing of this composite, which is leaving while its
     // parameters are open, as a close that keeps the pages: the host lets go
     // of it as the object being edited, its tools leave the host, the pick

@@ -7,6 +7,8 @@
 #include "host/foundation/ISave.h"
 #include "host/refs/Notify.h"
 #include "simplecomposite/CompositeLoadFixUp.h"
+#include "resources/GetString.h"
+#include "resources/resource.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -95,7 +97,7 @@ IOResult SimpleComposite::Load(ILoad* iload) {
                 // Both rows, the names and the flags are sized by the count,
                 // which is claimed from the budget of the whole load first.
                 if (count < 0) {
-                    res = iload->Fail(WStr(L"a composite claims a negative number of components"));
+                    res = iload->Fail(WStr(GetString(IDS_NEGATIVE_COMPONENT_COUNT)));
                     break;
                 }
                 res = iload->Claim(static_cast<std::size_t>(count) * kColumnCost, L"a composite's components");

@@ -34,7 +34,7 @@ HWND CommandPanel::AddPage(HINSTANCE module, int templateId, DLGPROC proc, const
     // Room first, so that a page made is never left out of the panel.
     Page entry{nullptr, title ? title : L"", category, flags};
     pages.reserve(pages.size() + 1);
-    HWND page = CreateDialogParam(module, templateId, GetHwnd(), proc, param);
+    HWND page = CreateDialogParam(module, MAKEINTRESOURCE(templateId), GetHwnd(), proc, param);
     entry.hwnd = page;
     auto at = std::upper_bound(pages.begin(), pages.end(), category,
                                [](int c, const Page& p) { return c < p.category; });

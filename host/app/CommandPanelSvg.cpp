@@ -154,7 +154,7 @@ std::string CommandPanelSvg::ToString(CommandPanel& panel) {
     const int width = panelWindow->Pixels().right;
     int height = 0;
     for (const CommandPanel::Page& page : panel.Pages())
-        if (Window* w = WindowRegistry::Find(page.hwnd)) height = std::max(height, w->Pixels().bottom);
+        if (Window* w = WindowRegistry::Find(page.hwnd)) height = std::max(height, static_cast<int>(w->Pixels().bottom));
     height += 8;
 
     p.out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

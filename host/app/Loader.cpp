@@ -1,5 +1,7 @@
 #include "host/app/Loader.h"
 
+#include "host/windows/WinTypes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
@@ -23,9 +25,14 @@ std::vector<std::unique_ptr<HostModule>>& Modules() {
 
 bool languagePackLocale = false;
 
+// A module handle is the address of the loader's record (the platform's
+// handle type is a structure of its own on Windows).
+HINSTANCE HandleOf(HostModule* m) { return reinterpret_cast<HINSTANCE>(m); }
+HostModule* RecordOf(HINSTANCE h) { return reinterpret_cast<HostModule*>(h); }
+
 bool Known(HINSTANCE m) {
     for (auto& p : Modules())
-        if (p.get() == m) return true;
+        if (HandleOf(p.get()) == m) return true;
     return false;
 }
 }  // namespace
@@ -36,7 +43,7 @@ HINSTANCE LoaderMapModule(const char* name, const StringResource* strings, std::
     module->strings = strings;
     module->count = strings ? count : 0;
     module->entry = entry;
-    HINSTANCE handle = module.get();
+    HINSTANCE handle = HandleOf(module.get());
     Modules().push_back(std::move(module));
     if (entry) entry(handle, DLL_PROCESS_ATTACH, nullptr);
     return handle;
@@ -44,7 +51,7 @@ HINSTANCE LoaderMapModule(const char* name, const StringResource* strings, std::
 
 void LoaderUnmapModule(HINSTANCE module) {
     auto& modules = Modules();
-    auto it = std::find_if(modules.begin(), modules.end(), [&](auto& p) { return p.get() == module; });
+    auto it = std::find_if(modules.begin(), modules.end(), [&](auto& p) { return HandleOf(p.get()) == module; });
     if (it == modules.end()) return;
     if ((*it)->entry) (*it)->entry(module, DLL_PROCESS_DETACH, nullptr);
     modules.erase(it);
@@ -53,28 +60,29 @@ void LoaderUnmapModule(HINSTANCE module) {
 HINSTANCE LoaderFindModule(const char* name) {
     if (!name) return nullptr;
     for (auto& p : Modules())
-        if (p->name == name) return p.get();
+        if (p->name == name) return HandleOf(p.get());
     return nullptr;
 }
 
-const char* LoaderModuleName(HINSTANCE module) { return Known(module) ? module->name.c_str() : nullptr; }
+const char* LoaderModuleName(HINSTANCE module) { return Known(module) ? RecordOf(module)->name.c_str() : nullptr; }
 
-int DisableThreadLibraryCalls(HMODULE module) {
+HOST_API BOOL DisableThreadLibraryCalls(HMODULE module) {
     if (!Known(module)) return 0;
-    module->threadCalls = false;
+    RecordOf(module)->threadCalls = false;
     return 1;
 }
 
-bool LoaderThreadCallsEnabled(HMODULE module) { return Known(module) && module->threadCalls; }
+bool LoaderThreadCallsEnabled(HMODULE module) { return Known(module) && RecordOf(module)->threadCalls; }
 
-int LoadStringW(HINSTANCE module, unsigned int id, wchar_t* buffer, int bufferMax) {
+HOST_API int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax) {
     if (!buffer || bufferMax <= 0) return 0;
     buffer[0] = L'\0';
     if (!Known(module)) return 0;
-    for (std::size_t i = 0; i < module->count; ++i) {
-        const StringResource& r = module->strings[i];
+    const HostModule* record = RecordOf(module);
+    for (std::size_t i = 0; i < record->count; ++i) {
+        const StringResource& r = record->strings[i];
         if (r.id != id || !r.text) continue;
-        const std::size_t n = std::min(std::wcslen(r.text), static_cast<std::size_t>(bufferMax - 1));
+        const std::size_t n = (std::min)(std::wcslen(r.text), static_cast<std::size_t>(bufferMax - 1));
         std::wmemcpy(buffer, r.text, n);
         buffer[n] = L'\0';
         return static_cast<int>(n);

@@ -7,9 +7,13 @@
 #pragma once
 
 #include "host/foundation/HostExport.h"
+#include "host/foundation/Types.h"
 
 #include <cstddef>
 
+// On Windows the module handle and the entry point's reasons are the
+// platform's (host/foundation/Types.h includes its header).
+#if !defined(_WIN32)
 struct HostModule;
 using HINSTANCE = HostModule*;
 using HMODULE = HostModule*;
@@ -18,6 +22,7 @@ constexpr unsigned long DLL_PROCESS_DETACH = 0;
 constexpr unsigned long DLL_PROCESS_ATTACH = 1;
 constexpr unsigned long DLL_THREAD_ATTACH = 2;
 constexpr unsigned long DLL_THREAD_DETACH = 3;
+#endif
 
 using ModuleEntryProc = int (*)(HINSTANCE module, unsigned long reason, void* reserved);
 
@@ -35,14 +40,19 @@ HOST_API void LoaderUnmapModule(HINSTANCE module);
 HOST_API HINSTANCE LoaderFindModule(const char* name);
 HOST_API const char* LoaderModuleName(HINSTANCE module);
 
+HOST_API bool LoaderThreadCallsEnabled(HMODULE module);
+
+// The platform's functions over the loader (declared by the platform's
+// header on Windows).
+#if !defined(_WIN32)
 // Stops thread attach and detach calls to the module's entry point.
 HOST_API int DisableThreadLibraryCalls(HMODULE module);
-HOST_API bool LoaderThreadCallsEnabled(HMODULE module);
 
 // Copies string id of the module into buffer (at most bufferMax - 1
 // characters, always terminated); answers the number of characters copied,
 // 0 when the module or the string is unknown.
 HOST_API int LoadStringW(HINSTANCE module, unsigned int id, wchar_t* buffer, int bufferMax);
+#endif
 
 namespace TavloSDK {
 namespace Util {

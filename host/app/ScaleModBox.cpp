@@ -8,4 +8,4 @@ namespace {
 constexpr int kScaleBoxCursor = 0x100;
 }  // namespace
 
-HCURSOR ScaleModBox::GetTransformCursor() { return LoadCursor(nullptr, kScaleBoxCursor); }
+HCURSOR ScaleModBox::GetTransformCursor() { return LoadCursor(nullptr, MAKEINTRESOURCE(kScaleBoxCursor)); }

@@ -36,7 +36,7 @@ public:
     // Closes the innermost open chunk; IO_ERROR when none is open or its
     // payload does not fit a 32-bit length.
     IOResult EndChunk() {
-        if (open_.empty() || size_ - open_.back() - kHeaderSize > std::numeric_limits<std::uint32_t>::max())
+        if (open_.empty() || size_ - open_.back() - kHeaderSize > (std::numeric_limits<std::uint32_t>::max)())
             return FailEnd();
         const std::size_t at = open_.back();
         open_.pop_back();
@@ -77,7 +77,7 @@ public:
     // failure is the answer. (Inline when it fits: a save writes several
     // small chunks per object.)
     IOResult WriteChunk(USHORT id, const void* buf, unsigned long nbytes) {
-        if (buf && nbytes <= std::numeric_limits<std::uint32_t>::max() && size_ <= limit_ &&
+        if (buf && nbytes <= (std::numeric_limits<std::uint32_t>::max)() && size_ <= limit_ &&
             limit_ - size_ >= kHeaderSize && limit_ - size_ - kHeaderSize >= nbytes &&
             capacity_ - size_ >= kHeaderSize + nbytes) {
             unsigned char* at = bytes_.get() + size_;

@@ -30,8 +30,8 @@ public:
     // Intersection; an intersection with nothing in common is empty.
     constexpr Interval operator&(const Interval& o) const {
         if (Empty() || o.Empty()) return Interval();
-        const TimeValue s = std::max(start_, o.start_);
-        const TimeValue e = std::min(end_, o.end_);
+        const TimeValue s = (std::max)(start_, o.start_);
+        const TimeValue e = (std::min)(end_, o.end_);
         return s > e ? Interval() : Interval(s, e);
     }
     Interval& operator&=(const Interval& o) { return *this = *this & o; }

@@ -39,7 +39,7 @@ public:
     // count up to n allocates nothing more.
     void Reserve(int n) {
         const std::size_t need = n < 0 ? 0 : static_cast<std::size_t>(n);
-        if (need > items_.capacity()) items_.reserve(std::max(need, items_.capacity() * 2));
+        if (need > items_.capacity()) items_.reserve((std::max)(need, items_.capacity() * 2));
     }
 
     // Appends num items copied from el (or value-initialised when el is null);
@@ -51,7 +51,7 @@ public:
             const std::vector<T> copy(el, el + num);
             return Append(num, copy.data(), allocExtra);
         }
-        Reserve(at + num + std::max(allocExtra, 0));
+        Reserve(at + num + (std::max)(allocExtra, 0));
         if (el)
             items_.insert(items_.end(), el, el + num);
         else

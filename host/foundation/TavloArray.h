@@ -61,7 +61,7 @@ private:
     }
     void Grow(std::size_t need) {
         if (need <= items_.capacity()) return;
-        items_.reserve(std::max(need, items_.capacity() + std::max(growthStep_, items_.capacity() / 2)));
+        items_.reserve((std::max)(need, items_.capacity() + (std::max)(growthStep_, items_.capacity() / 2)));
     }
 
     std::size_t growthStep_;

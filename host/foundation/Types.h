@@ -3,13 +3,34 @@
 
 #include <cstdint>
 
+#if defined(_WIN32)
+// On Windows the platform's own header gives the window types, values and
+// functions. It comes in here, below every other header, so that the names
+// it turns into macros (GetClassName, SendMessage, ...) are turned the same
+// way in the library and in every plug-in, whichever it includes first.
+// The library's interface is wide: a plug-in built without UNICODE would see
+// the narrow names (GetClassNameA) and no longer override the library's.
+#if defined(_WINDOWS_) && !defined(UNICODE)
+#error "<windows.h> was included without UNICODE; plug-ins of this library are built with UNICODE defined"
+#endif
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef _UNICODE
+#define _UNICODE
+#endif
+#include <windows.h>
+#endif
+
 using TimeValue = int;                // host time, ticks
 using SClass_ID = unsigned long;      // super class identifier
 using PartID = unsigned long long;    // which parts of an object changed (a mask)
 using RefMessage = unsigned int;      // reference message code
+#if !defined(_WIN32)
 using BOOL = int;
 using ULONG = unsigned long;
 using DWORD = unsigned long;
+#endif
 using MtlID = unsigned short;
 
 constexpr TimeValue TIME_NegInfinity = -2147483647 - 1;

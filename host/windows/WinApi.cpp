@@ -1,5 +1,6 @@
 #include "host/windows/WinApi.h"
 
+#include "host/windows/ActivationContext.h"
 #include "host/windows/Button.h"
 #include "host/windows/CustomButton.h"
 #include "host/windows/DialogScript.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -114,20 +116,38 @@ int outstandingDCs = 0;
 HCURSOR currentCursor = nullptr;
 }  // namespace
 
-// A cursor and a device context are only names here.
+// A cursor and a device context are only names here (on Windows the
+// platform's header gives the structures behind the handles).
+#if !defined(_WIN32)
 struct HCURSOR__ {};
 struct HDC__ {};
+#endif
 
 namespace {
-HCURSOR__ arrowCursor;
-HDC__ screenDC;
+using CursorName = std::remove_pointer_t<HCURSOR>;
+CursorName arrowCursor{};
+std::remove_pointer_t<HDC> screenDC{};
+
+// The template a resource name stands for; only numbered ones exist here.
+int TemplateNumber(LPCWSTR name) {
+    return IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<std::uintptr_t>(name)) : -1;
+}
+
+const DialogTemplate* TemplateNamed(HINSTANCE module, LPCWSTR name) {
+    return name && IS_INTRESOURCE(name) ? FindDialogTemplate(module, TemplateNumber(name)) : nullptr;
+}
 }  // namespace
 
 void RegisterDialogTemplates(HINSTANCE module, const DialogTemplate* templates, std::size_t count) {
     Templates()[module] = ModuleTemplates{templates, templates ? count : 0};
 }
 
-void UnregisterDialogTemplates(HINSTANCE module) { Templates().erase(module); }
+void UnregisterDialogTemplates(HINSTANCE module) {
+    Templates().erase(module);
+#ifdef _WIN32
+    ActivationContext::Release(module);  // the module goes: its dialogs open no more
+#endif
+}
 
 const DialogTemplate* FindDialogTemplate(HINSTANCE module, int templateId) {
     auto it = Templates().find(module);
@@ -137,8 +157,8 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE module, int templateId) {
     return nullptr;
 }
 
-HWND CreateDialogParam(HINSTANCE module, int templateId, HWND parent, DLGPROC proc, LPARAM param) {
-    const DialogTemplate* t = FindDialogTemplate(module, templateId);
+HOST_API HWND CreateDialogParam(HINSTANCE module, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
+    const DialogTemplate* t = TemplateNamed(module, templateName);
     if (!t) return nullptr;
     HWND dialog = MakeDialog(*t, parent, proc, false);
     try {
@@ -150,8 +170,9 @@ HWND CreateDialogParam(HINSTANCE module, int templateId, HWND parent, DLGPROC pr
     return dialog;
 }
 
-INT_PTR DialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
-    const DialogTemplate* t = FindDialogTemplate(module, templateId);
+HOST_API INT_PTR DialogBoxParam(HINSTANCE module, LPCWSTR templateName, HWND owner, DLGPROC proc, LPARAM param) {
+    const int templateId = TemplateNumber(templateName);
+    const DialogTemplate* t = TemplateNamed(module, templateName);
     if (!t) {
         DialogScript::Report(L"no dialog template " + std::to_wstring(templateId));
         return -1;
@@ -185,15 +206,24 @@ INT_PTR DialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC pro
 }
 
 INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
+#ifdef _WIN32
+    // The platform's context of the manifest of the module that holds the
+    // dialog's code: the isolation-aware form is compiled into that module.
+    std::uintptr_t cookie = 0;
+    const bool activated = ActivationContext::Activate(module, reinterpret_cast<const void*>(proc), cookie);
+#endif
     ActivationStack().push_back(module);
-    const INT_PTR result = DialogBoxParam(module, templateId, owner, proc, param);
+    const INT_PTR result = DialogBoxParam(module, MAKEINTRESOURCE(templateId), owner, proc, param);
     ActivationStack().pop_back();
+#ifdef _WIN32
+    if (activated) ActivationContext::Deactivate(cookie);
+#endif
     return result;
 }
 
 HINSTANCE ActiveActivationContext() { return ActivationStack().empty() ? nullptr : ActivationStack().back(); }
 
-BOOL EndDialog(HWND dialog, INT_PTR result) {
+HOST_API BOOL EndDialog(HWND dialog, INT_PTR result) {
     DialogWindow* window = AsDialog(dialog);
     if (!window) return 0;
     if (!window->Modal()) return DestroyWindow(dialog);
@@ -201,17 +231,17 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     return 1;
 }
 
-BOOL IsWindow(HWND hwnd) { return WindowRegistry::Find(hwnd) != nullptr; }
-BOOL DestroyWindow(HWND hwnd) { return WindowRegistry::Destroy(hwnd); }
+HOST_API BOOL IsWindow(HWND hwnd) { return WindowRegistry::Find(hwnd) != nullptr; }
+HOST_API BOOL DestroyWindow(HWND hwnd) { return WindowRegistry::Destroy(hwnd); }
 
-HWND GetParent(HWND hwnd) {
+HOST_API HWND GetParent(HWND hwnd) {
     Window* window = WindowRegistry::Find(hwnd);
     if (!window) return nullptr;
     if (auto* dialog = dynamic_cast<DialogWindow*>(window); dialog && dialog->Modal()) return dialog->Owner();
     return window->GetParent();
 }
 
-HWND GetDlgItem(HWND dialog, int id) {
+HOST_API HWND GetDlgItem(HWND dialog, int id) {
     Window* window = WindowRegistry::Find(dialog);
     if (!window) return nullptr;
     for (HWND child : window->Children())
@@ -219,21 +249,21 @@ HWND GetDlgItem(HWND dialog, int id) {
     return nullptr;
 }
 
-int GetDlgCtrlID(HWND hwnd) {
+HOST_API int GetDlgCtrlID(HWND hwnd) {
     Window* window = WindowRegistry::Find(hwnd);
     return window ? window->Id() : 0;
 }
 
-LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+HOST_API LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* window = WindowRegistry::Find(hwnd);
     return window ? window->Handle(msg, wParam, lParam) : 0;
 }
 
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
+HOST_API LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
     return SendMessage(GetDlgItem(dialog, id), msg, wParam, lParam);
 }
 
-LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
+HOST_API LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     Window* window = WindowRegistry::Find(hwnd);
     if (!window || index != GWLP_USERDATA) return 0;
     const LONG_PTR old = window->UserData();
@@ -241,7 +271,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     return old;
 }
 
-LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
+HOST_API LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     Window* window = WindowRegistry::Find(hwnd);
     if (!window) return 0;
     if (index == GWLP_USERDATA) return window->UserData();
@@ -249,20 +279,20 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     return 0;
 }
 
-BOOL SetWindowText(HWND hwnd, const wchar_t* text) {
+HOST_API BOOL SetWindowText(HWND hwnd, const wchar_t* text) {
     return IsWindow(hwnd) ? static_cast<BOOL>(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text))) : 0;
 }
 
-int GetWindowText(HWND hwnd, wchar_t* buffer, int maxCount) {
+HOST_API int GetWindowText(HWND hwnd, wchar_t* buffer, int maxCount) {
     if (maxCount <= 0) return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+HOST_API int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
-BOOL SetDlgItemText(HWND dialog, int id, const wchar_t* text) { return SetWindowText(GetDlgItem(dialog, id), text); }
+HOST_API BOOL SetDlgItemText(HWND dialog, int id, const wchar_t* text) { return SetWindowText(GetDlgItem(dialog, id), text); }
 
-BOOL EnableWindow(HWND hwnd, BOOL enable) {
+HOST_API BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* window = WindowRegistry::Find(hwnd);
     if (!window) return 0;
     const BOOL wasDisabled = !window->Enabled();
@@ -270,12 +300,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     return wasDisabled;
 }
 
-BOOL IsWindowEnabled(HWND hwnd) {
+HOST_API BOOL IsWindowEnabled(HWND hwnd) {
     Window* window = WindowRegistry::Find(hwnd);
     return window && window->Enabled();
 }
 
-BOOL ShowWindow(HWND hwnd, int command) {
+HOST_API BOOL ShowWindow(HWND hwnd, int command) {
     Window* window = WindowRegistry::Find(hwnd);
     if (!window) return 0;
     const BOOL was = window->Shown();
@@ -284,13 +314,13 @@ BOOL ShowWindow(HWND hwnd, int command) {
     return was;
 }
 
-BOOL IsWindowVisible(HWND hwnd) {
+HOST_API BOOL IsWindowVisible(HWND hwnd) {
     for (Window* window = WindowRegistry::Find(hwnd); window; window = WindowRegistry::Find(window->GetParent()))
         if (!window->Shown()) return 0;
     return IsWindow(hwnd);
 }
 
-BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
+HOST_API BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
     if (!IsWindow(dialog)) return 0;
     for (int id = first; id <= last; ++id)
         if (auto* button = dynamic_cast<Button*>(WindowRegistry::Find(GetDlgItem(dialog, id))))
@@ -298,14 +328,14 @@ BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
     return 1;
 }
 
-BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+HOST_API BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
     HWND button = GetDlgItem(dialog, id);
     if (!button) return 0;
     SendMessage(button, BM_SETCHECK, check, 0);
     return 1;
 }
 
-UINT IsDlgButtonChecked(HWND dialog, int id) {
+HOST_API UINT IsDlgButtonChecked(HWND dialog, int id) {
     return static_cast<UINT>(SendMessage(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0));
 }
 
@@ -321,38 +351,38 @@ BOOL CenterWindow(HWND hwnd, HWND parent) {
     return 1;
 }
 
-HWND SetFocus(HWND hwnd) {
+HOST_API HWND SetFocus(HWND hwnd) {
     HWND old = WindowRegistry::Focus();
     WindowRegistry::SetFocus(hwnd);
     return old;
 }
 
-HWND GetFocus() { return WindowRegistry::Focus(); }
+HOST_API HWND GetFocus() { return WindowRegistry::Focus(); }
 
 HCURSOR LoadArrowCursor() { return &arrowCursor; }
 
-HCURSOR LoadCursor(HINSTANCE module, int id) {
-    static std::map<std::pair<HINSTANCE, int>, std::unique_ptr<HCURSOR__>> cursors;
-    std::unique_ptr<HCURSOR__>& cursor = cursors[{module, id}];
-    if (!cursor) cursor = std::make_unique<HCURSOR__>();
+HOST_API HCURSOR LoadCursor(HINSTANCE module, LPCWSTR name) {
+    static std::map<std::pair<HINSTANCE, LPCWSTR>, std::unique_ptr<CursorName>> cursors;
+    std::unique_ptr<CursorName>& cursor = cursors[{module, name}];
+    if (!cursor) cursor = std::make_unique<CursorName>();
     return cursor.get();
 }
 
-HCURSOR SetCursor(HCURSOR cursor) {
+HOST_API HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = currentCursor;
     currentCursor = cursor;
     return old;
 }
 
-HCURSOR GetCursor() { return currentCursor; }
+HOST_API HCURSOR GetCursor() { return currentCursor; }
 
-HDC GetDC(HWND hwnd) {
+HOST_API HDC GetDC(HWND hwnd) {
     if (!IsWindow(hwnd)) return nullptr;
     ++outstandingDCs;
     return &screenDC;
 }
 
-int ReleaseDC(HWND, HDC dc) {
+HOST_API int ReleaseDC(HWND, HDC dc) {
     if (!dc || outstandingDCs == 0) return 0;
     --outstandingDCs;
     return 1;

@@ -1,6 +1,8 @@
 // The platform's window functions over the window model. Each answers what
 // the platform's function answers, including its failure value for a handle
-// of no window.
+// of no window. On Windows the platform's header declares them (with its
+// A/W macros) and the model defines them under their wide names; only the
+// host's own helpers are declared here on both.
 #pragma once
 
 #include "host/foundation/HostExport.h"
@@ -15,23 +17,38 @@ HOST_API void RegisterDialogTemplates(HINSTANCE module, const DialogTemplate* te
 HOST_API void UnregisterDialogTemplates(HINSTANCE module);
 HOST_API const DialogTemplate* FindDialogTemplate(HINSTANCE module, int templateId);
 
+// DialogBoxParam with the module's activation context (its manifest) active
+// for the dialog's life.
+HOST_API INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc,
+                                              LPARAM param);
+// The module whose activation context is active, else null.
+HOST_API HINSTANCE ActiveActivationContext();
+
+// The host's helper: centres hwnd over parent (over the owner when parent
+// is null). False for an unknown window.
+HOST_API BOOL CenterWindow(HWND hwnd, HWND parent);
+
+// The platform's arrow cursor.
+HOST_API HCURSOR LoadArrowCursor();
+
+// Device contexts not released yet (GetDC without ReleaseDC).
+HOST_API int DCsOutstanding();
+// The size in pixels of text in the 8-point dialog font, from a fixed table
+// of glyph widths, so that measures are the same on every machine.
+HOST_API SIZE DLGetTextExtent(HDC dc, const wchar_t* text);
+
+#if !defined(_WIN32)
 // A modeless dialog (a rollup page when parent is a panel) made from the
-// template; it gets WM_INITDIALOG with param. Null when the template is
-// unknown.
-HOST_API HWND CreateDialogParam(HINSTANCE module, int templateId, HWND parent, DLGPROC proc, LPARAM param);
+// template (MAKEINTRESOURCE of its id); it gets WM_INITDIALOG with param.
+// Null when the template is unknown.
+HOST_API HWND CreateDialogParam(HINSTANCE module, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
 // Runs the dialog modally: WM_INITDIALOG with param, then what the scripted
 // user does (DialogScript), until the procedure calls EndDialog. The owner
 // is disabled meanwhile. Answers EndDialog's result, or -1 when the template
 // is unknown or the scripted user ran out of steps with the dialog still
 // open (the dialog is then destroyed and the failure is reported in
 // DialogScript::Failures()).
-HOST_API INT_PTR DialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param);
-// The same with the module's activation context (its manifest) active for
-// the dialog's life.
-HOST_API INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc,
-                                              LPARAM param);
-// The module whose activation context is active, else null.
-HOST_API HINSTANCE ActiveActivationContext();
+HOST_API INT_PTR DialogBoxParam(HINSTANCE module, LPCWSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
 HOST_API BOOL EndDialog(HWND dialog, INT_PTR result);
 
 HOST_API BOOL IsWindow(HWND hwnd);
@@ -65,10 +82,6 @@ HOST_API BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 HOST_API BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 HOST_API UINT IsDlgButtonChecked(HWND dialog, int id);
 
-// The host's helper: centres hwnd over parent (over the owner when parent
-// is null). False for an unknown window.
-HOST_API BOOL CenterWindow(HWND hwnd, HWND parent);
-
 // The window with the keyboard focus; SetFocus answers the previous one.
 HOST_API HWND SetFocus(HWND hwnd);
 HOST_API HWND GetFocus();
@@ -76,16 +89,11 @@ HOST_API HWND GetFocus();
 // Cursors are only names here: the arrow, and the cursor resources of a
 // module (null: the host's own), one handle per module and id for the life
 // of the process.
-HOST_API HCURSOR LoadArrowCursor();
-HOST_API HCURSOR LoadCursor(HINSTANCE module, int id);
+HOST_API HCURSOR LoadCursor(HINSTANCE module, LPCWSTR name);
 HOST_API HCURSOR SetCursor(HCURSOR cursor);
 HOST_API HCURSOR GetCursor();
 
-// Device contexts for measuring text; DCsOutstanding counts those not
-// released.
+// Device contexts for measuring text.
 HOST_API HDC GetDC(HWND hwnd);
 HOST_API int ReleaseDC(HWND hwnd, HDC dc);
-HOST_API int DCsOutstanding();
-// The size in pixels of text in the 8-point dialog font, from a fixed table
-// of glyph widths, so that measures are the same on every machine.
-HOST_API SIZE DLGetTextExtent(HDC dc, const wchar_t* text);
+#endif

@@ -1,11 +1,14 @@
-// The value types, messages and style bits of the host's window model. The
-// library's user interface code talks to windows through these exactly as it
-// would on the host's platform; the numbers are the platform's own.
+// The value types, messages and style bits of windows. On Windows they are
+// the platform's own (host/foundation/Types.h includes its header); elsewhere
+// the window model defines them here with the platform's names and numbers,
+// so that the library's user interface code reads the same on both.
 #pragma once
 
 #include "host/foundation/Types.h"
 
 #include <cstdint>
+
+#if !defined(_WIN32)
 
 struct HostModule;
 using HINSTANCE = HostModule*;
@@ -28,6 +31,14 @@ using INT_PTR = std::intptr_t;
 using LONG_PTR = std::intptr_t;
 using COLORREF = DWORD;
 using DLGPROC = INT_PTR (*)(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+using LPWSTR = wchar_t*;
+using LPCWSTR = const wchar_t*;
+
+// A resource named by number: the number is the pointer's value.
+inline LPWSTR MAKEINTRESOURCE(unsigned id) {
+    return reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(id & 0xFFFFu));
+}
+inline bool IS_INTRESOURCE(LPCWSTR name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
 
 struct RECT {
     int left = 0;
@@ -123,3 +134,4 @@ constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_SUNKEN = 0x1000;
+#endif

@@ -184,13 +184,13 @@ TEST_F(SimpleLeafDisplayTest, LocalBoxIsTheWrappedObjectsWhateverTheCallerPasses
     auto* inner = new DisplayTestComposite();
     inner->AddComponent(CreateBoxObject(4, 2, 3));
     auto* leaf = new SimpleLeaf(inner, false);
-    const Box3 far(Point3(50, 50, 50), Point3(60, 60, 60));
+    const Box3 distant(Point3(50, 50, 50), Point3(60, 60, 60));
     for (bool emptyFirst : {false, true}) {
         SCOPED_TRACE(emptyFirst);
-        Box3 given = emptyFirst ? Box3() : far;
+        Box3 given = emptyFirst ? Box3() : distant;
         leaf->GetLocalBoundBox(0, &node, &leafView, given);
         EXPECT_EQ(given, kBox);
-        Box3 again = far;
+        Box3 again = distant;
         leaf->GetLocalBoundBox(0, &node, &leafView, again);
         EXPECT_EQ(again, kBox);
         inner->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);

@@ -111,6 +111,18 @@ if [ "$mode" = headers ]; then
   n=$(compile_alone "$include" "$include" "$host_include")
   echo "$n installed composite headers compile on their own"
 
+  # All of them after what a plug-in may have included first: the platform's
+  # header (on Windows) and its min and max macros.
+  # shellcheck disable=SC2086
+  { printf '#include "PlatformMacros.h"\n'
+    for dir in "$host_include" "$include"; do
+      find "$dir" -name '*.h' | sort | sed "s|^$dir/\(.*\)|#include \"\1\"|"
+    done; } |
+    "$cxx" -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -DUNICODE $flags \
+           -I "$include" -I "$host_include" -I "$here" -x c++ - 2>"$work/macros.err" ||
+    { cat "$work/macros.err" >&2; fail "the installed headers do not compile after the platform's macros"; }
+  echo "the installed headers compile after the platform's header and its min and max macros"
+
   if [ "$pe" = 1 ]; then
     # Each DLL is named with its version, knows itself by that name, and
     # needs nothing of the compiler's runtime (a plug-in ships no
@@ -178,6 +190,14 @@ if [ "$mode" = headers ]; then
   echo "the composite library exports its public classes and none of its internals"
 elif [ "$mode" = outside ]; then
   build_and_run "$here" outside_plugin
+  # On Windows, the plug-ins that include <windows.h> before and after the
+  # library's headers (the DLLs are beside outside_plugin).
+  for plugin in windows_first_plugin windows_after_plugin; do
+    [ "$pe" = 1 ] || break
+    [ -e "$work/outside/$plugin.exe" ] || fail "$plugin was not built"
+    # shellcheck disable=SC2086
+    $emulator "$work/outside/$plugin.exe" || fail "$plugin failed"
+  done
 elif [ "$mode" = host ]; then
   [ ! -e "$include" ] || fail "the host's package installs the composite's headers"
   [ -z "$(find "$prefix" -name 'libsimplecomposite*')" ] || fail "the host's package installs the composite library"

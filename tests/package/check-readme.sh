@@ -53,6 +53,7 @@ body_of() {
 programs=()
 skipped=0
 for block in "$work"/blocks/*; do
+  [ -e "$block" ] || continue
   name="${block##*/}"
   line=$((10#${name%%.*}))
   kind="${name#*.}"
@@ -66,8 +67,7 @@ for block in "$work"/blocks/*; do
     # "// needs: <header>": a block about a part of the package that this
     # build does not install is left out, and said so.
     needed=$(sed -n 's|^// needs: *||p' "$template" | head -n 1)
-    if [ -n "$needed" ] && [ ! -e "$prefix/include/tavlocomposite/$needed" ] &&
-       [ ! -e "$prefix/include/tavlohost/$needed" ]; then
+    if [ -n "$needed" ] && [ -z "$(find "$prefix/include" -path "*/$needed" | head -n 1)" ]; then
       echo "left out: the block at README.md:$((line - 1)) needs $needed, which this build does not install"
       skipped=$((skipped + 1))
       continue

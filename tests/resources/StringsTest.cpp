@@ -47,12 +47,14 @@ TEST(LibraryModule, StringTable) {
         {60023, L"Message"},
         {60024, L"MorvaBlock Parameters"},
         {60025, L"NURBS"},
+        {60026, L"a composite claims a negative number of components"},
+        {60027, L"objects are nested %d levels deep in composites, but at most %d levels are allowed"},
     };
     for (const Case& k : cases) EXPECT_EQ(Load(module, k.id), k.text) << k.id;
 
     wchar_t buffer[16] = L"untouched";
     EXPECT_EQ(LoadStringW(module, 60011, buffer, 16), 0);
-    EXPECT_EQ(LoadStringW(module, 60026, buffer, 16), 0);
+    EXPECT_EQ(LoadStringW(module, 60028, buffer, 16), 0);
 }
 
 // The composite's own names are read from the module's string table.

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 #include <string>
@@ -51,6 +52,14 @@ protected:
         }
         EXPECT_EQ(res, IO_ERROR) << what;
         EXPECT_FALSE(message.isNull()) << what;
+        // It says first, in a user's words, what is wrong.
+        const wchar_t* const leads[] = {L"the data is not a scene file (", L"the data is damaged at byte ",
+                                        L"the data is a scene file of a newer version",
+                                        L"the data holds an object of a class that no plug-in registered",
+                                        L"the data cannot be opened"};
+        bool led = false;
+        for (const wchar_t* lead : leads) led = led || message.str().rfind(lead, 0) == 0;
+        EXPECT_TRUE(led) << what << ": " << message.ToUtf8();
         EXPECT_EQ(scene_.NodeCount(), 1) << what;
         EXPECT_EQ(scene_.GetNode(0)->GetObjectRef(), before_) << what;
         EXPECT_EQ(TavloHeap::LiveBlocks(), blocks) << what;
@@ -99,6 +108,27 @@ TEST_F(DamagedSceneTest, EveryTruncationFails) {
         }
         EXPECT_EQ(Load(bytes, "whole scene"), IO_OK);
     }
+}
+
+// A composite's own data that cannot be right fails the load as damage, with
+// the composite's account of it.
+TEST_F(DamagedSceneTest, ANegativeComponentCountIsDamageTheCompositeNames) {
+    Scene scene;
+    auto* composite = new SampleComposite();
+    samples::AppendComponent(*composite, new SampleObject(1), 0, L"One");
+    scene.CreateNode(composite, L"Block");
+    std::vector<unsigned char> bytes = samples::SaveSceneBytes(scene);
+    // The count chunk (1000, four bytes).
+    const unsigned char header[6] = {0xE8, 0x03, 4, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), header, header + 6);
+    ASSERT_NE(at, bytes.end());
+    std::fill(at + 6, at + 10, 0xFF);
+    ILoad iload(bytes);
+    WStr message;
+    ASSERT_EQ(SceneFile::Load(iload, scene_, &message), IO_ERROR);
+    EXPECT_EQ(message.str().rfind(L"the data is damaged at byte ", 0), 0u) << message.ToUtf8();
+    EXPECT_NE(message.str().find(L"a composite claims a negative number of components"), std::wstring::npos)
+        << message.ToUtf8();
 }
 
 TEST_F(DamagedSceneTest, EverySingleByteChangeLoadsOrFailsCleanly) {

@@ -27,8 +27,8 @@ protected:
         ip->SetStdCommandMode(CID_OBJMOVE);
         UseTopView(*ip->GetActiveViewExp());
         over = MakeNode(CreateBoxObject(1, 1, 1), L"Over", TransMatrix(Point3(0, 0.2f, 0)));
-        near = MakeNode(CreateBoxObject(1, 1, 1), L"Near");
-        far = MakeNode(CreateBoxObject(1, 1, 1), L"Far", TransMatrix(Point3(5, 0, 0)));
+        nearNode = MakeNode(CreateBoxObject(1, 1, 1), L"Near");
+        farNode = MakeNode(CreateBoxObject(1, 1, 1), L"Far", TransMatrix(Point3(5, 0, 0)));
     }
     void TearDown() override {
         ip->SetStdCommandMode(CID_OBJMOVE);
@@ -46,8 +46,8 @@ protected:
     IObjParam* ip = GetEditingInterface();
     ScriptedUser user{ip};
     INode* over = nullptr;
-    INode* near = nullptr;
-    INode* far = nullptr;
+    INode* nearNode = nullptr;
+    INode* farNode = nullptr;
 };
 
 struct Refuse : PickNodeCallback {
@@ -61,10 +61,10 @@ struct Refuse : PickNodeCallback {
 TEST_F(PickModeTest, NodePickClosestFirstThroughTheFilter) {
     HWND view = ip->GetActiveViewportWindow();
     IPoint2 edge = Pixel(Point3(0, 0.5f, 0));  // Near's top edge; Over's runs 2 pixels above
-    EXPECT_EQ(ip->PickNode(view, edge), near);
-    EXPECT_EQ(Hits(), (std::vector<INode*>{near, over}));
-    EXPECT_EQ(ip->GetActiveViewExp()->GetClosestHit()->nodeRef, near);
-    Refuse noNear(near);
+    EXPECT_EQ(ip->PickNode(view, edge), nearNode);
+    EXPECT_EQ(Hits(), (std::vector<INode*>{nearNode, over}));
+    EXPECT_EQ(ip->GetActiveViewExp()->GetClosestHit()->nodeRef, nearNode);
+    Refuse noNear(nearNode);
     EXPECT_EQ(ip->PickNode(view, edge, &noNear), over);
     EXPECT_EQ(Hits(), (std::vector<INode*>{over}));
     IPoint2 empty = Pixel(Point3(-10, -10, 0));
@@ -106,7 +106,7 @@ TEST_F(PickModeTest, ClicksPickUntilTheCallbackEndsTheMode) {
     EXPECT_TRUE(user.ClickViewport(Pixel(Point3(5, 0.5f, 0))));
     EXPECT_EQ(ip->GetCommandMode()->ID(), CID_STDPICK);
     EXPECT_TRUE(user.ClickViewport(Pixel(Point3(0, 0.5f, 0))));
-    EXPECT_EQ(pick.picked, (std::vector<INode*>{far, near}));
+    EXPECT_EQ(pick.picked, (std::vector<INode*>{farNode, nearNode}));
     EXPECT_EQ(ip->GetCommandMode()->ID(), CID_OBJMOVE);
     EXPECT_EQ(pick.log, (std::vector<std::wstring>{L"enter", L"exit"}));
     EXPECT_FALSE(user.ClickViewport(Pixel(Point3(5, 0.5f, 0))));
@@ -132,7 +132,7 @@ TEST_F(PickModeTest, RightClickEndsTheModeWhenTheCallbackSaysSo) {
 TEST_F(PickModeTest, TheCursorFollowsWhatIsUnderTheMouse) {
     struct Cursors : LoggedPick {
         HCURSOR GetHitCursor(IObjParam*) override { return hit; }
-        HCURSOR hit = LoadCursor(nullptr, 0x200);
+        HCURSOR hit = LoadCursor(nullptr, MAKEINTRESOURCE(0x200));
     } pick;
     ip->SetPickMode(&pick);
     user.MoveMouse(Pixel(Point3(5, 0.5f, 0)));

@@ -153,8 +153,8 @@ TEST_F(GraphicsWindowTest, PerspectiveLinesAreCutAtTheCamera) {
 TEST_F(GraphicsWindowTest, PickModeTestsInsteadOfDrawing) {
     // The line from pixel (100, 50) to (120, 50).
     const Point3 seg[2] = {{0, 0, 0}, {2, 0, 0}};
-    IPoint2 near{110, 53};
-    Pick(POINT_RGN, 0, &near, 4);
+    IPoint2 close{110, 53};
+    Pick(POINT_RGN, 0, &close, 4);
 
     gw.segment(seg, 1);
     EXPECT_TRUE(gw.DrawnLines().empty());
@@ -162,16 +162,16 @@ TEST_F(GraphicsWindowTest, PickModeTestsInsteadOfDrawing) {
     EXPECT_EQ(gw.getHitDistance(), 3u);
 
     // The hit code stays set by a later miss, until it is cleared.
-    const Point3 far[2] = {{0, 4, 0}, {2, 4, 0}};
-    gw.segment(far, 1);
+    const Point3 away[2] = {{0, 4, 0}, {2, 4, 0}};
+    gw.segment(away, 1);
     EXPECT_TRUE(gw.checkHitCode());
     gw.clearHitCode();
-    gw.segment(far, 1);
+    gw.segment(away, 1);
     EXPECT_FALSE(gw.checkHitCode());
 
     // Leaving pick mode draws again.
     gw.setRndLimits(gw.getRndLimits() & ~GW_PICK);
-    gw.segment(far, 1);
+    gw.segment(away, 1);
     EXPECT_EQ(gw.DrawnLines().size(), 1u);
 }
 

@@ -281,7 +281,8 @@ TEST(UIColorsTest, KnownAndUnknownNumbers) {
 
 // ---- Loader ----------------------------------------------------------------------------------
 
-std::vector<std::pair<HINSTANCE, unsigned long>> entryCalls;
+using EntryCall = std::pair<HINSTANCE, unsigned long>;
+std::vector<EntryCall> entryCalls;
 
 int RecordingEntry(HINSTANCE module, unsigned long reason, void*) {
     entryCalls.emplace_back(module, reason);
@@ -297,14 +298,14 @@ TEST(LoaderTest, MapAndUnmap) {
     HINSTANCE module = LoaderMapModule("hosttest-mapped.dlo", kStrings, 3, RecordingEntry);
     ASSERT_NE(module, nullptr);
     ASSERT_EQ(entryCalls.size(), 1u);
-    EXPECT_EQ(entryCalls[0], std::make_pair(module, DLL_PROCESS_ATTACH));
+    EXPECT_EQ(entryCalls[0], EntryCall(module, DLL_PROCESS_ATTACH));
     EXPECT_EQ(LoaderFindModule("hosttest-mapped.dlo"), module);
     EXPECT_STREQ(LoaderModuleName(module), "hosttest-mapped.dlo");
     EXPECT_FALSE(LoaderThreadCallsEnabled(module));  // the entry point turned them off
 
     LoaderUnmapModule(module);
     ASSERT_EQ(entryCalls.size(), 2u);
-    EXPECT_EQ(entryCalls[1], std::make_pair(module, DLL_PROCESS_DETACH));
+    EXPECT_EQ(entryCalls[1], EntryCall(module, DLL_PROCESS_DETACH));
     EXPECT_EQ(LoaderFindModule("hosttest-mapped.dlo"), nullptr);
     EXPECT_EQ(LoaderModuleName(module), nullptr);
     EXPECT_EQ(DisableThreadLibraryCalls(module), 0);

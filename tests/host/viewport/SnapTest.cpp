@@ -22,8 +22,8 @@ TEST(SnapTest, NearestVertexWithinTheStrength) {
     TriObject* box = CreateBoxObject(2, 2, 1);  // corners at x 2..4, y -1..1 once placed
 
     SnapInfo snap(5);
-    IPoint2 far{100, 100};
-    box->Snap(0, &node, &snap, &far, &vpt);
+    IPoint2 distant{100, 100};
+    box->Snap(0, &node, &snap, &distant, &vpt);
     EXPECT_FALSE(snap.found);
 
     IPoint2 nearCorner{138, 92};  // world (3.8, 0.8): 2.8 pixels from the corner (4, 1)

@@ -97,7 +97,7 @@ TEST_F(WindowModelTest, ModalDialogRunsTheScriptUntilEndDialog) {
     DialogScript::QueueCloseBox();
     DialogScript::QueueEnter();
     DialogScript::QueueEscape();  // left over: the dialog ended before it
-    EXPECT_EQ(DialogBoxParam(TestModule(), kTestDialog, nullptr, &TestProc, 0), 42);
+    EXPECT_EQ(DialogBoxParam(TestModule(), MAKEINTRESOURCE(kTestDialog), nullptr, &TestProc, 0), 42);
     EXPECT_EQ(record.editText, L"typed");
     // Escape and the unanswered close box both gave IDCANCEL; Enter gave IDOK.
     ASSERT_EQ(record.commands.size(), 4u);
@@ -115,15 +115,15 @@ TEST_F(WindowModelTest, ModalDialogRunsTheScriptUntilEndDialog) {
 // so instead of waiting; the dialog is gone afterwards.
 TEST_F(WindowModelTest, ModalDialogFailsWhenTheScriptRunsDry) {
     DialogScript::QueueEscape();
-    EXPECT_EQ(DialogBoxParam(TestModule(), kTestDialog, nullptr, &TestProc, 0), -1);
+    EXPECT_EQ(DialogBoxParam(TestModule(), MAKEINTRESOURCE(kTestDialog), nullptr, &TestProc, 0), -1);
     ASSERT_EQ(DialogScript::Failures().size(), 1u);
     EXPECT_NE(DialogScript::Failures()[0].find(L"\"Test\" is still open"), std::wstring::npos);
     EXPECT_EQ(record.messages.back(), WM_DESTROY);
 }
 
 TEST_F(WindowModelTest, ModalDialogFailsForAnUnknownTemplate) {
-    EXPECT_EQ(DialogBoxParam(TestModule(), 999, nullptr, &TestProc, 0), -1);
-    EXPECT_EQ(DialogBoxParam(nullptr, kTestDialog, nullptr, &TestProc, 0), -1);
+    EXPECT_EQ(DialogBoxParam(TestModule(), MAKEINTRESOURCE(999), nullptr, &TestProc, 0), -1);
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kTestDialog), nullptr, &TestProc, 0), -1);
     EXPECT_EQ(DialogScript::Failures().size(), 2u);
     EXPECT_TRUE(record.messages.empty());
 }
@@ -132,14 +132,14 @@ TEST_F(WindowModelTest, ModalDialogFailsForAnUnknownTemplate) {
 TEST_F(WindowModelTest, EndDialogInInitTakesNoSteps) {
     record.endInInit = true;
     DialogScript::QueueEnter();
-    EXPECT_EQ(DialogBoxParam(TestModule(), kTestDialog, nullptr, &TestProc, 0), 5);
+    EXPECT_EQ(DialogBoxParam(TestModule(), MAKEINTRESOURCE(kTestDialog), nullptr, &TestProc, 0), 5);
     EXPECT_EQ(DialogScript::Pending(), 1);
 }
 
 // The owner takes no input while the dialog is open; the isolation-aware
 // form has the module's activation context active only meanwhile.
 TEST_F(WindowModelTest, OwnerDisabledAndContextActiveDuringTheDialog) {
-    HWND owner = CreateDialogParam(TestModule(), kPage, nullptr, nullptr, 0);
+    HWND owner = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, nullptr, 0);
     ASSERT_TRUE(owner);
     bool ownerEnabledInside = true;
     struct Probe {
@@ -161,7 +161,7 @@ TEST_F(WindowModelTest, OwnerDisabledAndContextActiveDuringTheDialog) {
 
 // List box messages answer as the platform's do, LB_ERR for a bad index.
 TEST_F(WindowModelTest, ListBoxMessages) {
-    HWND page = CreateDialogParam(TestModule(), kPage, nullptr, nullptr, 0);
+    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, nullptr, 0);
     HWND list = GetDlgItem(page, kList);
     EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"b")), 0);
     EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"a")), 1);  // not sorted
@@ -191,7 +191,7 @@ TEST_F(WindowModelTest, ListBoxMessages) {
 // Click, ctrl-click and shift-click select as a person's mouse does, and
 // every click tells the owner LBN_SELCHANGE.
 TEST_F(WindowModelTest, ListBoxExtendedSelectionByClicks) {
-    HWND page = CreateDialogParam(TestModule(), kPage, nullptr, &TestProc, 0);
+    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, &TestProc, 0);
     HWND list = GetDlgItem(page, kList);
     for (const wchar_t* name : {L"a", L"b", L"c", L"d", L"e"})
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -221,7 +221,7 @@ TEST_F(WindowModelTest, ListBoxExtendedSelectionByClicks) {
 
 // A disabled or hidden control (or one on a hidden page) ignores a click.
 TEST_F(WindowModelTest, DisabledOrHiddenControlsIgnoreClicks) {
-    HWND page = CreateDialogParam(TestModule(), kPage, nullptr, &TestProc, 0);
+    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, &TestProc, 0);
     HWND check = GetDlgItem(page, kCheck);
     EXPECT_TRUE(UserInput::Click(check));
     EXPECT_EQ(IsDlgButtonChecked(page, kCheck), BST_CHECKED);
@@ -242,7 +242,7 @@ TEST_F(WindowModelTest, DisabledOrHiddenControlsIgnoreClicks) {
 // Custom buttons are reached through handles that must all be given back;
 // a check-type one stays pressed until clicked again.
 TEST_F(WindowModelTest, CustomButtonHandles) {
-    HWND page = CreateDialogParam(TestModule(), kPage, nullptr, &TestProc, 0);
+    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, &TestProc, 0);
     const int before = CustButtonsOutstanding();
     EXPECT_EQ(GetICustButton(GetDlgItem(page, kCheck)), nullptr);
     ICustButton* button = GetICustButton(GetDlgItem(page, kCustom));
@@ -264,7 +264,7 @@ TEST_F(WindowModelTest, CustomButtonHandles) {
 // Rectangles in pixels follow the dialog font's base units; text extents
 // come from the fixed glyph table.
 TEST_F(WindowModelTest, PixelsAndTextExtent) {
-    HWND page = CreateDialogParam(TestModule(), kPage, nullptr, nullptr, 0);
+    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, nullptr, 0);
     const RECT px = WindowRegistry::Find(GetDlgItem(page, kList))->Pixels();
     EXPECT_EQ(px.left, 6);     // 4 du * 6 / 4
     EXPECT_EQ(px.top, 65);     // 40 du * 13 / 8
@@ -280,7 +280,7 @@ TEST_F(WindowModelTest, PixelsAndTextExtent) {
 
 // The user-data slot and the failure values of an unknown handle.
 TEST_F(WindowModelTest, UserDataAndUnknownHandles) {
-    HWND page = CreateDialogParam(TestModule(), kPage, nullptr, nullptr, 0);
+    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, nullptr, 0);
     EXPECT_EQ(SetWindowLongPtr(page, GWLP_USERDATA, 99), 0);
     EXPECT_EQ(GetWindowLongPtr(page, GWLP_USERDATA), 99);
     EXPECT_EQ(GetWindowLongPtr(GetDlgItem(page, kEdit), GWLP_ID), kEdit);

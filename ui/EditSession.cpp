@@ -1,5 +1,6 @@
-// SimpleComposite: opening and closing the editing user interface.
-#include "simplecomposite/SimpleComposite.h"
+// EditSession: opening and closing a composite's parameters, and ending
+// them when the composite leaves the scene.
+#include "ui/EditSession.h"
 
 #include "host/app/IObjParam.h"
 #include "host/app/MoveModBoxCMode.h"
@@ -16,14 +17,17 @@
 #include "host/windows/WinApi.h"
 #include "resources/GetString.h"
 #include "resources/resource.h"
+#include "simplecomposite/SessionAccess.h"
+#include "simplecomposite/SimpleComposite.h"
 #include "ui/ComponentListRollup.h"
 #include "ui/PickMember.h"
 #include "ui/RelativePivotRollup.h"
 
-HWND SimpleComposite::hParams1 = nullptr;
-HWND SimpleComposite::hParams2 = nullptr;
+namespace tavlo {
 
 namespace {
+using Access = SimpleComposite::SessionAccess;
+
 // BeginEditParams: the object is being created. EndEditParams: the host
 // removes the user interface.
 constexpr ULONG BEGIN_EDIT_CREATE = 1;
@@ -100,52 +104,61 @@ void ClosePage(IObjParam* ip, HWND& page, bool remove) {
 }
 }  // namespace
 
-void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatable*) {
+EditSession::~EditSession() {
+    if (InstalledCompositeEditor() == this) InstallCompositeEditor(nullptr);
+}
+
+void EditSession::BeginEditParams(SimpleComposite& composite, IObjParam* editing, ULONG flags) {
     if (!editing) return;
+    SimpleComposite*& editObj = Access::EditObj();
+    IObjParam*& ip = SimpleComposite::ip;
+    HWND& hParams1 = SimpleComposite::hParams1;
+    HWND& hParams2 = SimpleComposite::hParams2;
     // One composite at a time: one opened over another (which the host does
     // not do) takes the Delete key from it.
-    if (editObj && editObj != this) editObj->deleteKeyUser.Unregister();
+    if (editObj && editObj != &composite) Access::DeleteKeyUser(*editObj).Unregister();
     // Nor does it open over a running Adjust Geometry; ended as a close
     // would end it, its settings, lock and selection come back.
-    if (insertPtAdjustActive && editObj) editObj->EnableInsertPtAdjustMode(false, 1);
+    if (SimpleComposite::insertPtAdjustActive && editObj) editObj->EnableInsertPtAdjustMode(false, 1);
     ip = editing;
-    editObj = this;
-    insertPtAdjustActive = false;
-    RegisterNotification(&SimpleComposite::NodeLeaving, nullptr, NOTIFY_SCENE_PRE_DELETED_NODE);
-    for (int code : kUndoCodes) RegisterNotification(&SimpleComposite::UndoRunning, nullptr, code);
+    editObj = &composite;
+    SimpleComposite::insertPtAdjustActive = false;
+    RegisterNotification(&EditSession::NodeLeaving, this, NOTIFY_SCENE_PRE_DELETED_NODE);
+    for (int code : kUndoCodes) RegisterNotification(&EditSession::UndoRunning, this, code);
     if (flags & BEGIN_EDIT_CREATE) {
-        inCreateMode = true;
+        Access::InCreateMode(composite) = true;
         return;
     }
-    inCreateMode = false;
+    Access::InCreateMode(composite) = false;
     // Should memory run out on the way, the parameters end up closed: no
     // page this call made, no tool, no Delete key and no ip are left.
     bool madePivot = false;
     bool madeList = false;
     try {
-        madePivot = !OpenPage(ip, hParams1, IDD_RELATIVE_PIVOT, &RelativePivotRollup::Proc, IDS_BLOCK_PARAMETERS, this);
+        madePivot =
+            !OpenPage(ip, hParams1, IDD_RELATIVE_PIVOT, &RelativePivotRollup::Proc, IDS_BLOCK_PARAMETERS, &composite);
         // A kept list still shows the composite it showed last.
-        madeList = !OpenPage(ip, hParams2, IDD_COMPONENT_LIST, &ComponentListRollup::Proc, IDS_COMPONENTS, this);
-        if (!madeList) SetupUI2();
+        madeList = !OpenPage(ip, hParams2, IDD_COMPONENT_LIST, &ComponentListRollup::Proc, IDS_COMPONENTS, &composite);
+        if (!madeList) composite.SetupUI2();
         // Kept pages may still look as Adjust Geometry left them at the close;
         // the mode is off now.
         ShowAdjustReleased();
         DeleteModes(ip);
-        moveMode = new MoveModBoxCMode(this, ip);
-        rotateMode = new RotateModBoxCMode(this, ip);
-        uscaleMode = new UScaleModBoxCMode(this, ip);
-        nuscaleMode = new NUScaleModBoxCMode(this, ip);
-        squashMode = new SquashModBoxCMode(this, ip);
-        selectMode = new SelectModBoxCMode(this, ip);
-        subObjLevel = 0;
+        SimpleComposite::moveMode = new MoveModBoxCMode(&composite, ip);
+        SimpleComposite::rotateMode = new RotateModBoxCMode(&composite, ip);
+        SimpleComposite::uscaleMode = new UScaleModBoxCMode(&composite, ip);
+        SimpleComposite::nuscaleMode = new NUScaleModBoxCMode(&composite, ip);
+        SimpleComposite::squashMode = new SquashModBoxCMode(&composite, ip);
+        SimpleComposite::selectMode = new SelectModBoxCMode(&composite, ip);
+        Access::SubObjLevel(composite) = 0;
         ip->SetEndResultShown(0);
-        deleteKeyUser.Register(ip, this);
-        NotifyDependents(FOREVER, PART_ALL, REFMSG_BEGIN_EDIT, NOTIFY_ALL, 1, nullptr);
+        Access::DeleteKeyUser(composite).Register(ip, &composite);
+        composite.NotifyDependents(FOREVER, PART_ALL, REFMSG_BEGIN_EDIT, NOTIFY_ALL, 1, nullptr);
     } catch (...) {
         // A page whose making failed was destroyed with its set-up.
         for (HWND* page : {&hParams1, &hParams2})
             if (*page && !IsWindow(*page)) *page = nullptr;
-        deleteKeyUser.Unregister();
+        Access::DeleteKeyUser(composite).Unregister();
         ip->SetEndResultShown(1);
         DeleteModes(ip);
         ClosePage(ip, hParams2, madeList);
@@ -156,46 +169,50 @@ void SimpleComposite::BeginEditParams(IObjParam* editing, ULONG flags, Animatabl
     }
 }
 
-void SimpleComposite::EndEditParams(IObjParam* editing, ULONG flags, Animatable*) {
-    IObjParam* host = editing ? editing : ip;
+void EditSession::EndEditParams(SimpleComposite& composite, IObjParam* editing, ULONG flags) {
+    IObjParam* host = editing ? editing : SimpleComposite::ip;
     if (!host) return;
-    if (insertPtAdjustActive) EnableInsertPtAdjustMode(false, 1);
+    if (SimpleComposite::insertPtAdjustActive) composite.EnableInsertPtAdjustMode(false, 1);
     // A kept page keeps no pick mode alive: its picks would go to a
     // composite that is no longer edited.
     if (host->GetCommandModeStack().PickCallback() == &pickMember) host->SetStdCommandMode(CID_OBJMOVE);
     // Only a running pick uses it, and this composite may be going.
-    if (pickMember.attachTo == this) pickMember.attachTo = nullptr;
+    if (pickMember.attachTo == &composite) pickMember.attachTo = nullptr;
     host->SetEndResultShown(1);
-    deleteKeyUser.Unregister();
+    Access::DeleteKeyUser(composite).Unregister();
     const bool remove = (flags & END_EDIT_REMOVEUI) != 0;
-    ClosePage(host, hParams2, remove);
-    ClosePage(host, hParams1, remove);
-    if (!inCreateMode) {
+    ClosePage(host, SimpleComposite::hParams2, remove);
+    ClosePage(host, SimpleComposite::hParams1, remove);
+    if (!Access::InCreateMode(composite)) {
         DeleteModes(host);
-        NotifyDependents(FOREVER, PART_ALL, REFMSG_END_EDIT, NOTIFY_ALL, 1, nullptr);
+        composite.NotifyDependents(FOREVER, PART_ALL, REFMSG_END_EDIT, NOTIFY_ALL, 1, nullptr);
     }
-    ip = nullptr;
-    editObj = nullptr;
-    UnRegisterNotification(&SimpleComposite::NodeLeaving, nullptr, NOTIFY_SCENE_PRE_DELETED_NODE);
-    for (int code : kUndoCodes) UnRegisterNotification(&SimpleComposite::UndoRunning, nullptr, code);
+    SimpleComposite::ip = nullptr;
+    Access::EditObj() = nullptr;
+    UnRegisterNotification(&EditSession::NodeLeaving, this, NOTIFY_SCENE_PRE_DELETED_NODE);
+    for (int code : kUndoCodes) UnRegisterNotification(&EditSession::UndoRunning, this, code);
 }
 
-void SimpleComposite::LetGoOfEditing() {
-    if (editObj != this) return;
-    if (ip && ip->GetCurEditObject() == this) ip->SetCurEditObject(nullptr);
-    // Virtual, as the host would call it; from the destructor it is this class's.
-    EndEditParams(ip, 0);
-    editObj = nullptr;
+void EditSession::LetGoOfEditing(SimpleComposite& composite) {
+    if (Access::EditObj() != &composite) return;
+    IObjParam* ip = SimpleComposite::ip;
+    if (ip && ip->GetCurEditObject() == &composite) ip->SetCurEditObject(nullptr);
+    // Virtual, as the host would call it; from the destructor it is the
+    // composite's own.
+    composite.EndEditParams(ip, 0);
+    Access::EditObj() = nullptr;
 }
 
-void SimpleComposite::NodeLeaving(void*, NotifyInfo* info) {
+void EditSession::NodeLeaving(void* param, NotifyInfo* info) {
     // A node deleted with an undo entry keeps the composite alive, out of
     // the scene: its editing ends here, as for a composite deleted outright,
     // and an undo brings the node back without opening it again.
-    SimpleComposite* edited = editObj;
+    SimpleComposite* edited = Access::EditObj();
     auto* leaving = info ? static_cast<INode*>(info->callParam) : nullptr;
     if (!edited || !leaving) return;
     ShowingNodes showing(leaving);
     edited->DoEnumDependents(&showing);
-    if (showing.showsLeaving && !showing.othersShow) edited->LetGoOfEditing();
+    if (showing.showsLeaving && !showing.othersShow) static_cast<EditSession*>(param)->LetGoOfEditing(*edited);
 }
+
+}  // namespace tavlo

@@ -1,22 +1,29 @@
 // The library's entry point. The host's loader calls it with the module
 // handle when the library is mapped; nothing else runs at load or unload.
+// It lives in the top layer because it sets up every layer: the resources,
+// and the composites' editor, which is installed here by an explicit call
+// (see simplecomposite/CompositeEditor.h) so that it is there exactly when
+// the library is.
 #include "host/app/Loader.h"
-#include "host/windows/WinApi.h"
-#include "resources/DialogTemplates.h"
+#include "resources/LibraryResources.h"
 #include "resources/StringTable.h"
-#include "resources/GetString.h"
+#include "simplecomposite/CompositeEditor.h"
+#include "ui/EditSession.h"
 
 namespace {
 
+tavlo::EditSession& Session() {
+    static tavlo::EditSession session;
+    return session;
+}
+
 int LibraryMain(HINSTANCE module, unsigned long reason, void*) {
     if (reason == DLL_PROCESS_ATTACH) {
-        TavloSDK::Util::UseLanguagePackLocale();
-        hInstance = module;
-        DisableThreadLibraryCalls(module);
-        // The dialogs are resources of the module, found through its handle.
-        RegisterDialogTemplates(module, kCompositeDialogs, kCompositeDialogCount);
+        AttachLibraryResources(module);
+        tavlo::InstallCompositeEditor(&Session());
     } else if (reason == DLL_PROCESS_DETACH) {
-        UnregisterDialogTemplates(module);
+        tavlo::InstallCompositeEditor(nullptr);
+        DetachLibraryResources(module);
     }
     return 1;
 }

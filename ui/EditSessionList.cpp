@@ -1,6 +1,6 @@
-// SimpleComposite: the component list of the "Components" page and its
-// buttons.
-#include "simplecomposite/SimpleComposite.h"
+// EditSession: the component list of the "Components" page, its refills
+// and its buttons.
+#include "ui/EditSession.h"
 
 #include "component/ComponentIterator.h"
 #include "component/ComponentWalk.h"
@@ -14,12 +14,18 @@
 #include "resources/GetString.h"
 #include "resources/resource.h"
 #include "simplecomposite/OperandSelectionChangeRestore.h"
+#include "simplecomposite/SessionAccess.h"
+#include "simplecomposite/SimpleComposite.h"
 #include "ui/HeldButton.h"
 
 #include <algorithm>
 #include <cstdint>
 
+namespace tavlo {
+
 namespace {
+
+using Access = SimpleComposite::SessionAccess;
 
 // States of a custom button of the page.
 constexpr int kEnabled = 0;
@@ -63,46 +69,38 @@ void SetButtonState(HWND page, int id, int state) {
 
 LPARAM Text(const wchar_t* s) { return reinterpret_cast<LPARAM>(s); }
 
-// The refills of the edited composite's list that wait: for the end of the
-// undo or redo running, or of the outermost batch.
-struct WaitingRefills {
-    bool undoing = false;
-    int batches = 0;
-    bool waiting = false;
-};
+}  // namespace
 
-WaitingRefills& Waiting() {
-    static WaitingRefills waiting;
+EditSession::WaitingRefills& EditSession::Waiting() {
     // An undo whose end was never told (the editing ended during it, or a
     // host does not tell the end after a record threw) holds nothing back
     // once it is over.
-    if (waiting.undoing && !theHold.RestoreOrRedoing()) waiting.undoing = false;
-    return waiting;
+    if (waiting_.undoing && !theHold.RestoreOrRedoing()) waiting_.undoing = false;
+    return waiting_;
 }
 
-}  // namespace
-
-void SimpleComposite::RefillList() {
-    if (this == editObj) {
+void EditSession::RefillList(SimpleComposite& composite) {
+    if (&composite == Access::EditObj()) {
         WaitingRefills& w = Waiting();
         if (w.undoing || w.batches > 0) {
             w.waiting = true;
             return;
         }
     }
-    SetupUI2();
+    composite.SetupUI2();
 }
 
-void SimpleComposite::RefillWaitingList() {
+void EditSession::RefillWaitingList() {
     WaitingRefills& w = Waiting();
     if (!w.waiting || w.undoing || w.batches > 0) return;
     w.waiting = false;
-    if (editObj) editObj->SetupUI2();
+    if (SimpleComposite* edited = Access::EditObj()) edited->SetupUI2();
 }
 
-void SimpleComposite::UndoRunning(void*, NotifyInfo* info) {
-    if (!info) return;
-    WaitingRefills& w = Waiting();
+void EditSession::UndoRunning(void* param, NotifyInfo* info) {
+    if (!info || !param) return;
+    auto& session = *static_cast<EditSession*>(param);
+    WaitingRefills& w = session.Waiting();
     switch (info->intcode) {
         case NOTIFY_SCENE_PRE_UNDO:
         case NOTIFY_SCENE_PRE_REDO:
@@ -111,16 +109,16 @@ void SimpleComposite::UndoRunning(void*, NotifyInfo* info) {
         case NOTIFY_SCENE_UNDO:
         case NOTIFY_SCENE_REDO:
             w.undoing = false;
-            RefillWaitingList();
+            session.RefillWaitingList();
             break;
         default:
             break;
     }
 }
 
-SimpleComposite::ListRefillBatch::ListRefillBatch() { ++Waiting().batches; }
+void EditSession::BeginRefillBatch() { ++Waiting().batches; }
 
-SimpleComposite::ListRefillBatch::~ListRefillBatch() {
+void EditSession::EndRefillBatch() noexcept {
     if (--Waiting().batches > 0) return;
     // A refill that fails leaves the list empty; the change it follows stands.
     try {
@@ -129,20 +127,18 @@ SimpleComposite::ListRefillBatch::~ListRefillBatch() {
     }
 }
 
-bool SimpleComposite::IsButtonEnabled(int) { return true; }
-bool SimpleComposite::IsButtonVisible(int) { return true; }
-
-void SimpleComposite::SetupUI2() {
+void EditSession::FillList(SimpleComposite& composite) {
     // Only the composite being edited owns the page; a refill asked of
     // another one (an undo of its edits, say) must not show its components
     // in this composite's list.
-    if (!ip || !hParams2 || editObj != this) return;
+    HWND page = SimpleComposite::hParams2;
+    if (!SimpleComposite::ip || !page || Access::EditObj() != &composite) return;
     // This refill answers whatever was waiting.
     Waiting().waiting = false;
-    HWND list = GetDlgItem(hParams2, IDC_COMPONENT_LIST);
+    HWND list = GetDlgItem(page, IDC_COMPONENT_LIST);
     // Made before the list is emptied: a refill that cannot walk the
     // components fails instead of showing none of them.
-    ComponentWalk walk(*this, ComponentWalk::kMustStart);
+    ComponentWalk walk(composite, ComponentWalk::kMustStart);
     const HeldDC dc(list);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     int widest = 0;
@@ -150,15 +146,15 @@ void SimpleComposite::SetupUI2() {
     try {
         for (; !walk.Done(); walk.Next()) {
             const int i = walk->SubObjIndex();
-            if (IsSubObjHidden(i)) continue;
+            if (composite.IsSubObjHidden(i)) continue;
             // A column grown through the references alone has no name entry:
             // it is unnamed, not an error in the middle of a refill.
-            const wchar_t* name = ComponentName(i);
+            const wchar_t* name = composite.ComponentName(i);
             if (!name || !*name) continue;
-            widest = std::max(widest, DLGetTextExtent(dc.get(), name).cx);
+            widest = std::max(widest, static_cast<int>(DLGetTextExtent(dc.get(), name).cx));
             const LRESULT item = SendMessage(list, LB_ADDSTRING, 0, Text(name));
             SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(item), i);
-            if (IsSubObjSelected(i)) {
+            if (composite.IsSubObjSelected(i)) {
                 SendMessage(list, LB_SETSEL, 1, item);
                 ++selected;
             }
@@ -169,15 +165,15 @@ void SimpleComposite::SetupUI2() {
         throw;
     }
     SendMessage(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest), 0);
-    UpdateButtons(selected);
+    UpdateButtons(composite, selected);
 }
 
-void SimpleComposite::DoSubObjSelectionFromList() {
+void EditSession::SelectFromList(SimpleComposite& composite) {
     // A failure takes back the selection changes made so far.
     HoldMark mark;
     HoldEntry entry(!theHold.Holding());
     if (theHold.Holding()) theHold.Put(new OperandSelectionChangeRestore());
-    HWND list = GetDlgItem(hParams2, IDC_COMPONENT_LIST);
+    HWND list = GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST);
     const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
     int selected = 0;
     for (LRESULT item = 0; item < count; ++item) {
@@ -187,33 +183,42 @@ void SimpleComposite::DoSubObjSelectionFromList() {
         const LRESULT index = SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(item), 0);
         // An item that names no column (a list not refilled after a change)
         // selects nothing.
-        if (index < 0 || index >= NumRefCols()) continue;
+        if (index < 0 || index >= composite.NumRefCols()) continue;
         const int i = static_cast<int>(index);
-        if (state > 0 && !IsSubObjSelected(i)) SelectOp(i, 1);
-        if (state == 0 && IsSubObjSelected(i)) SelectOp(i, 0);
+        if (state > 0 && !composite.IsSubObjSelected(i)) composite.SelectOp(i, 1);
+        if (state == 0 && composite.IsSubObjSelected(i)) composite.SelectOp(i, 0);
     }
-    UpdateButtons(selected);
-    NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
-    NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(this)),
-                     REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
-    Invalidate(PART_ALL);
+    UpdateButtons(composite, selected);
+    composite.NotifyDependents(FOREVER, PART_SELECT, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+    composite.NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(&composite)),
+                               REFMSG_SUBANIM_STRUCTURE_CHANGED, NOTIFY_ALL, 1, nullptr);
+    composite.Invalidate(PART_ALL);
     mark.Done();
     entry.Accept(GetString(IDS_SELECT_COMPONENT));
-    Interface* core = ip ? ip : GetCOREInterface();
+    Interface* core = SimpleComposite::ip ? SimpleComposite::ip : GetCOREInterface();
     core->RedrawViews(core->GetTime(), REDRAW_NORMAL);
 }
 
-void SimpleComposite::UpdateButtons(int selectedCount) {
-    if (!hParams2) return;
+void EditSession::UpdateButtons(SimpleComposite& composite, int selectedCount) {
+    HWND page = SimpleComposite::hParams2;
+    if (!page) return;
     // Adjust Geometry selects every component for itself and takes the
     // buttons for its whole run, whatever refills the list meanwhile.
-    const bool adjusting = insertPtAdjustActive;
-    HWND rename = GetDlgItem(hParams2, IDC_RENAME);
-    EnableWindow(rename, !adjusting && selectedCount == 1 && IsButtonEnabled(kRenameButton));
-    ShowWindow(rename, IsButtonVisible(kRenameButton) ? SW_SHOWNA : SW_HIDE);
-    const bool extract = !adjusting && selectedCount > 0 && IsButtonEnabled(kExtractButton);
-    const bool attach = !adjusting && IsButtonEnabled(kAttachButton);
-    SetButtonState(hParams2, IDC_EXTRACT,
-                   !IsButtonVisible(kExtractButton) ? kHidden : extract ? kEnabled : kDisabled);
-    SetButtonState(hParams2, IDC_ATTACH, !IsButtonVisible(kAttachButton) ? kHidden : attach ? kEnabled : kDisabled);
+    const bool adjusting = SimpleComposite::insertPtAdjustActive;
+    HWND rename = GetDlgItem(page, IDC_RENAME);
+    EnableWindow(rename, !adjusting && selectedCount == 1 && composite.IsButtonEnabled(SimpleComposite::kRenameButton));
+    ShowWindow(rename, composite.IsButtonVisible(SimpleComposite::kRenameButton) ? SW_SHOWNA : SW_HIDE);
+    const bool extract =
+        !adjusting && selectedCount > 0 && composite.IsButtonEnabled(SimpleComposite::kExtractButton);
+    const bool attach = !adjusting && composite.IsButtonEnabled(SimpleComposite::kAttachButton);
+    SetButtonState(page, IDC_EXTRACT,
+                   !composite.IsButtonVisible(SimpleComposite::kExtractButton) ? kHidden
+                   : extract                                                    ? kEnabled
+                                                                                : kDisabled);
+    SetButtonState(page, IDC_ATTACH,
+                   !composite.IsButtonVisible(SimpleComposite::kAttachButton) ? kHidden
+                   : attach                                                   ? kEnabled
+                                                                              : kDisabled);
 }
+
+}  // namespace tavlo

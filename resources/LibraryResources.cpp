@@ -1,0 +1,17 @@
+// What the library's entry point (ui/LibraryEntry.cpp) does for the
+// resources when the library is mapped and unmapped.
+#include "resources/LibraryResources.h"
+
+#include "host/windows/WinApi.h"
+#include "resources/DialogTemplates.h"
+#include "resources/GetString.h"
+
+void AttachLibraryResources(HINSTANCE module) {
+    TavloSDK::Util::UseLanguagePackLocale();
+    hInstance = module;
+    DisableThreadLibraryCalls(module);
+    // The dialogs are resources of the module, found through its handle.
+    RegisterDialogTemplates(module, kCompositeDialogs, kCompositeDialogCount);
+}
+
+void DetachLibraryResources(HINSTANCE module) { UnregisterDialogTemplates(module); }
