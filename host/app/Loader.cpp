@@ -66,7 +66,7 @@ HINSTANCE LoaderFindModule(const char* name) {
 
 const char* LoaderModuleName(HINSTANCE module) { return Known(module) ? RecordOf(module)->name.c_str() : nullptr; }
 
-HOST_API BOOL DisableThreadLibraryCalls(HMODULE module) {
+BOOL LoaderDisableThreadLibraryCalls(HMODULE module) {
     if (!Known(module)) return 0;
     RecordOf(module)->threadCalls = false;
     return 1;
@@ -74,7 +74,7 @@ HOST_API BOOL DisableThreadLibraryCalls(HMODULE module) {
 
 bool LoaderThreadCallsEnabled(HMODULE module) { return Known(module) && RecordOf(module)->threadCalls; }
 
-HOST_API int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax) {
+int LoaderLoadString(HINSTANCE module, unsigned int id, wchar_t* buffer, int bufferMax) {
     if (!buffer || bufferMax <= 0) return 0;
     buffer[0] = L'\0';
     if (!Known(module)) return 0;

@@ -209,15 +209,18 @@ INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owne
 #ifdef _WIN32
     // The platform's context of the manifest of the module that holds the
     // dialog's code: the isolation-aware form is compiled into that module.
-    std::uintptr_t cookie = 0;
-    const bool activated = ActivationContext::Activate(module, reinterpret_cast<const void*>(proc), cookie);
+    struct Activation {
+        std::uintptr_t cookie = 0;
+        bool active = false;
+        ~Activation() {
+            if (active) ActivationContext::Deactivate(cookie);
+        }
+    } activation;
+    activation.active = ActivationContext::Activate(module, reinterpret_cast<const void*>(proc), activation.cookie);
 #endif
     ActivationStack().push_back(module);
     const INT_PTR result = DialogBoxParam(module, MAKEINTRESOURCE(templateId), owner, proc, param);
     ActivationStack().pop_back();
-#ifdef _WIN32
-    if (activated) ActivationContext::Deactivate(cookie);
-#endif
     return result;
 }
 

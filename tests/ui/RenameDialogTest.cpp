@@ -5,6 +5,7 @@
 #include "host/windows/DialogScript.h"
 #include "host/windows/WinApi.h"
 #include "resources/resource.h"
+#include "support/NativeActivationQuery.h"
 #include "ui/RenameComponentDialog.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,19 @@ TEST_F(RenameDialogTest, ShowsTheCurrentNameFocused) {
     EXPECT_TRUE(focused);
     EXPECT_FALSE(busy);
 }
+
+#ifdef _WIN32
+// The dialog is open inside the activation context of the library's own
+// manifest, and nothing is active once it has closed.
+TEST_F(RenameDialogTest, OpenInTheLibrarysActivationContext) {
+    ActiveContext inside;
+    user.WillLook([&](HWND) { inside = QueryActiveContext(); });
+    user.WillClick(IDCANCEL);
+    ASSERT_TRUE(user.Click(ListPage(), IDC_RENAME));
+    EXPECT_NE(inside.rootAssembly.find(L"Tavlo.SimpleComposite"), std::wstring::npos) << inside.rootAssembly;
+    EXPECT_EQ(QueryActiveContext().handle, nullptr);
+}
+#endif
 
 // What the person types decides the outcome; a rename puts no undo record and
 // the list is refilled only after a rename.

@@ -3,8 +3,8 @@
 // while the dialog's procedure runs, and only then. This program holds the
 // composite library's objects and so its manifest (resources/composite.rc).
 #include "host/windows/DialogScript.h"
-#include "host/windows/NativeActivationQuery.h"
 #include "host/windows/WinApi.h"
+#include "support/NativeActivationQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ protected:
     INT_PTR Open(bool isolationAware) {
         DialogScript::QueueEnter();
         return isolationAware ? IsolationAwareDialogBoxParam(TestModule(), kDialog, nullptr, &Proc, 0)
-                              : DialogBoxParam(TestModule(), kDialog, nullptr, &Proc, 0);
+                              : DialogBoxParam(TestModule(), MAKEINTRESOURCE(kDialog), nullptr, &Proc, 0);
     }
     std::vector<ActiveContext> contexts;
 };

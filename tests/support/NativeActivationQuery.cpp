@@ -1,4 +1,4 @@
-#include "host/windows/NativeActivationQuery.h"
+#include "support/NativeActivationQuery.h"
 
 #ifdef _WIN32
 #include <windows.h>
