@@ -18,7 +18,7 @@ add_custom_command(OUTPUT "${tc_rc_tables}"
           "${PROJECT_SOURCE_DIR}/resources/resource.h" "${PROJECT_SOURCE_DIR}/host/windows/WinTypes.h"
   COMMENT "Making the window model's tables from resources/composite.rc"
   VERBATIM)
-target_sources(simplecomposite_objects PRIVATE "${tc_rc_tables}")
+target_sources(tc_layer_resources PRIVATE "${tc_rc_tables}")
 
 if(WIN32)
   enable_language(RC)
