@@ -96,7 +96,9 @@ HOST_API int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax
 #if defined(_WIN32)
     // A handle this loader did not give out is a module of the platform's:
     // its strings are resources there (a plug-in's own, the library's DLL).
-    if (!Known(module)) return PlatformLoadString(module, id, buffer, bufferMax);
+    // No handle stays no module, as it is here everywhere else (the
+    // platform would read the program's own).
+    if (!Known(module)) return module ? PlatformLoadString(module, id, buffer, bufferMax) : 0;
 #else
     if (!Known(module)) return 0;
 #endif
