@@ -18,7 +18,7 @@ add_custom_command(OUTPUT "${tc_rc_tables}"
           "${PROJECT_SOURCE_DIR}/resources/resource.h" "${PROJECT_SOURCE_DIR}/host/windows/WinTypes.h"
   COMMENT "Making the window model's tables from resources/composite.rc"
   VERBATIM)
-target_sources(simplecomposite_objects PRIVATE "${tc_rc_tables}")
+target_sources(tc_layer_resources PRIVATE "${tc_rc_tables}")
 
 if(WIN32)
   enable_language(RC)
@@ -29,6 +29,9 @@ if(WIN32)
     OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/resources/resource.h;${PROJECT_SOURCE_DIR}/resources/composite.manifest")
   target_sources(simplecomposite PRIVATE $<TARGET_OBJECTS:simplecomposite_rc>)
   target_link_libraries(simplecomposite_linked_in INTERFACE $<TARGET_OBJECTS:simplecomposite_rc>)
+  # The objects alone carry no build order: a program that takes them in
+  # waits for them (building one test target from a fresh folder).
+  add_dependencies(simplecomposite_linked_in simplecomposite_rc)
 else()
   find_program(TC_WINDRES NAMES x86_64-w64-mingw32-windres windres)
   if(TC_WINDRES)

@@ -10,5 +10,6 @@ add_compile_definitions(NOMINMAX)
 # (SendMessageW, GetDlgItem, DialogBoxParamW, LoadStringW, ...) under their
 # own names and exports them, so that the library and plug-ins, which link
 # the host before the system's libraries, reach the model. Inside the host
-# the platform's declarations must then not say dllimport.
-target_compile_definitions(tavlohost PRIVATE _USER32_ _KERNEL32_)
+# the platform's declarations must then not say dllimport (the host's layers
+# are compiled with these, host/CMakeLists.txt).
+set(TC_HOST_PLATFORM_DEFINITIONS _USER32_ _KERNEL32_)

@@ -11,8 +11,9 @@
 // selection colour, and writes the viewport's picture as an SVG image (the
 // path given as the first argument, else composite.svg) and the cart's
 // combined mesh as a Wavefront OBJ file (the path given as the second
-// argument, else beside the picture: composite.obj), one group per material
-// ID, for any mesh viewer.
+// argument, else beside the picture: composite.obj), one group and one
+// material per material ID, the materials in a library beside it
+// (composite.mtl), for any mesh viewer.
 #include "component/ComponentIterator.h"
 #include "host/refs/ClassDesc.h"
 #include "host/foundation/ILoad.h"

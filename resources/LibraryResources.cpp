@@ -9,7 +9,7 @@
 void AttachLibraryResources(HINSTANCE module) {
     TavloSDK::Util::UseLanguagePackLocale();
     hInstance = module;
-    DisableThreadLibraryCalls(module);
+    LoaderDisableThreadLibraryCalls(module);
     // The dialogs are resources of the module, found through its handle.
     RegisterDialogTemplates(module, kCompositeDialogs, kCompositeDialogCount);
 }

@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
-# Checks that every project include looks down the layer order: a file may
-# include its own folder and the folders before it, never one after it.
+# Checks that every project include looks down the layer order of
+# cmake/Layers.txt: a file may include its own folder and the folders before
+# it, never one after it.
 # Prints each upward include as "file:line: folder -> included folder" and
 # exits 1 when there is any. Usage: scripts/check-layers.sh [source root]
 set -uo pipefail
 root="${1:-$(dirname "${BASH_SOURCE[0]}")/..}"
 cd "$root" || exit 2
 
-# Lowest first. leaf comes before simplecomposite: the composite makes leaves
-# (MakeLeaf), so the leaf must never include the composite.
-layers=(
-  host/foundation host/refs host/windows host/geometry host/graphics host/objects
-  host/scene host/viewport host/app
-  export resources refarray component enumerators compositebase materialids
-  leaf simplecomposite ui
-)
+# The layers, lowest first, from the one list (a line of one word is a layer).
+layers=()
+while read -r layer rest; do
+  [ -n "$layer" ] && [ -z "$rest" ] && layers+=("$layer")
+done < <(sed -e 's/#.*//' cmake/Layers.txt)
+[ "${#layers[@]}" -gt 0 ] || { echo "no layers in cmake/Layers.txt" >&2; exit 2; }
 
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done

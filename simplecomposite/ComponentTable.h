@@ -7,7 +7,8 @@
 // through, so that none of them needs to reach into the composite.
 //
 // It is also the ComponentRecords view the composite's walks read, and it
-// keeps the load fix-up that is waiting for the composite's slots.
+// keeps the load fix-up that is waiting for the composite's slots and the
+// controller whose placement the next Add keeps.
 #pragma once
 
 #include "component/ComponentRecords.h"

@@ -2,6 +2,8 @@
 
 #include "component/ComponentCursor.h"
 #include "host/foundation/BitArray.h"
+#include "host/objects/TriObject.h"
+#include "simplecomposite/ComponentStep.h"
 #include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
 
@@ -10,6 +12,29 @@
 #include <iterator>
 
 namespace tavlo {
+
+namespace {
+
+// The changed components' boxes put in tree, each evaluated at t; hidden
+// ones (skipHidden) are not in it. False when tree must be built again.
+bool RefitChanged(SimpleComposite& composite, const std::vector<int>& columns, bool skipHidden, TimeValue t,
+                  INode* inode, ViewExp* vpt, Interval& valid, ComponentBoxTree& tree) {
+    for (const int column : columns) {
+        if (skipHidden && composite.IsSubObjHidden(column)) continue;
+        ComponentCursor walk(composite, &composite.Table(), skipHidden);
+        walk.SeekForward(column);
+        if (walk.Done() || walk.Index() != column) return false;
+        const ComponentStep step(composite, t, walk);
+        valid &= step.PlacementValidity();
+        Object* evaluated = step.Evaluated();
+        if (!evaluated) return false;
+        valid &= evaluated->ObjectValidity(t);
+        if (!tree.Refit(column, PlacedBox(*evaluated, step, t, inode, vpt))) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 constexpr std::size_t PendingChanges::kMaxChanged;
 
@@ -97,6 +122,99 @@ bool GeometryCache::ColumnsOf(const std::vector<ReferenceTarget*>& targets, std:
     }
     std::sort(columns.begin(), columns.end());
     columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    return true;
+}
+
+bool GeometryCache::UpdateMeshInPlace(TimeValue t) {
+    MeshLayout& layout = meshLayout;
+    PendingChanges& pending = layout.pending;
+    if (pending.targets.empty() || !Updatable(pending, layout.columns, t)) return false;
+    std::vector<int> columns;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    const ComponentTable& table = owner_.Table();
+    Interval valid = pending.valid;
+    for (const int column : columns) {
+        if (column < 0 || static_cast<std::size_t>(column) >= layout.partOf.size()) return false;
+        const int index = layout.partOf[static_cast<std::size_t>(column)];
+        if (index < 0) {
+            // A hidden component adds nothing, moved or not; any other that
+            // added nothing may add something now.
+            if (table.Hidden(column)) continue;
+            return false;
+        }
+        ComponentCursor walk(owner_, &table, true);
+        walk.SeekForward(column);
+        if (walk.Done() || walk.Index() != column) return false;
+        const ComponentStep step(owner_, t, walk);
+        Object* evaluated = step.Evaluated();
+        if (!evaluated) return false;
+        valid &= evaluated->ObjectValidity(t);
+        valid &= step.PlacementValidity();
+        const Converted tri(evaluated, evaluated->ConvertToType(t, triObjectClassID));
+        auto* triObject = dynamic_cast<TriObject*>(tri.get());
+        if (!triObject) return false;
+        const Mesh& part = triObject->GetMesh();
+        const MeshPart& was = layout.parts[static_cast<std::size_t>(index)];
+        // The same topology is what lets the vertices go back where they were.
+        if (part.getNumVerts() != was.numVerts || part.getNumFaces() != was.numFaces ||
+            part.mapSupport() != was.mapped || (was.mapped && part.getNumTVerts() != was.numTVerts))
+            return false;
+        if (!named_.meshCache.PlaceVerts(was.firstVert, part, step.Placement())) return false;
+    }
+    if (!valid.InInterval(t)) return false;
+    pending.valid = valid;
+    pending.targets.clear();
+    named_.meshValid = valid;
+    return true;
+}
+
+bool GeometryCache::RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt) {
+    PendingChanges& pending = pickPending;
+    if (pending.targets.empty() || !Updatable(pending, pickTreeColumns, t)) return false;
+    std::vector<int> columns;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    Interval valid = pending.valid;
+    if (!RefitChanged(owner_, columns, false, t, inode, vpt, valid, pickTree) || !valid.InInterval(t)) return false;
+    pending.valid = valid;
+    pending.targets.clear();
+    pickTreeValid = valid;
+    return true;
+}
+
+void GeometryCache::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
+    if (pickTreeValid.InInterval(t) && pickTreeColumns == owner_.NumRefCols()) return;
+    if (RefitPickTree(t, inode, vpt)) return;
+    pickTreeValid.SetEmpty();
+    pickPending.Forget();
+    Interval valid = FOREVER;
+    std::vector<ComponentBoxTree::Entry> entries;
+    // Hidden components too: hiding one changes no box, so the tree outlives it.
+    for (ComponentCursor walk(owner_, &owner_.Table()); !walk.Done(); walk.Next()) {
+        const ComponentStep step(owner_, t, walk);
+        Object* evaluated = step.Evaluated();
+        valid &= step.PlacementValidity();
+        // Without an evaluated object the component is never hit.
+        if (!evaluated) continue;
+        valid &= evaluated->ObjectValidity(t);
+        entries.push_back(ComponentBoxTree::Entry{walk.Index(), PlacedBox(*evaluated, step, t, inode, vpt)});
+    }
+    pickTree.Build(std::move(entries));
+    pickTreeColumns = owner_.NumRefCols();
+    pickTreeValid = valid;
+    pickPending.Start(valid, owner_.Table().HiddenBits().Stamp());
+}
+
+bool GeometryCache::RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt) {
+    PendingChanges& pending = boxPending;
+    if (pending.targets.empty() || !Updatable(pending, boxTreeColumns, t)) return false;
+    std::vector<int> columns;
+    if (!ColumnsOf(pending.targets, columns)) return false;
+    Interval valid = pending.valid;
+    if (!RefitChanged(owner_, columns, true, t, inode, vpt, valid, boxTree) || !valid.InInterval(t)) return false;
+    pending.valid = valid;
+    pending.targets.clear();
+    named_.bboxCache = boxTree.Bounds();
+    named_.bboxValid = valid;
     return true;
 }
 

@@ -20,9 +20,11 @@
 
 class BezierShape;
 class BitArray;
+class INode;
 class Mesh;
 class ReferenceTarget;
 class SimpleComposite;
+class ViewExp;
 
 namespace tavlo {
 
@@ -75,6 +77,7 @@ public:
     // The composite's named caches, which this one works over.
     struct Named {
         Interval& objValid;
+        Mesh& meshCache;
         Interval& meshValid;
         Interval& shapeValid;
         unsigned int& operandFlags;
@@ -107,6 +110,15 @@ public:
     private:
         GeometryCache& cache_;
     };
+
+    // Each brings its part up to date for t from the pending changes; false
+    // when it must be rebuilt (it may then be half done): the combined mesh
+    // (its moved components' vertices placed again) and the local box.
+    bool UpdateMeshInPlace(TimeValue t);
+    bool RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt);
+    // Makes the pick tree right for t: refitted after components moved,
+    // else built again over every valid component, hidden ones too.
+    void UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt);
 
     // Whether a cache built for columns, with pending, may be brought up to
     // date for t instead of being rebuilt.
@@ -146,6 +158,8 @@ public:
     std::vector<int> displayItemOf;  // column to index in the items, -1: none
 
 private:
+    bool RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt);
+
     SimpleComposite& owner_;
     Named named_;
     // Set while Invalidate runs for a change the caches have taken note of.

@@ -29,8 +29,8 @@ SimpleComposite::SimpleComposite()
     : table_(std::make_unique<tavlo::ComponentTable>(*this, componentObjects, componentControls, componentNames,
                                                      selBits, hiddenBits, assignedMtlID)),
       cache_(std::make_unique<tavlo::GeometryCache>(
-          *this, tavlo::GeometryCache::Named{objValid, meshValid, shapeValid, operandFlags, classifying, bboxCache,
-                                             bboxValid})) {}
+          *this, tavlo::GeometryCache::Named{objValid, meshCache, meshValid, shapeValid, operandFlags, classifying,
+                                             bboxCache, bboxValid})) {}
 
 SimpleComposite::~SimpleComposite() {
     // Deleted while its parameters are open (its node deleted, its creation

@@ -5,6 +5,8 @@
 // hole (a null object or controller) and component numbers never change.
 #pragma once
 
+// The iterator, object and controller types come with the composite: a
+// plug-in walking its components uses them.
 #include "component/CompositeIteratorBase.h"
 #include "compositebase/CompositeBase.h"
 #include "host/objects/Object.h"
@@ -462,15 +464,6 @@ private:
     // Brings the display items up to date for t from the pending changes;
     // false when they must be made again.
     bool UpdateDisplayItems(const TavloSDK::Graphics::UpdateDisplayContext& context);
-    // Each brings its cache up to date for t from the pending changes;
-    // false when it must be rebuilt (the cache may then be half done).
-    bool UpdateMeshInPlace(TimeValue t);
-    bool RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt);
-    bool RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt);
-
-    // Makes the pick tree right for t.
-    void UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt);
-
     // The columns whose selBits bit is set, in index order (bits past the
     // columns included: callers test the column).
     const std::vector<int>& SelectedColumns();

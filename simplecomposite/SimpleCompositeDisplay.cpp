@@ -189,7 +189,7 @@ bool SimpleComposite::HitCandidates(TimeValue t, INode* inode, int type, int cro
     MakeHitRegion(hr, type, crossing, 0, p);
     PixelRect rect{};
     if (!RegionBounds(hr, static_cast<float>(kPickCullMargin), rect)) return false;
-    UpdatePickTree(t, inode, vpt);
+    cache_->UpdatePickTree(t, inode, vpt);
     GraphicsWindow* gw = vpt->getGW();
     const Matrix3 saved = gw->getTransform();
     gw->setTransform(inode->GetObjectTM(t));

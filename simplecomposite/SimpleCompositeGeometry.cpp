@@ -14,23 +14,24 @@
 #include "simplecomposite/SimpleComposite.h"
 
 #include "component/ComponentCursor.h"
-#include "component/TemporaryComponent.h"
 #include "compositebase/NestingWalk.h"
 #include "host/refs/Hold.h"
+#include "simplecomposite/ComponentStep.h"
 #include "simplecomposite/GeometryCache.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 
-#include <algorithm>
-#include <climits>
-#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using tavlo::ComponentStep;
+using tavlo::Converted;
+using tavlo::PlacedBox;
 
 // Classification bits of operandFlags. Stored in scene files: do not renumber.
 constexpr unsigned int kClassified = 0x01;
@@ -40,30 +41,6 @@ constexpr unsigned int kComponentNotShape = 0x08;
 constexpr unsigned int kComponentShape = 0x10;
 constexpr unsigned int kRenderableShape = 0x20;
 constexpr unsigned int kAllKinds = kBaseNotShape | kBaseShape | kComponentNotShape | kComponentShape;
-
-// The interface id under which a component's own container is asked for.
-constexpr ULONG kContainerInterface = 0x1090;
-
-// One visible component being treated: its object evaluated at t, its own
-// container interface (released when the component is done) and its
-// transform at t with the time over which that transform holds.
-class ComponentStep {
-public:
-    ComponentStep(SimpleComposite& composite, TimeValue t, const ComponentCursor& it)
-        : state_(composite.EvalPipeObj(t, it.GetObject())), container_(it.GetComponent(nullptr, kContainerInterface)) {
-        it.Place(t, placement_, &placementValid_);
-    }
-
-    Object* Evaluated() const { return state_.obj; }
-    const Matrix3& Placement() const { return placement_; }
-    const Interval& PlacementValidity() const { return placementValid_; }
-
-private:
-    ObjectState state_;
-    TemporaryComponent container_;
-    Matrix3 placement_;
-    Interval placementValid_ = FOREVER;
-};
 
 // The meshes of a combination, gathered before they are merged, each with
 // its placement. Copies of meshes share their storage, so gathering copies
@@ -98,22 +75,6 @@ private:
     static int Clamp(long n) { return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n); }
 
     std::vector<Part> parts_;
-};
-
-// A converted object that is not the one converted goes when it is done with.
-class Converted {
-public:
-    Converted(Object* from, Object* result) : from_(from), result_(result) {}
-    Converted(const Converted&) = delete;
-    Converted& operator=(const Converted&) = delete;
-    ~Converted() {
-        if (result_ && result_ != from_) result_->DeleteMe();
-    }
-    Object* get() const { return result_; }
-
-private:
-    Object* from_;
-    Object* result_;
 };
 
 // Marks the classification walk; a walk left by an exception leaves the
@@ -174,48 +135,6 @@ const Mesh* GatherConverted(MeshGathering& parts, Object& evaluated, TimeValue t
 
 }  // namespace
 
-bool SimpleComposite::UpdateMeshInPlace(TimeValue t) {
-    tavlo::MeshLayout& layout = cache_->meshLayout;
-    tavlo::PendingChanges& pending = layout.pending;
-    if (pending.targets.empty() || !cache_->Updatable(pending, layout.columns, t)) return false;
-    std::vector<int> columns;
-    if (!cache_->ColumnsOf(pending.targets, columns)) return false;
-    Interval valid = pending.valid;
-    for (const int column : columns) {
-        if (column < 0 || static_cast<std::size_t>(column) >= layout.partOf.size()) return false;
-        const int index = layout.partOf[static_cast<std::size_t>(column)];
-        if (index < 0) {
-            // A hidden component adds nothing, moved or not; any other that
-            // added nothing may add something now.
-            if (hiddenBits[column]) continue;
-            return false;
-        }
-        ComponentCursor walk(*this, Records(), true);
-        walk.SeekForward(column);
-        if (walk.Done() || walk.Index() != column) return false;
-        const ComponentStep step(*this, t, walk);
-        Object* evaluated = step.Evaluated();
-        if (!evaluated) return false;
-        valid &= evaluated->ObjectValidity(t);
-        valid &= step.PlacementValidity();
-        const Converted tri(evaluated, evaluated->ConvertToType(t, triObjectClassID));
-        auto* triObject = dynamic_cast<TriObject*>(tri.get());
-        if (!triObject) return false;
-        const Mesh& part = triObject->GetMesh();
-        const tavlo::MeshPart& was = layout.parts[static_cast<std::size_t>(index)];
-        // The same topology is what lets the vertices go back where they were.
-        if (part.getNumVerts() != was.numVerts || part.getNumFaces() != was.numFaces ||
-            part.mapSupport() != was.mapped || (was.mapped && part.getNumTVerts() != was.numTVerts))
-            return false;
-        if (!meshCache.PlaceVerts(was.firstVert, part, step.Placement())) return false;
-    }
-    if (!valid.InInterval(t)) return false;
-    pending.valid = valid;
-    pending.targets.clear();
-    meshValid = valid;
-    return true;
-}
-
 void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     if (meshValid.InInterval(t)) {
         mesh = meshCache;
@@ -227,7 +146,7 @@ void SimpleComposite::CombineComponentMeshes(TimeValue t, Mesh& mesh) {
     // the cache its own storage when the two still share it, so the cache is
     // updated or rebuilt in place.
     mesh.FreeAll();
-    if (UpdateMeshInPlace(t)) {
+    if (cache_->UpdateMeshInPlace(t)) {
         mesh = meshCache;
         return;
     }
@@ -371,98 +290,6 @@ int SimpleComposite::IsRenderable() {
     return ShapeObject::IsRenderable();
 }
 
-namespace {
-
-// The evaluated component's own box placed by its transform, in the
-// composite's space; empty when the object has none.
-Box3 PlacedBox(Object& evaluated, const ComponentStep& step, TimeValue t, INode* inode, ViewExp* vpt) {
-    const Matrix3& tm = step.Placement();
-    const std::unique_ptr<INodeTransformed, void (*)(INodeTransformed*)> placed(CreateINodeTransformed(inode, tm, 1),
-                                                                                 DeleteINodeTransformed);
-    Box3 cbox;
-    evaluated.GetLocalBoundBox(t, placed.get(), vpt, cbox);
-    return cbox.IsEmpty() ? cbox : cbox * tm;
-}
-
-// The changed components' boxes put in tree, each evaluated at t; hidden
-// ones (skipHidden) are not in it. False when tree must be built again.
-template <class Boxes>
-bool RefitChanged(SimpleComposite& composite, const ComponentRecords* records, const std::vector<int>& columns,
-                  bool skipHidden, TimeValue t, Interval& valid, Boxes placedBox, ComponentBoxTree& tree) {
-    for (const int column : columns) {
-        if (skipHidden && composite.IsSubObjHidden(column)) continue;
-        ComponentCursor walk(composite, records, skipHidden);
-        walk.SeekForward(column);
-        if (walk.Done() || walk.Index() != column) return false;
-        const ComponentStep step(composite, t, walk);
-        valid &= step.PlacementValidity();
-        Object* evaluated = step.Evaluated();
-        if (!evaluated) return false;
-        valid &= evaluated->ObjectValidity(t);
-        if (!tree.Refit(column, placedBox(*evaluated, step))) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool SimpleComposite::RefitPickTree(TimeValue t, INode* inode, ViewExp* vpt) {
-    tavlo::PendingChanges& pending = cache_->pickPending;
-    if (pending.targets.empty() || !cache_->Updatable(pending, cache_->pickTreeColumns, t)) return false;
-    std::vector<int> columns;
-    if (!cache_->ColumnsOf(pending.targets, columns)) return false;
-    Interval valid = pending.valid;
-    const auto placed = [&](Object& evaluated, const ComponentStep& step) {
-        return PlacedBox(evaluated, step, t, inode, vpt);
-    };
-    if (!RefitChanged(*this, Records(), columns, false, t, valid, placed, cache_->pickTree) || !valid.InInterval(t))
-        return false;
-    pending.valid = valid;
-    pending.targets.clear();
-    cache_->pickTreeValid = valid;
-    return true;
-}
-
-void SimpleComposite::UpdatePickTree(TimeValue t, INode* inode, ViewExp* vpt) {
-    if (cache_->pickTreeValid.InInterval(t) && cache_->pickTreeColumns == NumRefCols()) return;
-    if (RefitPickTree(t, inode, vpt)) return;
-    cache_->pickTreeValid.SetEmpty();
-    cache_->pickPending.Forget();
-    Interval valid = FOREVER;
-    std::vector<ComponentBoxTree::Entry> entries;
-    // Hidden components too: hiding one changes no box, so the tree outlives it.
-    for (ComponentCursor walk(*this, Records()); !walk.Done(); walk.Next()) {
-        const ComponentStep step(*this, t, walk);
-        Object* evaluated = step.Evaluated();
-        valid &= step.PlacementValidity();
-        // Without an evaluated object the component is never hit.
-        if (!evaluated) continue;
-        valid &= evaluated->ObjectValidity(t);
-        entries.push_back(ComponentBoxTree::Entry{walk.Index(), PlacedBox(*evaluated, step, t, inode, vpt)});
-    }
-    cache_->pickTree.Build(std::move(entries));
-    cache_->pickTreeColumns = NumRefCols();
-    cache_->pickTreeValid = valid;
-    cache_->pickPending.Start(valid, hiddenBits.Stamp());
-}
-
-bool SimpleComposite::RefitLocalBox(TimeValue t, INode* inode, ViewExp* vpt) {
-    tavlo::PendingChanges& pending = cache_->boxPending;
-    if (pending.targets.empty() || !cache_->Updatable(pending, cache_->boxTreeColumns, t)) return false;
-    std::vector<int> columns;
-    if (!cache_->ColumnsOf(pending.targets, columns)) return false;
-    Interval valid = pending.valid;
-    const auto placed = [&](Object& evaluated, const ComponentStep& step) {
-        return PlacedBox(evaluated, step, t, inode, vpt);
-    };
-    if (!RefitChanged(*this, Records(), columns, true, t, valid, placed, cache_->boxTree) || !valid.InInterval(t))
-        return false;
-    pending.valid = valid;
-    pending.targets.clear();
-    bboxCache = cache_->boxTree.Bounds();
-    bboxValid = valid;
-    return true;
-}
 
 void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
     if (!bboxCache.IsEmpty() && bboxValid.InInterval(t)) {
@@ -471,7 +298,7 @@ void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, 
     }
     const NestingWalk level(this);
     if (!level.Allowed()) return;
-    if (RefitLocalBox(t, inode, vpt) && !bboxCache.IsEmpty()) {
+    if (cache_->RefitLocalBox(t, inode, vpt) && !bboxCache.IsEmpty()) {
         box += bboxCache;
         return;
     }

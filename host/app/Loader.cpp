@@ -66,7 +66,7 @@ HINSTANCE LoaderFindModule(const char* name) {
 
 const char* LoaderModuleName(HINSTANCE module) { return Known(module) ? RecordOf(module)->name.c_str() : nullptr; }
 
-HOST_API BOOL DisableThreadLibraryCalls(HMODULE module) {
+BOOL LoaderDisableThreadLibraryCalls(HMODULE module) {
     if (!Known(module)) return 0;
     RecordOf(module)->threadCalls = false;
     return 1;
@@ -74,34 +74,10 @@ HOST_API BOOL DisableThreadLibraryCalls(HMODULE module) {
 
 bool LoaderThreadCallsEnabled(HMODULE module) { return Known(module) && RecordOf(module)->threadCalls; }
 
-#if defined(_WIN32)
-namespace {
-// The platform's own LoadStringW, which the definition below hides from every
-// module linked against the host.
-int PlatformLoadString(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax) {
-    using Proc = int(WINAPI*)(HINSTANCE, UINT, LPWSTR, int);
-    static const Proc platform = [] {
-        HMODULE user32 = LoadLibraryW(L"user32.dll");
-        return user32 ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(user32, "LoadStringW")))
-                      : nullptr;
-    }();
-    return platform ? platform(module, id, buffer, bufferMax) : 0;
-}
-}  // namespace
-#endif
-
-HOST_API int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax) {
+int LoaderLoadString(HINSTANCE module, unsigned int id, wchar_t* buffer, int bufferMax) {
     if (!buffer || bufferMax <= 0) return 0;
     buffer[0] = L'\0';
-#if defined(_WIN32)
-    // A handle this loader did not give out is a module of the platform's:
-    // its strings are resources there (a plug-in's own, the library's DLL).
-    // No handle stays no module, as it is here everywhere else (the
-    // platform would read the program's own).
-    if (!Known(module)) return module ? PlatformLoadString(module, id, buffer, bufferMax) : 0;
-#else
     if (!Known(module)) return 0;
-#endif
     const HostModule* record = RecordOf(module);
     for (std::size_t i = 0; i < record->count; ++i) {
         const StringResource& r = record->strings[i];

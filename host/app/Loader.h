@@ -42,16 +42,22 @@ HOST_API const char* LoaderModuleName(HINSTANCE module);
 
 HOST_API bool LoaderThreadCallsEnabled(HMODULE module);
 
-// The platform's functions over the loader (declared by the platform's
-// header on Windows).
-#if !defined(_WIN32)
+// The loader's own forms of two platform functions, for its modules.
 // Stops thread attach and detach calls to the module's entry point.
-HOST_API int DisableThreadLibraryCalls(HMODULE module);
-
+HOST_API BOOL LoaderDisableThreadLibraryCalls(HMODULE module);
 // Copies string id of the module into buffer (at most bufferMax - 1
 // characters, always terminated); answers the number of characters copied,
 // 0 when the module or the string is unknown.
-HOST_API int LoadStringW(HINSTANCE module, unsigned int id, wchar_t* buffer, int bufferMax);
+HOST_API int LoaderLoadString(HINSTANCE module, unsigned int id, wchar_t* buffer, int bufferMax);
+
+#if !defined(_WIN32)
+// Here the platform's names lead to the loader. On Windows they are the
+// platform's own (its string tables are in the modules' resources), which
+// this library must not shadow for the programs that link it.
+inline int DisableThreadLibraryCalls(HMODULE module) { return LoaderDisableThreadLibraryCalls(module); }
+inline int LoadStringW(HINSTANCE module, unsigned int id, wchar_t* buffer, int bufferMax) {
+    return LoaderLoadString(module, id, buffer, bufferMax);
+}
 #endif
 
 namespace TavloSDK {

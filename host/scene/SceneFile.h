@@ -56,6 +56,10 @@
 // triangle-mesh object's: 0x0400 mesh and 0x0401 mapping; a spline shape's:
 // its shape base data, then 0x0410 splines; an extrude modifier's: 0x0420.
 // A derived object has no data: its base and its modifiers are its references.
+//
+// The chunk identifiers are in SceneFileChunks.h, the builtin classes and
+// the words of the messages in SceneFileClasses, the writer in
+// SceneFileWriter and the reader in SceneFileReader.
 #pragma once
 
 #include "host/foundation/HostExport.h"

@@ -1,8 +1,15 @@
 // A plug-in of its own: it derives a composite with a class ID and a class
 // descriptor, fills it through Add, walks it, saves it in a scene file and
-// loads it back. Exits 0 when everything it checks holds.
+// loads it back. Then its tests drive the composite's parameters through the
+// host's testing kit, as a person would: the modify panel opens them, the
+// scripted user clicks a component in the list and renames it through the
+// rename dialog, whose answers the kit gives. Exits 0 when everything it
+// checks holds.
 #include "component/ComponentIterator.h"
 #include "host/app/CommandPanel.h"
+#include "host/app/CommandPanelSvg.h"
+#include "host/app/IObjParam.h"
+#include "host/app/ScriptedUser.h"
 #include "host/foundation/ILoad.h"
 #include "host/geometry/PatchMesh.h"
 #include "host/objects/Primitives.h"
@@ -13,11 +20,16 @@
 #include "host/scene/Scene.h"
 #include "host/scene/Control.h"
 #include "host/scene/SceneFile.h"
+#include "host/windows/ControlReader.h"
+#include "host/windows/DialogScript.h"
+#include "host/windows/WinApi.h"
+#include "resources/resource.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +74,55 @@ int CountComponents(SimpleComposite& composite) {
     return n;
 }
 
+// The command panel's page that holds control id, null for none.
+HWND PageWith(CommandPanel& panel, int control) {
+    for (const CommandPanel::Page& page : panel.Pages())
+        if (GetDlgItem(page.hwnd, control)) return page.hwnd;
+    return nullptr;
+}
+
+// The modify panel opens a shelf of three boards; the person selects the
+// middle one in the component list and renames it.
+void EditInThePanel() {
+    using Names = std::vector<std::wstring>;
+    IObjParam* ip = GetEditingInterface();
+    Scene& scene = ip->GetScene();
+    auto* shelf = new Shelf();
+    for (const wchar_t* name : {L"Bottom", L"Middle", L"Top"}) {
+        Matrix3 value, parent, oldParent;
+        shelf->Add(0, CreateBoxObject(1, 1, 1), WStr(name), value, parent, oldParent, nullptr);
+    }
+    ip->SelectNode(scene.CreateNode(shelf, L"Shelf"));
+    shelf->BeginEditParams(ip, 0);
+    CommandPanel& panel = ip->GetCommandPanel();
+    HWND page = PageWith(panel, IDC_COMPONENT_LIST);
+    Check(page && ControlReader::ListItems(page, IDC_COMPONENT_LIST) == Names{L"Bottom", L"Middle", L"Top"},
+          "the component list shows the three boards");
+
+    ScriptedUser user(ip);
+    Check(user.ClickName(page, IDC_COMPONENT_LIST, L"Middle") &&
+              ControlReader::SelectedItems(page, IDC_COMPONENT_LIST) == Names{L"Middle"} &&
+              shelf->IsSubObjSelected(1),
+          "a click in the list selects the middle board");
+    Check(ControlReader::IsEnabled(page, IDC_RENAME), "the rename button is enabled for one component");
+
+    user.WillType(IDC_COMPONENT_NAME, L"Shelf Board");
+    user.WillPressEnter();
+    Check(user.Click(page, IDC_RENAME), "the rename button takes the click");
+    Check(DialogScript::Pending() == 0 && DialogScript::Failures().empty(), "the rename dialog took the answers");
+    Check(ControlReader::ListItems(page, IDC_COMPONENT_LIST) == Names{L"Bottom", L"Shelf Board", L"Top"} &&
+              std::wstring(shelf->GetOpName(1).data()) == L"Shelf Board",
+          "the component is renamed, in the list and in the composite");
+    Check(CommandPanelSvg::ToString(panel).find("Shelf Board") != std::string::npos,
+          "the panel picture shows the new name");
+
+    shelf->EndEditParams(ip, 1);
+    Check(panel.Pages().empty(), "closing the parameters removes the pages");
+    theHold.Reset();
+    scene.Clear();
+    DialogScript::Reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +164,7 @@ int main(int argc, char** argv) {
         std::remove(path.c_str());
         theHold.Reset();
     }
+    EditInThePanel();
     ClassDirectory::Get().Unregister(&shelfDesc);
     return failures == 0 ? 0 : 1;
 }

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Checks the installed package of a build tree. Installs it into a fresh
-# prefix under <work dir>, then
+# Checks the installed packages of a build tree, the host's (tavlohost,
+# headers under include/tavlohost) and the composite's (tavlocomposite,
+# include/tavlocomposite). Installs them into a fresh prefix under <work dir>,
+# then
 #   headers: compiles every installed header on its own against the prefix
 #            only, checks that no internal header is installed, that the
 #            shared libraries carry a versioned SONAME and that the composite
 #            library exports its public classes and none of its internals;
 #   outside: builds tests/package (find_package(tavlocomposite)) against the
-#            prefix and runs it.
+#            prefix and runs it;
+#   host:    installs the host's package alone, compiles each of its headers
+#            on its own against it and builds and runs tests/package/host
+#            (find_package(tavlohost) and nothing else).
 # A Windows build (ELF or PE is told from the installed libraries) installs
 # DLLs named with their version instead of SONAMEs; the export tables are read
 # with objdump and must hold every class constant of the installed headers,
 # and the outside plug-in is cross-built with the build's toolchain file and
 # run through its emulator (Wine).
-# Usage: check-package.sh headers|outside <build dir> <work dir> <c++ compiler> [compile flags]
+# Usage: check-package.sh headers|outside|host <build dir> <work dir> <c++ compiler> [compile flags]
 #                         [toolchain file] [emulator]
 set -euo pipefail
 mode="$1" build="$2" work="$3" cxx="$4" flags="${5:-}" toolchain="${6:-}" emulator="${7:-}"
@@ -21,12 +26,15 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 rm -rf "$work"
 mkdir -p "$work"
 prefix="$work/prefix"
-cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+component=()
+[ "$mode" != host ] || component=(--component tavlohost)
+cmake --install "$build" --prefix "$prefix" "${component[@]}" >"$work/install.log"
 include="$prefix/include/tavlocomposite"
+host_include="$prefix/include/tavlohost"
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-if [ -n "$(find "$prefix" -name 'libsimplecomposite*.dll' | head -n 1)" ]; then
+if [ -n "$(find "$prefix" -name 'libtavlohost*.dll' | head -n 1)" ]; then
   pe=1
   objdump="${cxx%g++*}objdump"
   [[ "$cxx" == *g++* ]] && command -v "$objdump" >/dev/null || objdump=objdump
@@ -34,13 +42,50 @@ if [ -n "$(find "$prefix" -name 'libsimplecomposite*.dll' | head -n 1)" ]; then
   [[ "$cxx" == *g++* ]] && command -v "$cxxfilt" >/dev/null || cxxfilt=c++filt
 else
   pe=0
-  libdir=$(dirname "$(find "$prefix" -name 'libsimplecomposite.so' | head -n 1)")
+  libdir=$(dirname "$(find "$prefix" -name 'libtavlohost.so' | head -n 1)")
 fi
 
 # The names a DLL exports, demangled.
 pe_exports() {
   "$objdump" -p "$1" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^.*\] //p' | "$cxxfilt"
 }
+# Compiles every header under $1 on its own (twice, for its include guard)
+# with the include folders that follow; answers how many.
+compile_alone() {
+  local root="$1" count=0 header rel
+  shift
+  local includes=()
+  for dir in "$@"; do includes+=(-I "$dir"); done
+  while IFS= read -r header; do
+    rel="${header#"$root/"}"
+    # shellcheck disable=SC2086
+    printf '#include "%s"\n#include "%s"\n' "$rel" "$rel" |
+      "$cxx" -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Werror $flags \
+             "${includes[@]}" -x c++ - 2>"$work/header.err" ||
+      { cat "$work/header.err" >&2; fail "$rel does not compile on its own"; }
+    count=$((count + 1))
+  done < <(find "$root" -name '*.h' | sort)
+  [ "$count" -gt 0 ] || fail "no headers installed under $root"
+  echo "$count"
+}
+
+# Builds the outside project in folder $1 against the prefix and runs it.
+build_and_run() {
+  local source="$1" name="$2"
+  cross=()
+  [ -z "$toolchain" ] || cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
+  cmake -S "$source" -B "$work/outside" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
+        "${cross[@]}" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/configure.log" ||
+    { cat "$work/configure.log" >&2; fail "the outside project does not configure"; }
+  cmake --build "$work/outside" >"$work/build.log" 2>&1 ||
+    { cat "$work/build.log" >&2; fail "the outside project does not build"; }
+  program="$work/outside/$name"
+  [ ! -e "$program.exe" ] || program="$program.exe"
+  # shellcheck disable=SC2086
+  $emulator "$program" "$work/outside.scene"
+}
+
 # The DLLs a DLL imports from.
 pe_imports() {
   "$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'
@@ -53,29 +98,28 @@ if [ "$mode" = headers ]; then
                   materialids/MtlIdProps.h materialids/IdCollector.h resources/StringTable.h \
                   host/refs/ValueRestore.h simplecomposite/ComponentTable.h simplecomposite/GeometryCache.h \
                   simplecomposite/ComponentBoxTree.h component/ComponentRecords.h; do
-    [ ! -e "$include/$internal" ] || fail "internal header $internal is installed"
+    for dir in "$include" "$host_include"; do
+      [ ! -e "$dir/$internal" ] || fail "internal header $internal is installed"
+    done
   done
+  # Each package's headers under its own prefix.
+  [ ! -e "$include/host" ] || fail "host headers are installed with the composite's"
+  [ -z "$(find "$host_include" -mindepth 1 -maxdepth 1 ! -name host)" ] || fail "the host installs headers outside host/"
 
-  count=0
-  while IFS= read -r header; do
-    rel="${header#"$include/"}"
-    # shellcheck disable=SC2086
-    printf '#include "%s"\n#include "%s"\n' "$rel" "$rel" |
-      "$cxx" -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Werror $flags \
-             -I "$include" -x c++ - 2>"$work/header.err" ||
-      { cat "$work/header.err" >&2; fail "$rel does not compile on its own"; }
-    count=$((count + 1))
-  done < <(find "$include" -name '*.h' | sort)
-  [ "$count" -gt 0 ] || fail "no headers installed"
-  echo "$count installed headers compile on their own"
+  n=$(compile_alone "$host_include" "$host_include")
+  echo "$n installed host headers compile on their own"
+  n=$(compile_alone "$include" "$include" "$host_include")
+  echo "$n installed composite headers compile on their own"
 
   # All of them after what a plug-in may have included first: the platform's
   # header (on Windows) and its min and max macros.
   # shellcheck disable=SC2086
   { printf '#include "PlatformMacros.h"\n'
-    find "$include" -name '*.h' | sort | sed "s|^$include/\(.*\)|#include \"\1\"|"; } |
+    for dir in "$host_include" "$include"; do
+      find "$dir" -name '*.h' | sort | sed "s|^$dir/\(.*\)|#include \"\1\"|"
+    done; } |
     "$cxx" -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -DUNICODE $flags \
-           -I "$include" -I "$here" -x c++ - 2>"$work/macros.err" ||
+           -I "$include" -I "$host_include" -I "$here" -x c++ - 2>"$work/macros.err" ||
     { cat "$work/macros.err" >&2; fail "the installed headers do not compile after the platform's macros"; }
   echo "the installed headers compile after the platform's header and its min and max macros"
 
@@ -145,18 +189,7 @@ if [ "$mode" = headers ]; then
   done
   echo "the composite library exports its public classes and none of its internals"
 elif [ "$mode" = outside ]; then
-  cross=()
-  [ -z "$toolchain" ] || cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain")
-  cmake -S "$here" -B "$work/outside" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
-        "${cross[@]}" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
-        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/configure.log" ||
-    { cat "$work/configure.log" >&2; fail "the outside project does not configure"; }
-  cmake --build "$work/outside" >"$work/build.log" 2>&1 ||
-    { cat "$work/build.log" >&2; fail "the outside project does not build"; }
-  program="$work/outside/outside_plugin"
-  [ ! -e "$program.exe" ] || program="$program.exe"
-  # shellcheck disable=SC2086
-  $emulator "$program" "$work/outside.scene"
+  build_and_run "$here" outside_plugin
   # On Windows, the plug-ins that include <windows.h> before and after the
   # library's headers (the DLLs are beside outside_plugin).
   for plugin in windows_first_plugin windows_after_plugin; do
@@ -165,6 +198,12 @@ elif [ "$mode" = outside ]; then
     # shellcheck disable=SC2086
     $emulator "$work/outside/$plugin.exe" || fail "$plugin failed"
   done
+elif [ "$mode" = host ]; then
+  [ ! -e "$include" ] || fail "the host's package installs the composite's headers"
+  [ -z "$(find "$prefix" -name 'libsimplecomposite*')" ] || fail "the host's package installs the composite library"
+  n=$(compile_alone "$host_include" "$host_include")
+  echo "$n host headers compile on their own against the host's package"
+  build_and_run "$here/host" outside_host
 else
   fail "unknown mode $mode"
 fi

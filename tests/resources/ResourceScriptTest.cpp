@@ -242,7 +242,7 @@ TEST(OwnModuleStrings, PlatformLoaderReadsEveryString) {
             << kCompositeStrings[i].id;
     }
     wchar_t buffer[8] = L"x";
-    EXPECT_EQ(LoadOwnModuleString(60011, buffer, 8), 0);  // no such string
+    EXPECT_EQ(LoadOwnModuleString(60028, buffer, 8), 0);
     EXPECT_EQ(buffer[0], L'\0');
     EXPECT_EQ(LoadOwnModuleString(60012, buffer, 0), 0);
 }

@@ -10,7 +10,7 @@ namespace {
 
 std::wstring Load(HINSTANCE module, unsigned int id) {
     wchar_t buffer[256];
-    const int n = LoadStringW(module, id, buffer, 256);
+    const int n = LoaderLoadString(module, id, buffer, 256);
     return std::wstring(buffer, static_cast<std::size_t>(n > 0 ? n : 0));
 }
 
@@ -53,8 +53,8 @@ TEST(LibraryModule, StringTable) {
     for (const Case& k : cases) EXPECT_EQ(Load(module, k.id), k.text) << k.id;
 
     wchar_t buffer[16] = L"untouched";
-    EXPECT_EQ(LoadStringW(module, 60011, buffer, 16), 0);
-    EXPECT_EQ(LoadStringW(module, 60028, buffer, 16), 0);
+    EXPECT_EQ(LoaderLoadString(module, 60011, buffer, 16), 0);
+    EXPECT_EQ(LoaderLoadString(module, 60028, buffer, 16), 0);
 }
 
 // The composite's own names are read from the module's string table.

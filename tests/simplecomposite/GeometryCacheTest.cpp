@@ -2,6 +2,7 @@
 
 #include "host/foundation/BitArray.h"
 #include "host/foundation/Types.h"
+#include "host/geometry/Mesh.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ protected:
         for (const wchar_t* name : {L"A", L"B", L"C"}) AddPart(*composite, new Solid(), name);
         cache = std::make_unique<GeometryCache>(
             *composite,
-            GeometryCache::Named{objValid, meshValid, shapeValid, operandFlags, classifying, bboxCache, bboxValid});
+            GeometryCache::Named{objValid, meshCache, meshValid, shapeValid, operandFlags, classifying, bboxCache,
+                                 bboxValid});
     }
     void FillNamed() {
         objValid = meshValid = shapeValid = bboxValid = FOREVER;
@@ -46,6 +48,7 @@ protected:
 
     EditableComposite* composite = nullptr;
     Interval objValid, meshValid, shapeValid, bboxValid;
+    Mesh meshCache;
     unsigned int operandFlags = 0;
     bool classifying = false;
     Box3 bboxCache;

@@ -1,6 +1,6 @@
-// The host's LoadStringW stands in for the platform's on the modules its
-// loader maps; on Windows every other module's strings are the platform's
-// resources, which a plug-in reads through the same name.
+// On Windows the platform's LoadStringW is not shadowed by the host's loader:
+// a module's strings are its own resources, which a plug-in reads through
+// the platform's name.
 #include "host/app/Loader.h"
 
 #include <gtest/gtest.h>

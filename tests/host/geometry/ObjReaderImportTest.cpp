@@ -39,6 +39,7 @@ Mesh OneMaterial() {
 
 // What the importer made of one material: its faces' corners, in order.
 struct Imported {
+    int meshes = 0;
     std::vector<std::vector<Point3>> faces;
     aiColor3D diffuse;
 };
@@ -75,6 +76,7 @@ TEST(ObjReaderImportTest, EachMaterialIDComesInAsAMaterialOfItsOwn) {
             ASSERT_LT(mesh->mMaterialIndex, scene->mNumMaterials);
             const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
             Imported& into = imported[material->GetName().C_Str()];
+            ++into.meshes;
             material->Get(AI_MATKEY_COLOR_DIFFUSE, into.diffuse);
             for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
                 const aiFace& face = mesh->mFaces[f];
@@ -88,6 +90,7 @@ TEST(ObjReaderImportTest, EachMaterialIDComesInAsAMaterialOfItsOwn) {
         ASSERT_EQ(imported.size(), expected.size());
         for (const auto& e : expected) {
             ASSERT_EQ(imported.count(e.first), 1u) << e.first;
+            EXPECT_EQ(imported[e.first].meshes, 1) << e.first;  // one group, one mesh
             EXPECT_EQ(imported[e.first].faces, e.second) << e.first;
         }
         // Told apart in a viewer too: no two materials share a colour.

@@ -286,7 +286,7 @@ std::vector<EntryCall> entryCalls;
 
 int RecordingEntry(HINSTANCE module, unsigned long reason, void*) {
     entryCalls.emplace_back(module, reason);
-    if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(module);
+    if (reason == DLL_PROCESS_ATTACH) LoaderDisableThreadLibraryCalls(module);
     return 1;
 }
 
@@ -308,7 +308,7 @@ TEST(LoaderTest, MapAndUnmap) {
     EXPECT_EQ(entryCalls[1], EntryCall(module, DLL_PROCESS_DETACH));
     EXPECT_EQ(LoaderFindModule("hosttest-mapped.dlo"), nullptr);
     EXPECT_EQ(LoaderModuleName(module), nullptr);
-    EXPECT_EQ(DisableThreadLibraryCalls(module), 0);
+    EXPECT_EQ(LoaderDisableThreadLibraryCalls(module), 0);
     LoaderUnmapModule(module);  // again: harmless
     EXPECT_EQ(entryCalls.size(), 2u);
     EXPECT_EQ(LoaderFindModule(nullptr), nullptr);
@@ -320,29 +320,29 @@ TEST(LoaderTest, LoadStrings) {
     EXPECT_TRUE(LoaderThreadCallsEnabled(module));
     wchar_t buffer[16];
 
-    EXPECT_EQ(LoadStringW(module, 7, buffer, 16), 10);
+    EXPECT_EQ(LoaderLoadString(module, 7, buffer, 16), 10);
     EXPECT_STREQ(buffer, L"Components");
-    EXPECT_EQ(LoadStringW(module, 7, buffer, 5), 4);
+    EXPECT_EQ(LoaderLoadString(module, 7, buffer, 5), 4);
     EXPECT_STREQ(buffer, L"Comp");
-    EXPECT_EQ(LoadStringW(module, 1, buffer, 1), 0);
+    EXPECT_EQ(LoaderLoadString(module, 1, buffer, 1), 0);
     EXPECT_STREQ(buffer, L"");
 
     for (unsigned int id : {2u, 9u}) {  // missing, and present without text
         std::wcscpy(buffer, L"stale");
-        EXPECT_EQ(LoadStringW(module, id, buffer, 16), 0) << id;
+        EXPECT_EQ(LoaderLoadString(module, id, buffer, 16), 0) << id;
         EXPECT_STREQ(buffer, L"") << id;
     }
     std::wcscpy(buffer, L"stale");
-    EXPECT_EQ(LoadStringW(nullptr, 1, buffer, 16), 0);
+    EXPECT_EQ(LoaderLoadString(nullptr, 1, buffer, 16), 0);
     EXPECT_STREQ(buffer, L"");
-    EXPECT_EQ(LoadStringW(module, 1, nullptr, 16), 0);
+    EXPECT_EQ(LoaderLoadString(module, 1, nullptr, 16), 0);
     std::wcscpy(buffer, L"kept");
-    EXPECT_EQ(LoadStringW(module, 1, buffer, 0), 0);
-    EXPECT_EQ(LoadStringW(module, 1, buffer, -3), 0);
+    EXPECT_EQ(LoaderLoadString(module, 1, buffer, 0), 0);
+    EXPECT_EQ(LoaderLoadString(module, 1, buffer, -3), 0);
     EXPECT_STREQ(buffer, L"kept");
 
     HINSTANCE bare = LoaderMapModule("hosttest-bare.dlo", nullptr, 5, nullptr);
-    EXPECT_EQ(LoadStringW(bare, 1, buffer, 16), 0);
+    EXPECT_EQ(LoaderLoadString(bare, 1, buffer, 16), 0);
     LoaderUnmapModule(bare);
     LoaderUnmapModule(module);
 
