@@ -28,7 +28,7 @@
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SetXFormPacket.h"
-#include "host/viewport/NodeHitTest.h"
+#include "host/app/NodeHitTest.h"
 #include "host/viewport/ViewExp.h"
 #include "simplecomposite/SimpleComposite.h"
 

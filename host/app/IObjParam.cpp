@@ -5,7 +5,7 @@
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/objects/Object.h"
-#include "host/viewport/NodeHitTest.h"
+#include "host/app/NodeHitTest.h"
 #include "host/viewport/ViewExp.h"
 #include "host/windows/WindowRegistry.h"
 

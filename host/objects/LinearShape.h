@@ -35,7 +35,7 @@ public:
     IOResult Save(ISave* isave) override;
     IOResult Load(ILoad* iload) override;
 
-    // In the viewport (host/viewport/LinearShapeDisplay.cpp) the shape shows
+    // In the viewport (host/objects/LinearShapeDisplay.cpp) the shape shows
     // and is hit as its lines, or as their box in box mode.
     using Object::Display;
     using Object::HitTest;

@@ -115,7 +115,7 @@ public:
     // name of its class. The caller owns the appended names.
     virtual void GetCollapseTypes(Tab<Class_ID>& clist, Tab<WStr*>& nlist);
 
-    // Viewport display (host/viewport/ObjectDisplay.cpp). The newer graphics first
+    // Viewport display (host/objects/ObjectDisplay.cpp). The newer graphics first
     // ask an object with a display requirement to prepare, then for each
     // node's render items; the older way calls Display with the viewport.
     // The defaults draw nothing, hit nothing and have no box.

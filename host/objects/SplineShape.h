@@ -34,7 +34,7 @@ public:
     Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
 
-    // In the viewport (host/viewport/SplineShapeDisplay.cpp) the shape shows and is
+    // In the viewport (host/objects/SplineShapeDisplay.cpp) the shape shows and is
     // hit as its stepped lines, or as their box in box mode.
     using Object::Display;
     using Object::HitTest;

@@ -34,7 +34,7 @@ public:
     Mesh* GetRenderMesh(TimeValue t, INode* inode, View& view, BOOL& needDelete) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
 
-    // In the viewport (host/viewport/TriObjectDisplay.cpp) the mesh shows and is hit
+    // In the viewport (host/objects/TriObjectDisplay.cpp) the mesh shows and is hit
     // as its wireframe, or as its box in box mode; in the newer graphics
     // PrepareDisplay makes one render item of the wireframe, which
     // UpdatePerNodeItems hands to every node.

@@ -3,12 +3,23 @@
 #include "host/scene/Control.h"
 #include "host/refs/Hold.h"
 #include "host/objects/Object.h"
+#include "host/viewport/NodeView.h"
 
 #include <algorithm>
 
 namespace {
 constexpr int kControlRef = 0;
 constexpr int kObjectRef = 1;
+
+// The objects' drawing lies below the nodes and reads them through NodeView;
+// it gets the nodes' own answers, overrides included, from the library's load.
+struct InstallNodeViewAnswers {
+    InstallNodeViewAnswers() {
+        SetNodeViewAnswers({[](INode* node, TimeValue t) { return node->GetObjectTM(t); },
+                            [](INode* node) { return node->Selected(); },
+                            [](INode* node) { return node->GetWireColor(); }});
+    }
+} installNodeViewAnswers;
 }  // namespace
 
 INode::INode() = default;

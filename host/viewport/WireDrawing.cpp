@@ -3,7 +3,7 @@
 #include "host/foundation/Box3.h"
 #include "host/graphics/Color.h"
 #include "host/graphics/GraphicsWindow.h"
-#include "host/scene/INode.h"
+#include "host/viewport/NodeView.h"
 #include "host/geometry/Mesh.h"
 #include "host/geometry/PolyShape.h"
 #include "host/graphics/UIColors.h"
@@ -64,7 +64,7 @@ bool DrawFace(GraphicsWindow* gw, const Mesh& mesh, int f) {
 }  // namespace
 
 Point3 NodeWireColor(INode* node) {
-    return node->Selected() ? GetUIColor(COLOR_SELECTION) : Point3(Color(node->GetWireColor()));
+    return NodeSelected(node) ? GetUIColor(COLOR_SELECTION) : Point3(Color(NodeWireColorValue(node)));
 }
 
 void DrawMeshWire(GraphicsWindow* gw, const Mesh& mesh) {

@@ -3,7 +3,7 @@
 
 #include "host/foundation/Box3.h"
 #include "host/viewport/HitRecord.h"
-#include "host/scene/INode.h"
+#include "host/viewport/NodeView.h"
 
 unsigned long Object::GetObjectDisplayRequirement() const { return 0; }
 
@@ -22,7 +22,7 @@ int Object::Display(TimeValue, INode*, ViewExp*, int) { return 0; }
 void Object::GetWorldBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
     Box3 local;
     GetLocalBoundBox(t, inode, vpt, local);
-    box = inode ? local * inode->GetObjectTM(t) : local;
+    box = inode ? local * NodeObjectTM(inode, t) : local;
 }
 
 void Object::GetLocalBoundBox(TimeValue, INode*, ViewExp*, Box3& box) { box.Init(); }

@@ -10,7 +10,7 @@
 #include "host/scene/Scene.h"
 #include "host/scene/SetXFormPacket.h"
 #include "host/viewport/HitRecord.h"
-#include "host/viewport/NodeHitTest.h"
+#include "host/app/NodeHitTest.h"
 #include "host/viewport/ViewExp.h"
 #include "support/DisplayFixtures.h"
 #include "support/SceneFixtures.h"

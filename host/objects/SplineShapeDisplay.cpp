@@ -2,7 +2,7 @@
 
 #include "host/foundation/Box3.h"
 #include "host/graphics/DisplayFlags.h"
-#include "host/scene/INode.h"
+#include "host/viewport/NodeView.h"
 #include "host/geometry/PolyShape.h"
 #include "host/viewport/ViewExp.h"
 #include "host/viewport/WireDrawing.h"
@@ -12,7 +12,7 @@ int SplineShape::HitTest(TimeValue t, INode* inode, int type, int crossing, int,
     GraphicsWindow* gw = vpt->getGW();
     const PolyShape lines = Lines();
     const bool boxMode = (gw->getRndLimits() & GW_BOX_MODE) != 0;
-    return HitTestWire(gw, inode->GetObjectTM(t), type, crossing, p, [&] {
+    return HitTestWire(gw, NodeObjectTM(inode, t), type, crossing, p, [&] {
         return boxMode ? HitBoxWire(gw, lines.BoundingBox()) : HitPolyShapeWire(gw, lines);
     });
 }
@@ -21,7 +21,7 @@ int SplineShape::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     if (!(flags & DISP_COLOR_CHOSEN)) gw->setColor(LINE_COLOR, NodeWireColor(inode));
-    gw->setTransform(inode->GetObjectTM(t));
+    gw->setTransform(NodeObjectTM(inode, t));
     const PolyShape lines = Lines();
     if (gw->getRndLimits() & GW_BOX_MODE) {
         DrawBoxWire(gw, lines.BoundingBox());

@@ -2,7 +2,7 @@
 
 #include "host/foundation/Box3.h"
 #include "host/graphics/DisplayFlags.h"
-#include "host/scene/INode.h"
+#include "host/viewport/NodeView.h"
 #include "host/viewport/ViewExp.h"
 #include "host/viewport/WireDrawing.h"
 
@@ -10,7 +10,7 @@ int LinearShape::HitTest(TimeValue t, INode* inode, int type, int crossing, int,
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     const bool boxMode = (gw->getRndLimits() & GW_BOX_MODE) != 0;
-    return HitTestWire(gw, inode->GetObjectTM(t), type, crossing, p, [&] {
+    return HitTestWire(gw, NodeObjectTM(inode, t), type, crossing, p, [&] {
         return boxMode ? HitBoxWire(gw, shape.BoundingBox()) : HitPolyShapeWire(gw, shape);
     });
 }
@@ -19,7 +19,7 @@ int LinearShape::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     if (!(flags & DISP_COLOR_CHOSEN)) gw->setColor(LINE_COLOR, NodeWireColor(inode));
-    gw->setTransform(inode->GetObjectTM(t));
+    gw->setTransform(NodeObjectTM(inode, t));
     if (gw->getRndLimits() & GW_BOX_MODE) {
         DrawBoxWire(gw, shape.BoundingBox());
     } else {

@@ -1,4 +1,4 @@
-#include "host/viewport/NodeHitTest.h"
+#include "host/app/NodeHitTest.h"
 
 #include "host/graphics/HitRegion.h"
 #include "host/objects/Object.h"

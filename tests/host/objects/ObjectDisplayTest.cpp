@@ -68,6 +68,25 @@ TEST_F(ObjectDisplayTest, AMeshDrawsTheEdgesOfEveryFaceInTheNodesColour) {
     EXPECT_EQ(Lines().front().color, Point3(0, 0, 1));
 }
 
+// The objects read their node through its own answers: a stand-in places
+// the object by its extra transform and shows the real node's colours.
+TEST_F(ObjectDisplayTest, AStandInNodeDrawsWithItsOwnAnswers) {
+    node.SetSelected(true);
+    INodeTransformed* standIn = CreateINodeTransformed(&node, TransMatrix(Point3(0, 20, 0)));
+    box->Display(0, standIn, &vpt, 0);
+    ASSERT_FALSE(Lines().empty());
+    for (const DrawnLine& line : Lines()) {
+        EXPECT_EQ(line.color, GetUIColor(COLOR_SELECTION));
+        EXPECT_GE(line.worldA.y, 19.0f);
+        EXPECT_LE(line.worldA.y, 21.0f);
+    }
+    Box3 world;
+    box->GetWorldBoundBox(0, standIn, &vpt, world);
+    EXPECT_EQ(world.pmin, Point3(-2, 19, 0));
+    EXPECT_EQ(world.pmax, Point3(2, 21, 1));
+    DeleteINodeTransformed(standIn);
+}
+
 TEST_F(ObjectDisplayTest, InBoxModeObjectsDrawTheirBoxes) {
     vpt.getGW()->setRndLimits(GW_BOX_MODE);
     box->Display(0, &node, &vpt, 0);

@@ -1,7 +1,7 @@
 #include "host/objects/TriObject.h"
 
 #include "host/graphics/DisplayFlags.h"
-#include "host/scene/INode.h"
+#include "host/viewport/NodeView.h"
 #include "host/graphics/IRenderItemContainer.h"
 #include "host/graphics/LineRenderItem.h"
 #include "host/viewport/SnapInfo.h"
@@ -28,14 +28,14 @@ int TriObject::HitTest(TimeValue t, INode* inode, int type, int crossing, int, I
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     const bool boxMode = (gw->getRndLimits() & GW_BOX_MODE) != 0;
-    return HitTestWire(gw, inode->GetObjectTM(t), type, crossing, p,
+    return HitTestWire(gw, NodeObjectTM(inode, t), type, crossing, p,
                        [&] { return boxMode ? HitBoxWire(gw, mesh.getBoundingBox()) : HitMeshWire(gw, mesh); });
 }
 
 void TriObject::Snap(TimeValue t, INode* inode, SnapInfo* snap, IPoint2* p, ViewExp* vpt) {
     if (!inode || !snap || !p || !vpt) return;
     GraphicsWindow* gw = vpt->getGW();
-    const Matrix3 tm = inode->GetObjectTM(t);
+    const Matrix3 tm = NodeObjectTM(inode, t);
     const Matrix3 before = gw->getTransform();
     gw->setTransform(Matrix3());
     for (int v = 0; v < mesh.getNumVerts(); ++v) {
@@ -51,7 +51,7 @@ int TriObject::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     if (!(flags & DISP_COLOR_CHOSEN)) gw->setColor(LINE_COLOR, NodeWireColor(inode));
-    gw->setTransform(inode->GetObjectTM(t));
+    gw->setTransform(NodeObjectTM(inode, t));
     if (gw->getRndLimits() & GW_BOX_MODE) {
         DrawBoxWire(gw, mesh.getBoundingBox());
     } else {
