@@ -12,6 +12,8 @@
 #include "simplecomposite/SimpleComposite.h"
 #include "simplecomposite/UiUpdateRestore.h"
 
+using tavlo::ComponentWalk;
+
 CompositeDeleteKeyUser::~CompositeDeleteKeyUser() { Unregister(); }
 
 void CompositeDeleteKeyUser::Register(IObjParam* ip, SimpleComposite* composite) {

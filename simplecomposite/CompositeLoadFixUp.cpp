@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using tavlo::NestingDepth;
+
 namespace {
 // The key under which a stream keeps the composites' fix-up.
 const char kFixUpKey = 0;

@@ -11,6 +11,8 @@
 #include <climits>
 #include <iterator>
 
+using tavlo::ComponentCursor;
+
 namespace tavlo {
 
 namespace {

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+using tavlo::ComponentWalk;
+
 BitArray SimpleComposite::clonedComponents;
 
 namespace {

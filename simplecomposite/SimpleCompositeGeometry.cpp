@@ -29,6 +29,9 @@
 
 namespace {
 
+using tavlo::ComponentCursor;
+using tavlo::ComponentRecords;
+using tavlo::NestingWalk;
 using tavlo::ComponentStep;
 using tavlo::Converted;
 using tavlo::PlacedBox;

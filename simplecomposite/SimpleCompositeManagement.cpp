@@ -32,6 +32,9 @@
 #include <memory>
 #include <unordered_map>
 
+using tavlo::ComponentWalk;
+using tavlo::NestingDepth;
+
 namespace {
 
 struct RemapDeleter {

@@ -13,6 +13,9 @@
 
 #include <iterator>
 
+using tavlo::ComponentWalk;
+using tavlo::NestingWalk;
+
 namespace {
 
 constexpr MtlID kNoMtlID = 0xFFFF;

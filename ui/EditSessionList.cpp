@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdint>
 
+using tavlo::ComponentWalk;
+
 namespace tavlo {
 
 namespace {
