@@ -19,6 +19,8 @@ namespace {
 const char kFixUpKey = 0;
 }  // namespace
 
+namespace tavlo {
+
 void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite, bool rowsEmptied) {
     auto* fixUp = static_cast<CompositeLoadFixUp*>(iload->PostLoadCallbackFor(&kFixUpKey));
     if (!fixUp) {
@@ -104,3 +106,5 @@ IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
     }
     return IO_OK;
 }
+
+}  // namespace tavlo

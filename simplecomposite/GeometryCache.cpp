@@ -11,6 +11,7 @@
 #include <climits>
 #include <iterator>
 
+using tavlo::ComponentBoxTree;
 using tavlo::ComponentCursor;
 
 namespace tavlo {

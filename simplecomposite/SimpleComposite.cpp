@@ -21,6 +21,8 @@
 #include <memory>
 #include <new>
 
+using tavlo::CompositeLoadFixUp;
+using tavlo::OpRenameRestore;
 using tavlo::ComponentRecords;
 using tavlo::NestingDepth;
 using tavlo::NestingWalk;

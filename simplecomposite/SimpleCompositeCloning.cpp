@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+using tavlo::CloneOptionsDialog;
 using tavlo::ComponentWalk;
 
 BitArray SimpleComposite::clonedComponents;

@@ -29,6 +29,7 @@
 
 namespace {
 
+using tavlo::ComponentBoxTree;
 using tavlo::ComponentCursor;
 using tavlo::ComponentRecords;
 using tavlo::NestingWalk;

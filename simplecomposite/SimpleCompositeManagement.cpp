@@ -32,6 +32,7 @@
 #include <memory>
 #include <unordered_map>
 
+using tavlo::OpAdditionRestore;
 using tavlo::ComponentWalk;
 using tavlo::NestingDepth;
 

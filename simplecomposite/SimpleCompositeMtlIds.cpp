@@ -13,6 +13,8 @@
 
 #include <iterator>
 
+using tavlo::AssignedMtlIDRestore;
+using tavlo::MTLID_VIA_MODIFIER;
 using tavlo::ComponentWalk;
 using tavlo::NestingWalk;
 
