@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 
+using tavlo::HeldButton;
 using tavlo::ComponentWalk;
 
 namespace tavlo {
