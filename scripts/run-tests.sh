@@ -3,8 +3,9 @@
 # (RelWithDebInfo, also compiles the benchmarks and examples), the asan preset
 # (Debug with AddressSanitizer and UBSan) and the windows preset (cross-built
 # with mingw-w64 for 64-bit Windows, every test program and example run under
-# Wine); then replays the fuzz corpus and fuzzes the scene loader for about a
-# minute (scripts/run-fuzz.sh). Prints each stage's time at the end.
+# Wine); then builds the API reference (a Doxygen warning fails it), replays
+# the fuzz corpus and fuzzes the scene loader for about a minute
+# (scripts/run-fuzz.sh). Prints each stage's time at the end.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
@@ -48,6 +49,13 @@ for preset in dev asan windows; do
   [[ "$preset" != windows ]] || stop_wine
   summary+=("$preset: ${ran:-?} tests, none failed, $skipped skipped (configure and build $built, tests $(took "$start"))")
 done
+
+# The API reference from the dev build: any warning on the library's
+# headers (an undocumented member among them) fails it.
+start=$SECONDS
+echo "==== [docs] API reference ===="
+cmake --build --preset dev --target docs || fail "docs"
+summary+=("docs: API reference without warnings, build/dev/docs/html/index.html ($(took "$start"))")
 
 start=$SECONDS
 echo "==== [fuzz] scene loader ===="
