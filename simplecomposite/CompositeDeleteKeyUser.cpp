@@ -12,6 +12,8 @@
 #include "simplecomposite/SimpleComposite.h"
 #include "simplecomposite/UiUpdateRestore.h"
 
+using tavlo::HoldEntry;
+using tavlo::HoldMark;
 using tavlo::ComponentWalk;
 
 CompositeDeleteKeyUser::~CompositeDeleteKeyUser() { Unregister(); }

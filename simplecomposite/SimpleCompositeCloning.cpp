@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+using tavlo::HoldEntry;
 using tavlo::CloneOptionsDialog;
 using tavlo::ComponentWalk;
 

@@ -32,6 +32,8 @@
 #include <memory>
 #include <unordered_map>
 
+using tavlo::HoldEntry;
+using tavlo::HoldMark;
 using tavlo::OpAdditionRestore;
 using tavlo::ComponentWalk;
 using tavlo::NestingDepth;

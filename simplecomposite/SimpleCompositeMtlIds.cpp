@@ -13,6 +13,7 @@
 
 #include <iterator>
 
+using tavlo::UnrecordedEdit;
 using tavlo::AssignedMtlIDRestore;
 using tavlo::MTLID_VIA_MODIFIER;
 using tavlo::ComponentWalk;

@@ -13,6 +13,8 @@
 #include "simplecomposite/OpSelectionRestore.h"
 #include "simplecomposite/OperandSelectionChangeRestore.h"
 
+using tavlo::HoldEntry;
+using tavlo::HoldMark;
 using tavlo::NestingWalk;
 
 namespace {

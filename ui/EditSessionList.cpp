@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdint>
 
+using tavlo::HoldEntry;
+using tavlo::HoldMark;
 using tavlo::HeldButton;
 using tavlo::ComponentWalk;
 

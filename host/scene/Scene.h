@@ -62,7 +62,7 @@ public:
     // Changes with every node that enters or leaves the scene.
     std::uint64_t Version() const { return version_; }
     // The index of the nodes' world boxes that the node pick keeps.
-    NodeBoxIndex& PickIndex() { return pickIndex_; }
+    tavlo::NodeBoxIndex& PickIndex() { return pickIndex_; }
 
 private:
     class NodeRestore;
@@ -92,5 +92,5 @@ private:
     // node made or deleted under the hold adds one without a look-up.
     std::vector<NodeRestore*> records_;
     std::uint64_t version_ = 0;
-    NodeBoxIndex pickIndex_;
+    tavlo::NodeBoxIndex pickIndex_;
 };
