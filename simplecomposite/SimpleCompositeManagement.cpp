@@ -32,6 +32,7 @@
 #include <memory>
 #include <unordered_map>
 
+using tavlo::PrefetchLine;
 using tavlo::HoldEntry;
 using tavlo::HoldMark;
 using tavlo::OpAdditionRestore;

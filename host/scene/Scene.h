@@ -82,7 +82,7 @@ private:
     bool PlaceOf(const INode* node, Place& place) const;
 
     Order order_;
-    PointerMap<const INode, Order::iterator> places_;
+    tavlo::PointerMap<const INode, Order::iterator> places_;
     Place nextPlace_ = 0;
     // The nodes in order for GetNode: kept up by appends, rebuilt at the
     // first GetNode after any other change.
