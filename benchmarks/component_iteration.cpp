@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+using tavlo::ComponentCursor;
+
 namespace {
 
 constexpr int kComponents = 1000000;

@@ -424,17 +424,17 @@ set(generated "// Made from ${rc_name} by cmake/RcTables.cmake at build time: ed
 
 #include <iterator>
 
-const StringResource kCompositeStrings[] = {
+const StringResource tavlo::kCompositeStrings[] = {
 ${strings_out}};
-const std::size_t kCompositeStringCount = std::size(kCompositeStrings);
+const std::size_t tavlo::kCompositeStringCount = std::size(kCompositeStrings);
 
 namespace {
 
 ${items_out}}  // namespace
 
-const DialogTemplate kCompositeDialogs[] = {
+const DialogTemplate tavlo::kCompositeDialogs[] = {
 ${dialogs_out}};
-const std::size_t kCompositeDialogCount = std::size(kCompositeDialogs);
+const std::size_t tavlo::kCompositeDialogCount = std::size(kCompositeDialogs);
 ")
 # Rewritten only when it changes, so that nothing recompiles for a comment.
 set(previous "")

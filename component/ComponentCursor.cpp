@@ -3,6 +3,8 @@
 #include "host/graphics/UIColors.h"
 #include "host/scene/INode.h"
 
+namespace tavlo {
+
 ComponentIterator* ComponentCursor::StartIterator(IComponent& container) {
     ComponentIterator* it = container.MakeIterator();
     if (it) it->First();
@@ -55,3 +57,5 @@ Point3 ComponentCursor::ColorAt(Position at, bool selected, ULONG flags, INode* 
     if (!at.records) return at.it->DisplayColor(flags, node, gw);
     return GetUIColor(selected ? COLOR_SUBSELECTION : COLOR_SELECTION);
 }
+
+}  // namespace tavlo

@@ -12,6 +12,8 @@
 #include "component/IComponent.h"
 #include "host/foundation/CodeHints.h"
 
+namespace tavlo {
+
 class COMPOSITE_API ComponentCursor {
 public:
     // Inline, as is every step over records: a cursor whose address is never
@@ -164,3 +166,5 @@ private:
     mutable int index_ = 0;
     mutable int columns_ = 0;
 };
+
+}  // namespace tavlo

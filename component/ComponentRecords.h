@@ -9,6 +9,8 @@
 #include "host/refs/Animatable.h"
 #include "host/scene/Control.h"
 
+namespace tavlo {
+
 /// A direct view of a container's component storage, for the walks the
 /// library makes inside itself, which must cost little more than a loop
 /// over the storage. Component i is column i: its object and its transform
@@ -63,3 +65,5 @@ private:
     const BitArray& selected_;
     const BitArray& hidden_;
 };
+
+}  // namespace tavlo

@@ -11,6 +11,8 @@
 
 #include <new>
 
+namespace tavlo {
+
 class ComponentWalk {
 public:
     enum MustStart { kMustStart };
@@ -38,3 +40,5 @@ public:
 private:
     ComponentIterator* it_;
 };
+
+}  // namespace tavlo

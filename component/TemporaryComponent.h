@@ -5,6 +5,8 @@
 
 #include "component/IComponent.h"
 
+namespace tavlo {
+
 class TemporaryComponent {
 public:
     explicit TemporaryComponent(IComponent* component) : component_(component) {}
@@ -22,3 +24,5 @@ public:
 private:
     IComponent* component_;
 };
+
+}  // namespace tavlo

@@ -3,6 +3,8 @@
 #include "component/CompositeIteratorBase.h"
 #include "host/geometry/ShapeHierarchy.h"
 
+using tavlo::ComponentRecords;
+
 CompositeBase::CompositeBase() = default;
 
 CompositeBase::~CompositeBase() { delete curveHierarchy; }

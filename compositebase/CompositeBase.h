@@ -9,11 +9,13 @@
 #include <vector>
 
 class BezierShape;
-class ComponentRecords;
 class HitRecord;
 class Mesh;
 class SetXFormPacket;
 class View;
+namespace tavlo {
+class ComponentRecords;
+}  // namespace tavlo
 
 /// An object the host sees as one shape or geometry object while it holds
 /// several component objects. It keeps no storage of its own: it reaches its
@@ -251,7 +253,7 @@ protected:
     /// own walks run, or null (here) to walk through MakeIterator(). A class
     /// that makes its iterators yield something other than its storage
     /// answers null, so that its own walks follow its iterators.
-    virtual const ComponentRecords* Records() const;
+    virtual const tavlo::ComponentRecords* Records() const;
     /// The components that a hit test of region (type, crossing, p) at t,
     /// seen through inode in vpt, could hit, in ascending order, into
     /// candidates; false (here) when every visible component must be tried.

@@ -18,6 +18,11 @@
 #include "host/viewport/ViewExp.h"
 #include "host/viewport/WireDrawing.h"
 
+using tavlo::ComponentCursor;
+using tavlo::NestingWalk;
+using tavlo::PlaceLocalBoundBox;
+using tavlo::TemporaryComponent;
+
 namespace {
 
 // The interface id under which a component's own container is asked for.

@@ -18,6 +18,9 @@
 #include "resources/resource.h"
 #include "resources/GetString.h"
 
+using tavlo::ComponentWalk;
+using tavlo::NestingWalk;
+
 namespace {
 
 constexpr Class_ID kNurbsCollapseClassID(0x76A11646, 0x12A822FB);

@@ -9,6 +9,8 @@
 #include "host/geometry/ShapeHierarchy.h"
 #include "host/scene/Control.h"
 
+using tavlo::ComponentWalk;
+
 namespace {
 
 // Steps of the poly-shape the caps and the hierarchy are made from: the

@@ -10,6 +10,8 @@
 
 #include <unordered_set>
 
+using tavlo::ComponentWalk;
+
 void CompositeBase::TransformComponents(TimeValue t, SetXFormPacket& request, bool everyComponent) {
     // Components sharing a controller move together, once: the request is a
     // step of the drag, and a second hand-out would move them twice as far.

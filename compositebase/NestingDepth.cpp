@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace tavlo {
+
 // Defined here as well, so that the DLL exports it: a plug-in that binds
 // it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
 constexpr int NestingDepth::kMax;
@@ -56,3 +58,5 @@ bool NestingDepth::DeepensPast(ReferenceTarget* maker, ReferenceTarget* target) 
     NestingDepth depth;
     return depth.Above(maker) - level + height > kMax;
 }
+
+}  // namespace tavlo

@@ -17,6 +17,8 @@
 #include "host/foundation/PointerMap.h"
 #include "host/objects/Object.h"
 
+namespace tavlo {
+
 class COMPOSITE_API NestingDepth {
 public:
     // The deepest chain a composite lets itself take part in: the host's.
@@ -44,3 +46,5 @@ private:
     // The measures taken so far.
     PointerMap<ReferenceTarget, int> above_;
 };
+
+}  // namespace tavlo

@@ -10,6 +10,8 @@ struct WalkState {
 thread_local WalkState walkState;
 }  // namespace
 
+namespace tavlo {
+
 NestingWalk::NestingWalk(const void* object) : previous_(walkState.object), depth_(walkState.depth) {
     if (object != walkState.object) {
         ++walkState.depth;
@@ -22,3 +24,5 @@ NestingWalk::~NestingWalk() {
     walkState.object = previous_;
     walkState.depth = depth_;
 }
+
+}  // namespace tavlo

@@ -6,6 +6,8 @@
 // as an empty level instead of running off the stack.
 #pragma once
 
+namespace tavlo {
+
 class NestingWalk {
 public:
     // A step into object; a step back into the object the walk is in (a
@@ -23,3 +25,5 @@ private:
     int depth_;
     bool allowed_;
 };
+
+}  // namespace tavlo

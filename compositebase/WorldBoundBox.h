@@ -9,9 +9,13 @@
 
 class ViewExp;
 
+namespace tavlo {
+
 inline void PlaceLocalBoundBox(Object& container, TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
     const Matrix3 tm = inode ? inode->GetObjectTM(t) : Matrix3();
     Box3 local;
     container.GetLocalBoundBox(t, inode, vpt, local);
     if (!local.IsEmpty()) box = local * tm;
 }
+
+}  // namespace tavlo

@@ -5,7 +5,11 @@
 
 #include "host/windows/WinTypes.h"
 
+namespace tavlo {
+
 class LeafMessageRollup {
 public:
     static INT_PTR Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
+
+}  // namespace tavlo

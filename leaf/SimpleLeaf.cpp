@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <new>
 
+using tavlo::NestingDepth;
+using tavlo::NestingWalk;
+
 namespace {
 // One step of a walk into the wrapped object: none past the nesting bound.
 template <typename Answer, typename Ask>

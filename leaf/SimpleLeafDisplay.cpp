@@ -8,6 +8,10 @@
 #include "compositebase/WorldBoundBox.h"
 #include "host/scene/INode.h"
 
+using tavlo::NestingDepth;
+using tavlo::NestingWalk;
+using tavlo::PlaceLocalBoundBox;
+
 namespace {
 // The part bits of a change that can move the wrapped object's box.
 constexpr PartID kBoxParts = 0x1002;

@@ -7,6 +7,8 @@
 #include "resources/GetString.h"
 #include "resources/resource.h"
 
+using tavlo::LeafMessageRollup;
+
 HWND SimpleLeaf::leafMessageRollup = nullptr;
 
 namespace {

@@ -14,6 +14,9 @@
 #include "host/refs/IParamBlock.h"
 #include "materialids/IdCollector.h"
 
+using tavlo::MTLID_VIA_MODIFIER;
+using tavlo::MTLID_VIA_PIPELINE;
+
 namespace {
 
 constexpr int kIDParam = 0;  // the material modifier's ID plus 1

@@ -18,9 +18,13 @@
 class Object;
 class ReferenceMaker;
 
+namespace tavlo {
+
 // Modes of ApplyMtlID.
 constexpr int MTLID_VIA_PIPELINE = 1;  // through the material modifier when the object has a pipeline
 constexpr int MTLID_VIA_MODIFIER = 2;  // through the material modifier always
+
+}  // namespace tavlo
 
 class MtlIdProps {
 public:

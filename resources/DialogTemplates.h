@@ -7,5 +7,9 @@
 
 #include <cstddef>
 
+namespace tavlo {
+
 extern const DialogTemplate kCompositeDialogs[];
 extern const std::size_t kCompositeDialogCount;
+
+}  // namespace tavlo

@@ -9,7 +9,7 @@ const wchar_t* GetString(int id) {
     if (!hInstance) return nullptr;
 #ifdef _WIN32
     // The platform's loader reads the string table compiled into the module.
-    const int length = LoadOwnModuleString(static_cast<unsigned int>(id), buffer, 256);
+    const int length = tavlo::LoadOwnModuleString(static_cast<unsigned int>(id), buffer, 256);
 #else
     const int length = LoadStringW(hInstance, static_cast<unsigned int>(id), buffer, 256);
 #endif

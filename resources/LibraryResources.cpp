@@ -6,7 +6,7 @@
 #include "resources/DialogTemplates.h"
 #include "resources/GetString.h"
 
-void AttachLibraryResources(HINSTANCE module) {
+void tavlo::AttachLibraryResources(HINSTANCE module) {
     TavloSDK::Util::UseLanguagePackLocale();
     hInstance = module;
     LoaderDisableThreadLibraryCalls(module);
@@ -14,4 +14,4 @@ void AttachLibraryResources(HINSTANCE module) {
     RegisterDialogTemplates(module, kCompositeDialogs, kCompositeDialogCount);
 }
 
-void DetachLibraryResources(HINSTANCE module) { UnregisterDialogTemplates(module); }
+void tavlo::DetachLibraryResources(HINSTANCE module) { UnregisterDialogTemplates(module); }

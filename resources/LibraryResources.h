@@ -4,5 +4,9 @@
 
 #include "host/app/Loader.h"
 
+namespace tavlo {
+
 void AttachLibraryResources(HINSTANCE module);
 void DetachLibraryResources(HINSTANCE module);
+
+}  // namespace tavlo

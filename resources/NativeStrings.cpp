@@ -6,7 +6,7 @@
 // The linker's symbol at the start of the module this code is linked into.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
-int LoadOwnModuleString(unsigned int id, wchar_t* buffer, int bufferMax) {
+int tavlo::LoadOwnModuleString(unsigned int id, wchar_t* buffer, int bufferMax) {
     if (!buffer || bufferMax <= 0) return 0;
     buffer[0] = L'\0';
     return LoadStringW(reinterpret_cast<HINSTANCE>(&__ImageBase), id, buffer, bufferMax);

@@ -7,5 +7,7 @@
 #ifdef _WIN32
 // LoadStringW of string id from this module into buffer (bufferMax
 // characters, terminated); the number of characters, 0 when there is none.
+namespace tavlo {
 int LoadOwnModuleString(unsigned int id, wchar_t* buffer, int bufferMax);
+}  // namespace tavlo
 #endif

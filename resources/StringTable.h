@@ -7,5 +7,9 @@
 
 #include <cstddef>
 
+namespace tavlo {
+
 extern const StringResource kCompositeStrings[];
 extern const std::size_t kCompositeStringCount;
+
+}  // namespace tavlo

@@ -3,6 +3,8 @@
 #include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
 
+namespace tavlo {
+
 AssignedMtlIDRestore::AssignedMtlIDRestore(SimpleComposite* c, MtlID was, MtlID now)
     : CompositeRestore(c), before(was), after(now) {}
 
@@ -22,3 +24,5 @@ void AssignedMtlIDRestore::Put(MtlID id) {
         throw;
     }
 }
+
+}  // namespace tavlo

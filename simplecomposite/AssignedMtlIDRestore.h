@@ -6,6 +6,8 @@
 #include "host/foundation/Types.h"
 #include "simplecomposite/CompositeRestore.h"
 
+namespace tavlo {
+
 class AssignedMtlIDRestore : public CompositeRestore {
 public:
     AssignedMtlIDRestore(SimpleComposite* composite, MtlID before, MtlID after);
@@ -19,3 +21,5 @@ private:
     MtlID before;
     MtlID after;
 };
+
+}  // namespace tavlo

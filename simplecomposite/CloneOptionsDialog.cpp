@@ -4,6 +4,8 @@
 #include "resources/GetString.h"
 #include "resources/resource.h"
 
+namespace tavlo {
+
 // Defined here as well, so that the DLL exports them: a plug-in that binds
 // one by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
 constexpr INT_PTR CloneOptionsDialog::kCopy;
@@ -35,3 +37,5 @@ INT_PTR CloneOptionsDialog::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM) {
             return 0;
     }
 }
+
+}  // namespace tavlo

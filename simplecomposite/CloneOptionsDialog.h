@@ -7,6 +7,8 @@
 #include "host/windows/WinTypes.h"
 #include "export/CompositeExport.h"
 
+namespace tavlo {
+
 class COMPOSITE_API CloneOptionsDialog {
 public:
     // The answers of Run.
@@ -23,3 +25,5 @@ public:
     // The dialog procedure; it uses no object.
     static INT_PTR Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
+
+}  // namespace tavlo

@@ -14,6 +14,8 @@ float Centre(const Box3& b, int axis) {
 
 }  // namespace
 
+namespace tavlo {
+
 void ComponentBoxTree::Clear() {
     entries_.clear();
     unbounded_.clear();
@@ -104,3 +106,5 @@ void ComponentBoxTree::Build(std::vector<Entry> entries) {
         if (c >= 0) entryOf_[static_cast<std::size_t>(c)] = static_cast<int>(i);
     }
 }
+
+}  // namespace tavlo

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace tavlo {
+
 /// A bounding-volume hierarchy over the boxes of a composite's components,
 /// so that a pick asks only the components whose box can meet the region
 /// instead of every one. Built in O(n log n) from (component, box) pairs; a
@@ -89,3 +91,5 @@ private:
     std::vector<int> entryOf_;  // component to entry, or kUnbounded, kAbsent
     std::vector<int> leafOf_;   // entry to the leaf holding it
 };
+
+}  // namespace tavlo

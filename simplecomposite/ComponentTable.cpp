@@ -2,6 +2,8 @@
 
 #include "simplecomposite/SimpleComposite.h"
 
+using tavlo::ComponentRecords;
+
 namespace tavlo {
 
 constexpr int ComponentTable::kFlagGrowth;

@@ -17,10 +17,11 @@
 #include "host/foundation/Tab.h"
 #include "host/foundation/Types.h"
 
-class CompositeLoadFixUp;
 class SimpleComposite;
 
 namespace tavlo {
+
+class CompositeLoadFixUp;
 
 class ComponentTable final : public ComponentRecords {
 public:

@@ -12,6 +12,10 @@
 #include "simplecomposite/SimpleComposite.h"
 #include "simplecomposite/UiUpdateRestore.h"
 
+using tavlo::HoldEntry;
+using tavlo::HoldMark;
+using tavlo::ComponentWalk;
+
 CompositeDeleteKeyUser::~CompositeDeleteKeyUser() { Unregister(); }
 
 void CompositeDeleteKeyUser::Register(IObjParam* ip, SimpleComposite* composite) {

@@ -12,10 +12,14 @@
 
 #include <memory>
 
+using tavlo::NestingDepth;
+
 namespace {
 // The key under which a stream keeps the composites' fix-up.
 const char kFixUpKey = 0;
 }  // namespace
+
+namespace tavlo {
 
 void CompositeLoadFixUp::Enlist(ILoad* iload, SimpleComposite* composite, bool rowsEmptied) {
     auto* fixUp = static_cast<CompositeLoadFixUp*>(iload->PostLoadCallbackFor(&kFixUpKey));
@@ -102,3 +106,5 @@ IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
     }
     return IO_OK;
 }
+
+}  // namespace tavlo

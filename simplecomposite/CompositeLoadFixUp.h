@@ -26,6 +26,8 @@
 
 class SimpleComposite;
 
+namespace tavlo {
+
 // Whether targets are of the kind T, for the walk over many targets of few
 // classes (the components, their controllers). The answer is kept for the
 // last class found to be of the kind and the last one found not to be, so a
@@ -76,3 +78,5 @@ private:
     KindCache<Object> objects_;
     KindCache<Control> controls_;
 };
+
+}  // namespace tavlo

@@ -9,6 +9,8 @@
 
 class SimpleComposite;
 
+namespace tavlo {
+
 class CompositeRestore : public RestoreObj {
 public:
     explicit CompositeRestore(SimpleComposite* composite);
@@ -18,3 +20,5 @@ public:
 protected:
     SimpleComposite* composite;  // null once the composite is destroyed
 };
+
+}  // namespace tavlo

@@ -11,6 +11,9 @@
 #include <climits>
 #include <iterator>
 
+using tavlo::ComponentBoxTree;
+using tavlo::ComponentCursor;
+
 namespace tavlo {
 
 namespace {

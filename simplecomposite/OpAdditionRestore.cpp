@@ -3,6 +3,8 @@
 #include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
 
+namespace tavlo {
+
 OpAdditionRestore::OpAdditionRestore(SimpleComposite* c, int i)
     : CompositeRestore(c),
       index(i),
@@ -43,3 +45,5 @@ void OpAdditionRestore::Redo() {
 }
 
 WStr OpAdditionRestore::Description() { return WStr(L"OpAdditionRestore"); }
+
+}  // namespace tavlo

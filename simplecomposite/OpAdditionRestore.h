@@ -13,6 +13,8 @@
 
 #include "host/foundation/WStr.h"
 
+namespace tavlo {
+
 class OpAdditionRestore : public CompositeRestore {
 public:
     // For component index, added (or about to be added) to composite.
@@ -29,3 +31,5 @@ private:
     int selSize;     // the flag arrays' sizes when the record was made
     int hiddenSize;
 };
+
+}  // namespace tavlo

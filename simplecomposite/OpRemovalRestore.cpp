@@ -2,6 +2,8 @@
 
 #include "simplecomposite/SimpleComposite.h"
 
+using tavlo::CompositeRestore;
+
 OpRemovalRestore::OpRemovalRestore(SimpleComposite* c, int i)
     : CompositeRestore(c), index(i), name(c->ComponentName(i)), named(c->ComponentName(i) != nullptr) {}
 OpRemovalRestore::~OpRemovalRestore() = default;

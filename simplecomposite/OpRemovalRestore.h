@@ -6,7 +6,7 @@
 
 #include "simplecomposite/CompositeRestore.h"
 
-class OpRemovalRestore : public CompositeRestore {
+class OpRemovalRestore : public tavlo::CompositeRestore {
 public:
     // Keeps component index's current name: none when the name is null or
     // the component has no entry in the name table.

@@ -2,6 +2,8 @@
 
 #include "simplecomposite/SimpleComposite.h"
 
+namespace tavlo {
+
 OpRenameRestore::OpRenameRestore(SimpleComposite* c, int i) : CompositeRestore(c), index(i) {
     const wchar_t* name = c->ComponentName(i);
     undoName = {WStr(name), name != nullptr};
@@ -18,3 +20,5 @@ void OpRenameRestore::Swap(Name& keep, const Name& back) {
     keep = {WStr(name), name != nullptr};
     composite->SetOpName(index, back.named ? back.text.data() : nullptr);
 }
+
+}  // namespace tavlo

@@ -7,6 +7,8 @@
 
 #include "host/foundation/WStr.h"
 
+namespace tavlo {
+
 class OpRenameRestore : public CompositeRestore {
 public:
     // Keeps component index's current name (none for a null one).
@@ -28,3 +30,5 @@ private:
     Name undoName;
     Name redoName;
 };
+
+}  // namespace tavlo

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+using tavlo::CompositeRestore;
+
 OpSelectionRestore::OpSelectionRestore(SimpleComposite* c, int i)
     : CompositeRestore(c), index(i), undoSel(c->Table().Selected(i)) {}
 

@@ -10,7 +10,7 @@
 
 #include "simplecomposite/CompositeRestore.h"
 
-class OpSelectionRestore : public CompositeRestore {
+class OpSelectionRestore : public tavlo::CompositeRestore {
 public:
     // Keeps component index's selected flag (clear for an index outside the flags).
     OpSelectionRestore(SimpleComposite* composite, int index);

@@ -21,6 +21,12 @@
 #include <memory>
 #include <new>
 
+using tavlo::CompositeLoadFixUp;
+using tavlo::OpRenameRestore;
+using tavlo::ComponentRecords;
+using tavlo::NestingDepth;
+using tavlo::NestingWalk;
+
 // Defined here as well, so that the DLL exports it: a plug-in that binds
 // it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
 constexpr int SimpleComposite::kExtractAhead;

@@ -536,7 +536,7 @@ protected:
 
     /// The composite's own walks read its rows and flags directly; the
     /// placement goes through GetOpTM.
-    const ComponentRecords* Records() const override;
+    const tavlo::ComponentRecords* Records() const override;
     /// Picks ask only the components whose boxes, seen through the viewport,
     /// come near the region (within a margin of kPickCullMargin pixels). The
     /// boxes are kept in a tree over every valid component, hidden ones too,

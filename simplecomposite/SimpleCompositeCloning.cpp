@@ -20,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+using tavlo::HoldEntry;
+using tavlo::CloneOptionsDialog;
+using tavlo::ComponentWalk;
+
 BitArray SimpleComposite::clonedComponents;
 
 namespace {

@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <memory>
 
+using tavlo::ComponentCursor;
+using tavlo::NestingWalk;
+
 using namespace TavloSDK::Graphics;
 
 namespace {

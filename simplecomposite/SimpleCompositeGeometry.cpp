@@ -29,6 +29,10 @@
 
 namespace {
 
+using tavlo::ComponentBoxTree;
+using tavlo::ComponentCursor;
+using tavlo::ComponentRecords;
+using tavlo::NestingWalk;
 using tavlo::ComponentStep;
 using tavlo::Converted;
 using tavlo::PlacedBox;

@@ -32,6 +32,13 @@
 #include <memory>
 #include <unordered_map>
 
+using tavlo::PrefetchLine;
+using tavlo::HoldEntry;
+using tavlo::HoldMark;
+using tavlo::OpAdditionRestore;
+using tavlo::ComponentWalk;
+using tavlo::NestingDepth;
+
 namespace {
 
 struct RemapDeleter {

@@ -13,6 +13,12 @@
 
 #include <iterator>
 
+using tavlo::UnrecordedEdit;
+using tavlo::AssignedMtlIDRestore;
+using tavlo::MTLID_VIA_MODIFIER;
+using tavlo::ComponentWalk;
+using tavlo::NestingWalk;
+
 namespace {
 
 constexpr MtlID kNoMtlID = 0xFFFF;

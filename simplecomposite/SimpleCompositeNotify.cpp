@@ -12,6 +12,12 @@
 #include "host/scene/INode.h"
 #include "simplecomposite/GeometryCache.h"
 
+using tavlo::ComponentCursor;
+using tavlo::ComponentWalk;
+using tavlo::NestingDepth;
+using tavlo::NestingWalk;
+using tavlo::TemporaryComponent;
+
 namespace {
 
 // Walks the components that count as branches (all, or the selected ones)

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+using tavlo::CompositeLoadFixUp;
+
 namespace {
 constexpr USHORT kCountChunk = 1000;     // int32: the number of columns, holes included
 constexpr USHORT kNamesChunk = 1020;     // the name table

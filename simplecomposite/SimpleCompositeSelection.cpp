@@ -13,6 +13,10 @@
 #include "simplecomposite/OpSelectionRestore.h"
 #include "simplecomposite/OperandSelectionChangeRestore.h"
 
+using tavlo::HoldEntry;
+using tavlo::HoldMark;
+using tavlo::NestingWalk;
+
 namespace {
 // The interface id asked of a nested container when counting; the count
 // needs only its IComponent part, so nothing is stored for it.

@@ -3,6 +3,8 @@
 #include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/SimpleComposite.h"
 
+using tavlo::CompositeRestore;
+
 ToggleHiddenRestore::ToggleHiddenRestore(SimpleComposite* c) : CompositeRestore(c) {}
 ToggleHiddenRestore::~ToggleHiddenRestore() = default;
 void ToggleHiddenRestore::Restore(int) { Toggle(); }

@@ -8,7 +8,7 @@
 #include "host/foundation/Tab.h"
 #include "simplecomposite/CompositeRestore.h"
 
-class ToggleHiddenRestore : public CompositeRestore {
+class ToggleHiddenRestore : public tavlo::CompositeRestore {
 public:
     explicit ToggleHiddenRestore(SimpleComposite* composite);
     ~ToggleHiddenRestore() override;

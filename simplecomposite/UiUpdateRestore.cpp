@@ -4,6 +4,8 @@
 
 #include <new>
 
+using tavlo::CompositeRestore;
+
 UiUpdateRestore::UiUpdateRestore(SimpleComposite* c) : CompositeRestore(c) {}
 UiUpdateRestore::~UiUpdateRestore() = default;
 void UiUpdateRestore::Restore(int) { Refill(); }

@@ -9,7 +9,7 @@
 
 #include "simplecomposite/CompositeRestore.h"
 
-class UiUpdateRestore : public CompositeRestore {
+class UiUpdateRestore : public tavlo::CompositeRestore {
 public:
     explicit UiUpdateRestore(SimpleComposite* composite);
     ~UiUpdateRestore() override;

@@ -6,9 +6,13 @@
 #include "host/windows/WinApi.h"
 #include "ui/HeldButton.h"
 
+namespace tavlo {
+
 void MakeCheckButton(HWND dialog, int id) {
     const HeldButton button(GetDlgItem(dialog, id));
     if (!button) return;
     button->SetType(CBT_CHECK);
     button->SetHighlightColor(GetColorManager()->GetColor(COLOR_BUTTON_HIGHLIGHT));
 }
+
+}  // namespace tavlo

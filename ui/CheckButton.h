@@ -4,4 +4,8 @@
 
 #include "host/windows/WinTypes.h"
 
+namespace tavlo {
+
 void MakeCheckButton(HWND dialog, int id);
+
+}  // namespace tavlo

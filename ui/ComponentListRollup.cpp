@@ -33,6 +33,8 @@ INode* EditedNode(IObjParam* ip, SimpleComposite* composite) {
 }
 }  // namespace
 
+namespace tavlo {
+
 INT_PTR ComponentListRollup::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtr(hWnd, GWLP_USERDATA, lParam);
@@ -75,3 +77,5 @@ INT_PTR ComponentListRollup::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
             return 0;
     }
 }
+
+}  // namespace tavlo

@@ -7,7 +7,11 @@
 
 #include "host/windows/WinTypes.h"
 
+namespace tavlo {
+
 class ComponentListRollup {
 public:
     static INT_PTR Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
+
+}  // namespace tavlo

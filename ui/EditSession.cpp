@@ -23,6 +23,9 @@
 #include "ui/PickMember.h"
 #include "ui/RelativePivotRollup.h"
 
+using tavlo::ComponentListRollup;
+using tavlo::RelativePivotRollup;
+
 namespace tavlo {
 
 namespace {

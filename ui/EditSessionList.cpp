@@ -21,6 +21,11 @@
 #include <algorithm>
 #include <cstdint>
 
+using tavlo::HoldEntry;
+using tavlo::HoldMark;
+using tavlo::HeldButton;
+using tavlo::ComponentWalk;
+
 namespace tavlo {
 
 namespace {

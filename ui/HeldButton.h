@@ -3,6 +3,8 @@
 
 #include "host/windows/ICustButton.h"
 
+namespace tavlo {
+
 class HeldButton {
 public:
     explicit HeldButton(HWND hwnd) : button_(GetICustButton(hwnd)) {}
@@ -17,3 +19,5 @@ public:
 private:
     ICustButton* button_;
 };
+
+}  // namespace tavlo

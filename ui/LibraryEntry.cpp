@@ -19,11 +19,11 @@ tavlo::EditSession& Session() {
 
 int LibraryMain(HINSTANCE module, unsigned long reason, void*) {
     if (reason == DLL_PROCESS_ATTACH) {
-        AttachLibraryResources(module);
+        tavlo::AttachLibraryResources(module);
         tavlo::InstallCompositeEditor(&Session());
     } else if (reason == DLL_PROCESS_DETACH) {
         tavlo::InstallCompositeEditor(nullptr);
-        DetachLibraryResources(module);
+        tavlo::DetachLibraryResources(module);
     }
     return 1;
 }
@@ -31,7 +31,7 @@ int LibraryMain(HINSTANCE module, unsigned long reason, void*) {
 // This platform's loader knows nothing of entry points: announce the library
 // to the host's loader when the shared object is mapped.
 struct ModuleAnnouncement {
-    ModuleAnnouncement() { LoaderMapModule("simplecomposite", kCompositeStrings, kCompositeStringCount, &LibraryMain); }
+    ModuleAnnouncement() { LoaderMapModule("simplecomposite", tavlo::kCompositeStrings, tavlo::kCompositeStringCount, &LibraryMain); }
 } announcement;
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "simplecomposite/SimpleComposite.h"
 #include "ui/CheckButton.h"
 
+namespace tavlo {
+
 INT_PTR RelativePivotRollup::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtr(hWnd, GWLP_USERDATA, lParam);
@@ -23,3 +25,5 @@ INT_PTR RelativePivotRollup::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
     }
     return 1;
 }
+
+}  // namespace tavlo

@@ -6,7 +6,11 @@
 
 #include "host/windows/WinTypes.h"
 
+namespace tavlo {
+
 class RelativePivotRollup {
 public:
     static INT_PTR Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
+
+}  // namespace tavlo

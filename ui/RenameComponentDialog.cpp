@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace tavlo {
+
 WStr RenameComponentDialog::renameOldName;
 WStr RenameComponentDialog::renameNewName;
 int RenameComponentDialog::renameIndex = -1;
@@ -85,3 +87,5 @@ INT_PTR RenameComponentDialog::Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
             return 0;
     }
 }
+
+}  // namespace tavlo

@@ -15,6 +15,8 @@
 
 class SimpleComposite;
 
+namespace tavlo {
+
 class COMPOSITE_API RenameComponentDialog {
 public:
     // Kept for the life of the library.
@@ -27,3 +29,5 @@ public:
     static INT_PTR Run(HWND owner, SimpleComposite* composite);
     static INT_PTR Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 };
+
+}  // namespace tavlo

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <sstream>
 
+using tavlo::FileSystem;
+
 namespace {
 
 constexpr int kItemHeight = 13;  // pixels of one list item

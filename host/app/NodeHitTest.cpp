@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+using tavlo::NodeBoxIndex;
+
 namespace {
 // Objects hit-test with a pick box of this half side.
 constexpr DWORD kPickBox = 4;

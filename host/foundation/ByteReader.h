@@ -10,6 +10,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace tavlo {
+
 class ByteReader {
 public:
     ByteReader(const unsigned char* data, std::size_t size) : data_(data), size_(data ? size : 0) {}
@@ -59,3 +61,5 @@ IOResult LoadChunks(ILoad& iload, USHORT id, const wchar_t* message, Parse parse
     }
     return IO_OK;
 }
+
+}  // namespace tavlo

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace tavlo {
+
 class ByteWriter {
 public:
     template <class T>
@@ -21,3 +23,5 @@ public:
 private:
     std::vector<unsigned char> bytes_;
 };
+
+}  // namespace tavlo

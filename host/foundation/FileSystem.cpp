@@ -143,7 +143,7 @@ bool WriteAll(HANDLE file, const unsigned char* p, std::size_t n) {
 
 }  // namespace
 
-bool FileSystem::Read(const char* path, std::vector<unsigned char>& bytes, WStr* message) {
+bool tavlo::FileSystem::Read(const char* path, std::vector<unsigned char>& bytes, WStr* message) {
     if (!path || !*path) {
         if (message) *message = WStr(L"the file has no name");
         return false;
@@ -166,7 +166,7 @@ bool FileSystem::Read(const char* path, std::vector<unsigned char>& bytes, WStr*
     return true;
 }
 
-bool FileSystem::Replace(const char* path, const void* data, std::size_t size, WStr* message) {
+bool tavlo::FileSystem::Replace(const char* path, const void* data, std::size_t size, WStr* message) {
     if (!path || !*path) {
         if (message) *message = WStr(L"the file has no name");
         return false;
@@ -287,7 +287,7 @@ bool WriteAll(int fd, const unsigned char* p, std::size_t n) {
 
 }  // namespace
 
-bool FileSystem::Read(const char* path, std::vector<unsigned char>& bytes, WStr* message) {
+bool tavlo::FileSystem::Read(const char* path, std::vector<unsigned char>& bytes, WStr* message) {
     if (!path || !*path) {
         if (message) *message = WStr(L"the file has no name");
         return false;
@@ -311,7 +311,7 @@ bool FileSystem::Read(const char* path, std::vector<unsigned char>& bytes, WStr*
     return true;
 }
 
-bool FileSystem::Replace(const char* path, const void* data, std::size_t size, WStr* message) {
+bool tavlo::FileSystem::Replace(const char* path, const void* data, std::size_t size, WStr* message) {
     if (!path || !*path) {
         if (message) *message = WStr(L"the file has no name");
         return false;

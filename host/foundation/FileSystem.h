@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace tavlo {
+
 class HOST_API FileSystem {
 public:
     // Reads the whole file at path into bytes. On failure bytes is left as
@@ -31,3 +33,5 @@ public:
     // replace it); on Linux it is replaced, the reader keeping the old bytes.
     static bool Replace(const char* path, const void* data, std::size_t size, WStr* message);
 };
+
+}  // namespace tavlo

@@ -10,6 +10,8 @@
 #include <limits>
 #include <new>
 
+using tavlo::FileSystem;
+
 ISave::ISave() : limit_(std::numeric_limits<std::size_t>::max()) {}
 
 void ISave::Reserve(std::size_t bytes) {

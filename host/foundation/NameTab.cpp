@@ -14,6 +14,8 @@
 #include <tuple>
 #include <utility>
 
+using tavlo::PrefetchLine;
+
 namespace {
 // Every text is preceded by its head, kHead wchar_t wide: the characters
 // before the terminating null, the UTF-16 units they take in a file, whether

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace tavlo {
+
 template <class Key, class Value>
 class PointerMap {
 public:
@@ -182,3 +184,5 @@ private:
     std::size_t size_ = 0;
     unsigned shift_ = 64;   // 64 - log2(capacity)
 };
+
+}  // namespace tavlo

@@ -3,6 +3,8 @@
 // the hint gets nothing, which changes no result.
 #pragma once
 
+namespace tavlo {
+
 inline void PrefetchLine(const void* p) {
 #if defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(p);
@@ -10,3 +12,5 @@ inline void PrefetchLine(const void* p) {
     static_cast<void>(p);
 #endif
 }
+
+}  // namespace tavlo

@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+using tavlo::FileSystem;
+
 namespace {
 // One vertex line; nine significant digits give every float back exactly.
 void AppendVertex(std::string& out, const Point3& p) {

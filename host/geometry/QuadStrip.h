@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace tavlo {
+
 // Sets `quads` quads' faces of mesh, from face `face` on (the faces must
 // exist). Quad k joins vertex k and k+1 of the row starting at vertex rowA
 // with the same two of the row starting at rowB; k+1 wraps to 0 at
@@ -40,3 +42,5 @@ int SetQuadStripFaces(Mesh& mesh, int face, int rowA, int rowB, int quads, int r
     }
     return face;
 }
+
+}  // namespace tavlo

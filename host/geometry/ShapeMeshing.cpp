@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+using tavlo::SetQuadStripFaces;
+
 namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;

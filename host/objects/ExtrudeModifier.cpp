@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <utility>
 
+using tavlo::SetQuadStripFaces;
+
 namespace {
 
 void AppendWall(const PolyLine& line, const Point3& lift, bool flip, Mesh& mesh) {

@@ -11,6 +11,10 @@
 #include <cstdint>
 #include "host/refs/RemapDir.h"
 
+using tavlo::ByteReader;
+using tavlo::ByteWriter;
+using tavlo::LoadChunks;
+
 namespace {
 
 class LinearShapeClassDesc : public ClassDesc {

@@ -5,6 +5,10 @@
 #include "host/foundation/ISave.h"
 #include "host/objects/TriObject.h"
 
+using tavlo::ByteReader;
+using tavlo::ByteWriter;
+using tavlo::LoadChunks;
+
 MeshedObject::MeshedObject(const Kind& kind) : kind_(kind) {}
 
 MeshedObject::~MeshedObject() {

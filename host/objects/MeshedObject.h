@@ -13,8 +13,10 @@
 #include "host/graphics/IObjectDisplay.h"
 #include "host/objects/Object.h"
 
+namespace tavlo {
 class ByteReader;
 class ByteWriter;
+}  // namespace tavlo
 class TriObject;
 
 class HOST_API MeshedObject : public GeomObject, public TavloSDK::Graphics::IObjectDisplay {
@@ -66,10 +68,10 @@ protected:
 
     // An object of the same class with a copy of this one's data.
     virtual MeshedObject* CopyData() const = 0;
-    virtual void WriteData(ByteWriter& out) const = 0;
+    virtual void WriteData(tavlo::ByteWriter& out) const = 0;
     // Replaces the data with what in holds, all or nothing; false for bytes
     // that do not make the class's data.
-    virtual bool ReadData(ByteReader& in) = 0;
+    virtual bool ReadData(tavlo::ByteReader& in) = 0;
     // Changes whenever the data the mesh is made from changes.
     virtual unsigned long long DataVersion() const = 0;
     virtual void BuildTriMesh(Mesh& mesh) const = 0;

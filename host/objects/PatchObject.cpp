@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 
+using tavlo::ByteReader;
+using tavlo::ByteWriter;
+
 namespace {
 
 const MeshedObject::Kind kPatchKind{patchObjectClassID, L"PatchObject", L"Patch", 0x0610,

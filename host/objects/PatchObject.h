@@ -25,8 +25,8 @@ public:
 
 protected:
     MeshedObject* CopyData() const override;
-    void WriteData(ByteWriter& out) const override;
-    bool ReadData(ByteReader& in) override;
+    void WriteData(tavlo::ByteWriter& out) const override;
+    bool ReadData(tavlo::ByteReader& in) override;
     unsigned long long DataVersion() const override;
     void BuildTriMesh(Mesh& mesh) const override;
 };

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+using tavlo::ByteReader;
+using tavlo::ByteWriter;
+
 namespace {
 
 const MeshedObject::Kind kPolyKind{polyObjectClassID, L"PolyObject", L"Poly", 0x0600,

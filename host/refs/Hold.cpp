@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+using tavlo::PrefetchLine;
+
 // Defined here as well, so that the DLL exports it: a plug-in that binds
 // it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.
 constexpr int Hold::kDefaultMaxLevels;

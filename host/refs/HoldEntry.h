@@ -18,6 +18,8 @@
 
 #include "host/refs/Hold.h"
 
+namespace tavlo {
+
 class HoldEntry {
 public:
     explicit HoldEntry(bool begin = true) : open_(begin) {
@@ -93,3 +95,5 @@ private:
     HoldMark mark_;
     bool done_ = false;
 };
+
+}  // namespace tavlo

@@ -150,7 +150,7 @@ private:
         int count;
         int slot;
     };
-    PointerMap<ReferenceTarget, Links> links_;
+    tavlo::PointerMap<ReferenceTarget, Links> links_;
     int undoRecords_ = 0;  // undo records naming this maker, when it is not a target
 };
 
@@ -271,17 +271,17 @@ inline void ReferenceMaker::PrefetchLink(const ReferenceTarget* target) const {
     // A link reads the target's own links (the loop test) and writes its
     // dependents and their counts: the object's first lines.
     if (target) {
-        PrefetchLine(&target->links_);
-        PrefetchLine(&target->dependents_);
-        PrefetchLine(&target->orphaned_);
+        tavlo::PrefetchLine(&target->links_);
+        tavlo::PrefetchLine(&target->dependents_);
+        tavlo::PrefetchLine(&target->orphaned_);
     }
 #endif
 }
 
 inline void ReferenceTarget::Prefetch() const {
 #if defined(__GNUC__) || defined(__clang__)
-    PrefetchLine(static_cast<const Animatable*>(this));
-    PrefetchLine(&liveDependents_);
+    tavlo::PrefetchLine(static_cast<const Animatable*>(this));
+    tavlo::PrefetchLine(&liveDependents_);
 #endif
 }
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+using tavlo::PointerMap;
+
 RemapDir::~RemapDir() = default;
 
 ReferenceTarget* RemapDir::CloneRef(ReferenceTarget* target) {

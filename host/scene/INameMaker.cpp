@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+using tavlo::PrefetchLine;
+
 INameMaker::~INameMaker() = default;
 
 void INameMaker::Prefetch(const wchar_t*) const {}

@@ -13,6 +13,8 @@ float Centre(const Box3& b, int axis) {
 
 }  // namespace
 
+namespace tavlo {
+
 void NodeBoxIndex::Clear() {
     built_ = false;
     entries_.clear();
@@ -67,3 +69,5 @@ void NodeBoxIndex::Build(std::vector<Entry> entries, const Key& key) {
     key_ = key;
     built_ = true;
 }
+
+}  // namespace tavlo

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tavlo {
+
 class HOST_API NodeBoxIndex {
 public:
     struct Entry {
@@ -83,3 +85,5 @@ private:
     std::vector<int> unbounded_;
     std::vector<Node> nodes_;
 };
+
+}  // namespace tavlo

@@ -62,7 +62,7 @@ public:
     // Changes with every node that enters or leaves the scene.
     std::uint64_t Version() const { return version_; }
     // The index of the nodes' world boxes that the node pick keeps.
-    NodeBoxIndex& PickIndex() { return pickIndex_; }
+    tavlo::NodeBoxIndex& PickIndex() { return pickIndex_; }
 
 private:
     class NodeRestore;
@@ -82,7 +82,7 @@ private:
     bool PlaceOf(const INode* node, Place& place) const;
 
     Order order_;
-    PointerMap<const INode, Order::iterator> places_;
+    tavlo::PointerMap<const INode, Order::iterator> places_;
     Place nextPlace_ = 0;
     // The nodes in order for GetNode: kept up by appends, rebuilt at the
     // first GetNode after any other change.
@@ -92,5 +92,5 @@ private:
     // node made or deleted under the hold adds one without a look-up.
     std::vector<NodeRestore*> records_;
     std::uint64_t version_ = 0;
-    NodeBoxIndex pickIndex_;
+    tavlo::NodeBoxIndex pickIndex_;
 };

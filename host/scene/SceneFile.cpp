@@ -10,6 +10,8 @@
 #include <exception>
 #include <vector>
 
+using tavlo::FileSystem;
+
 namespace {
 
 using TavloSceneFile::LoadFailure;

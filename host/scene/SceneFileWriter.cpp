@@ -22,6 +22,9 @@
 #include <typeinfo>
 #include <vector>
 
+using tavlo::PointerMap;
+using tavlo::PrefetchLine;
+
 namespace TavloSceneFile {
 namespace {
 

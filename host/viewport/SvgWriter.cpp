@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+using tavlo::FileSystem;
+
 namespace {
 // Two decimals are finer than a pixel and keep the file small.
 std::string Coord(float v) {

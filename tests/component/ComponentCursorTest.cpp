@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using tavlo::ComponentCursor;
+
 namespace {
 
 // A composite whose storage view is shown to the test.

@@ -22,6 +22,9 @@
 #include <functional>
 #include <memory>
 
+using tavlo::MTLID_VIA_MODIFIER;
+using tavlo::MTLID_VIA_PIPELINE;
+
 namespace {
 
 using scenetest::Watcher;

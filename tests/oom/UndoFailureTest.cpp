@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using tavlo::AssignedMtlIDRestore;
+
 namespace fa = failing_allocator;
 
 namespace {

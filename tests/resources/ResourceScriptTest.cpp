@@ -15,6 +15,14 @@
 #include <string>
 #include <vector>
 
+using tavlo::kCompositeDialogCount;
+using tavlo::kCompositeDialogs;
+using tavlo::kCompositeStringCount;
+using tavlo::kCompositeStrings;
+#ifdef _WIN32
+using tavlo::LoadOwnModuleString;
+#endif
+
 namespace {
 
 constexpr unsigned kDialogType = 5;

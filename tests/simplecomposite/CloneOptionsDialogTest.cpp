@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using tavlo::CloneOptionsDialog;
+
 namespace {
 
 class CloneOptionsDialogTest : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+using tavlo::CloneOptionsDialog;
+
 namespace {
 
 using scenetest::Capture;

@@ -35,6 +35,8 @@
 #include <pthread.h>
 #endif
 
+using tavlo::NestingDepth;
+
 using samples::SampleComposite;
 using samples::SampleObject;
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+using tavlo::OpAdditionRestore;
+
 namespace {
 
 using scenetest::EditableComposite;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using tavlo::CloneOptionsDialog;
+
 namespace uitest {
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using tavlo::RenameComponentDialog;
+
 namespace uitest {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using tavlo::PointerMap;
+
 namespace {
 
 // After Reserve(n) the array does not move while n keys go in: a value

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+using tavlo::PointerMap;
+
 namespace {
 
 struct Thing {};

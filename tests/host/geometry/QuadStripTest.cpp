@@ -8,6 +8,8 @@
 
 #include <set>
 
+using tavlo::SetQuadStripFaces;
+
 namespace {
 
 // A unit square at z = 0 (vertices 0-3, counter-clockwise seen from above)

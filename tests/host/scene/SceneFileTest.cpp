@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+using tavlo::FileSystem;
+
 using samples::SampleObject;
 
 namespace {
