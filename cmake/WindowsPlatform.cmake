@@ -12,3 +12,12 @@ add_compile_definitions(NOMINMAX)
 # the host before the system's libraries, reach the model. Inside the host
 # the platform's declarations must then not say dllimport.
 target_compile_definitions(tavlohost PRIVATE _USER32_ _KERNEL32_)
+
+# The interface on the platform's own windows (user32; under Wine through its
+# null display driver) instead of the window model. The host then defines
+# only what has no real counterpart here: the loader's string resources and
+# thread calls, and the host's cursors.
+option(TAVLOHOST_REAL_WINDOWS "Windows: the interface on real windows instead of the window model" OFF)
+if(TAVLOHOST_REAL_WINDOWS)
+  target_compile_definitions(tavlohost PUBLIC $<BUILD_INTERFACE:TAVLOHOST_REAL_WINDOWS>)
+endif()

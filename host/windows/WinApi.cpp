@@ -33,6 +33,7 @@ std::vector<HINSTANCE>& ActivationStack() {
     return stack;
 }
 
+#if TAVLOHOST_WINDOW_MODEL
 std::unique_ptr<Window> MakeControl(const DialogItemTemplate& item) {
     const DWORD style = item.style | WS_CHILD | WS_VISIBLE;
     const RECT du{item.x, item.y, item.x + item.width, item.y + item.height};
@@ -80,27 +81,7 @@ void FocusFirstTabStop(HWND dialog) {
             }
 }
 
-void DoStep(HWND dialog, const DialogScript::Step& step, int templateId) {
-    HWND control = nullptr;
-    if (step.action == DialogScript::Action::Type || step.action == DialogScript::Action::Click) {
-        control = GetDlgItem(dialog, step.control);
-        if (!control) {
-            DialogScript::Report(L"dialog " + std::to_wstring(templateId) + L" has no control " +
-                                 std::to_wstring(step.control));
-            return;
-        }
-    }
-    switch (step.action) {
-        case DialogScript::Action::Type: UserInput::Type(control, step.text.c_str()); break;
-        case DialogScript::Action::Click: UserInput::Click(control); break;
-        case DialogScript::Action::Enter: UserInput::PressEnter(dialog); break;
-        case DialogScript::Action::Escape: UserInput::PressEscape(dialog); break;
-        case DialogScript::Action::CloseBox: UserInput::PressCloseBox(dialog); break;
-        case DialogScript::Action::Look:
-            if (step.look) step.look(dialog);
-            break;
-    }
-}
+#endif
 
 // Glyph widths in pixels of the 8-point dialog font.
 int GlyphWidth(wchar_t c) {
@@ -127,6 +108,7 @@ using CursorName = std::remove_pointer_t<HCURSOR>;
 CursorName arrowCursor{};
 std::remove_pointer_t<HDC> screenDC{};
 
+#if TAVLOHOST_WINDOW_MODEL
 // The template a resource name stands for; only numbered ones exist here.
 int TemplateNumber(LPCWSTR name) {
     return IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<std::uintptr_t>(name)) : -1;
@@ -135,6 +117,7 @@ int TemplateNumber(LPCWSTR name) {
 const DialogTemplate* TemplateNamed(HINSTANCE module, LPCWSTR name) {
     return name && IS_INTRESOURCE(name) ? FindDialogTemplate(module, TemplateNumber(name)) : nullptr;
 }
+#endif
 }  // namespace
 
 void RegisterDialogTemplates(HINSTANCE module, const DialogTemplate* templates, std::size_t count) {
@@ -151,6 +134,7 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE module, int templateId) {
     return nullptr;
 }
 
+#if TAVLOHOST_WINDOW_MODEL
 HOST_API HWND CreateDialogParam(HINSTANCE module, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
     const DialogTemplate* t = TemplateNamed(module, templateName);
     if (!t) return nullptr;
@@ -192,22 +176,52 @@ HOST_API INT_PTR DialogBoxParam(HINSTANCE module, LPCWSTR templateName, HWND own
                                  L"\" is still open and the scripted user has nothing more to do");
             break;
         }
-        DoStep(dialog, step, templateId);
+        DialogScript::Perform(dialog, step, templateId);
     }
     DestroyWindow(dialog);
     if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, 1);
     return result;
 }
 
+HWND CreateTemplateDialog(HINSTANCE module, int templateId, HWND parent, DLGPROC proc, LPARAM param) {
+    return CreateDialogParam(module, MAKEINTRESOURCE(templateId), parent, proc, param);
+}
+
+INT_PTR RunTemplateDialog(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
+    return DialogBoxParam(module, MAKEINTRESOURCE(templateId), owner, proc, param);
+}
+
+HWND CreateHostWindow(WindowKind kind, const wchar_t* text, RECT dialogUnits) {
+    const std::wstring caption = text ? text : L"";
+    if (kind == WindowKind::Dialog)
+        return WindowRegistry::Add(std::make_unique<DialogWindow>(0, caption, WS_VISIBLE, dialogUnits, nullptr, false),
+                                   nullptr);
+    return WindowRegistry::Add(std::make_unique<Window>(kind, 0, caption, WS_VISIBLE, dialogUnits), nullptr);
+}
+
+RECT WindowDialogUnits(HWND hwnd) {
+    Window* window = WindowRegistry::Find(hwnd);
+    return window ? window->DialogUnits() : RECT{0, 0, 0, 0};
+}
+
+BOOL MoveWindowDialogUnits(HWND hwnd, int x, int y) {
+    Window* window = WindowRegistry::Find(hwnd);
+    if (!window) return 0;
+    window->MoveTo(x, y);
+    return 1;
+}
+#endif
+
 INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
     ActivationStack().push_back(module);
-    const INT_PTR result = DialogBoxParam(module, MAKEINTRESOURCE(templateId), owner, proc, param);
+    const INT_PTR result = RunTemplateDialog(module, templateId, owner, proc, param);
     ActivationStack().pop_back();
     return result;
 }
 
 HINSTANCE ActiveActivationContext() { return ActivationStack().empty() ? nullptr : ActivationStack().back(); }
 
+#if TAVLOHOST_WINDOW_MODEL
 HOST_API BOOL EndDialog(HWND dialog, INT_PTR result) {
     DialogWindow* window = AsDialog(dialog);
     if (!window) return 0;
@@ -261,6 +275,7 @@ HOST_API LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     if (!window) return 0;
     if (index == GWLP_USERDATA) return window->UserData();
     if (index == GWLP_ID) return window->Id();
+    if (index == GWL_STYLE) return static_cast<LONG_PTR>(window->Style());
     return 0;
 }
 
@@ -343,6 +358,8 @@ HOST_API HWND SetFocus(HWND hwnd) {
 }
 
 HOST_API HWND GetFocus() { return WindowRegistry::Focus(); }
+
+#endif
 
 HCURSOR LoadArrowCursor() { return &arrowCursor; }
 

@@ -17,6 +17,30 @@ HOST_API void RegisterDialogTemplates(HINSTANCE module, const DialogTemplate* te
 HOST_API void UnregisterDialogTemplates(HINSTANCE module);
 HOST_API const DialogTemplate* FindDialogTemplate(HINSTANCE module, int templateId);
 
+// Whether the platform's window functions are the window model's (always on
+// Linux; on Windows unless the host is built with TAVLOHOST_REAL_WINDOWS) or
+// the platform's own windows.
+#if defined(_WIN32) && defined(TAVLOHOST_REAL_WINDOWS)
+#define TAVLOHOST_WINDOW_MODEL 0
+#else
+#define TAVLOHOST_WINDOW_MODEL 1
+#endif
+
+// Dialogs made from a module's registered template, on either kind of
+// window: a modeless one (a rollup page when parent is a panel), null for
+// an unknown template; and a modal one run with the scripted user's steps
+// (DialogScript), -1 for an unknown template or a dialog the script left
+// open.
+HOST_API HWND CreateTemplateDialog(HINSTANCE module, int templateId, HWND parent, DLGPROC proc, LPARAM param);
+HOST_API INT_PTR RunTemplateDialog(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param);
+// A top-level window of the host's own: the command panel (WindowKind::Dialog)
+// or a viewport.
+HOST_API HWND CreateHostWindow(WindowKind kind, const wchar_t* text, RECT dialogUnits);
+// A window's rectangle relative to its parent in dialog units, and a move
+// keeping its size; empty and false for a handle of no window.
+HOST_API RECT WindowDialogUnits(HWND hwnd);
+HOST_API BOOL MoveWindowDialogUnits(HWND hwnd, int x, int y);
+
 // DialogBoxParam with the module's activation context (its manifest) active
 // for the dialog's life.
 HOST_API INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc,

@@ -102,6 +102,7 @@ constexpr int IDCANCEL = 2;
 // Window data slots.
 constexpr int GWLP_USERDATA = -21;
 constexpr int GWLP_ID = -12;
+constexpr int GWL_STYLE = -16;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
