@@ -73,7 +73,11 @@ DWORD KindStyle(WindowKind kind, DWORD style) {
 std::vector<DWORD> BuildTemplate(const DialogTemplate& t, bool child) {
     TemplateWriter w;
     DWORD style = t.style | DS_SETFONT;
-    if (child) style = (style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME)) | WS_CHILD;
+    // A page without a parent is a pop-up of its own.
+    if (child)
+        style = (style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME)) | WS_CHILD;
+    else if (style & WS_CHILD)
+        style = (style & ~WS_CHILD) | WS_POPUP;
     style |= WS_VISIBLE;
     w.Dword(style);
     w.Dword(0);
@@ -297,6 +301,16 @@ BOOL MoveWindowDialogUnits(HWND hwnd, int x, int y) {
     RECT px{x, y, x, y};
     MapDialogRect(hwnd, &px);
     return SetWindowPos(hwnd, nullptr, px.left, px.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT WindowPixels(HWND hwnd) {
+    RECT r{0, 0, 0, 0};
+    if (!IsWindow(hwnd)) return r;
+    GetWindowRect(hwnd, &r);
+    HWND parent = GetAncestor(hwnd, GA_PARENT);
+    if (parent && parent != GetDesktopWindow())
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
 BOOL CenterWindow(HWND hwnd, HWND parent) {

@@ -28,6 +28,8 @@ bool UserInput::Click(HWND control) {
         if (custom->Type() == CBT_CHECK) custom->SetChecked(!custom->Checked());
     } else if (auto* button = dynamic_cast<Button*>(window)) {
         if (button->Kind() == WindowKind::GroupBox) return false;
+        // A button takes the focus from the mouse button going down.
+        SetFocus(control);
         if (button->Kind() == WindowKind::CheckBox) button->SetChecked(!button->Checked());
         if (button->Kind() == WindowKind::RadioButton) {
             // An automatic radio button clears the other radio buttons beside it.
@@ -46,7 +48,9 @@ bool UserInput::Click(HWND control) {
 bool UserInput::ClickListItem(HWND list, int index, ListBox::Click how) {
     if (!Reachable(list)) return false;
     auto* box = dynamic_cast<ListBox*>(WindowRegistry::Find(list));
-    if (!box || !box->ClickItem(index, how)) return false;
+    if (!box || index < 0 || index >= static_cast<int>(box->Items().size())) return false;
+    SetFocus(list);
+    if (!box->ClickItem(index, how)) return false;
     if (box->Style() & LBS_NOTIFY) Notify(list, LBN_SELCHANGE);
     return true;
 }
@@ -57,6 +61,7 @@ bool UserInput::Type(HWND edit, const wchar_t* text) {
     if (window->Kind() != WindowKind::Edit) return false;
     SetFocus(edit);
     window->SetText(text);
+    Notify(edit, EN_UPDATE);
     Notify(edit, EN_CHANGE);
     return true;
 }

@@ -204,6 +204,11 @@ RECT WindowDialogUnits(HWND hwnd) {
     return window ? window->DialogUnits() : RECT{0, 0, 0, 0};
 }
 
+RECT WindowPixels(HWND hwnd) {
+    Window* window = WindowRegistry::Find(hwnd);
+    return window ? window->Pixels() : RECT{0, 0, 0, 0};
+}
+
 BOOL MoveWindowDialogUnits(HWND hwnd, int x, int y) {
     Window* window = WindowRegistry::Find(hwnd);
     if (!window) return 0;

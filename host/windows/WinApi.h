@@ -40,6 +40,8 @@ HOST_API HWND CreateHostWindow(WindowKind kind, const wchar_t* text, RECT dialog
 // keeping its size; empty and false for a handle of no window.
 HOST_API RECT WindowDialogUnits(HWND hwnd);
 HOST_API BOOL MoveWindowDialogUnits(HWND hwnd, int x, int y);
+// A window's rectangle relative to its parent in pixels.
+HOST_API RECT WindowPixels(HWND hwnd);
 
 // DialogBoxParam with the module's activation context (its manifest) active
 // for the dialog's life.
