@@ -10,6 +10,7 @@
 #include "host/windows/CustomButton.h"
 #include "host/windows/DialogScript.h"
 
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,7 +261,14 @@ HWND CreateTemplateDialog(HINSTANCE module, int templateId, HWND parent, DLGPROC
     const std::vector<DWORD> data = BuildTemplate(*t, parent != nullptr);
     HWND dialog = CreateDialogIndirectParamW(HostInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(data.data()), parent,
                                              proc, param);
-    if (dialog) KeepUnits(dialog, RECT{0, 0, t->width, t->height});
+    if (!dialog) return nullptr;
+    KeepUnits(dialog, RECT{0, 0, t->width, t->height});
+    // The controls come in the template's order.
+    std::size_t i = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child && i < t->itemCount; child = GetWindow(child, GW_HWNDNEXT), ++i) {
+        const DialogItemTemplate& item = t->items[i];
+        KeepUnits(child, RECT{item.x, item.y, item.x + item.width, item.y + item.height});
+    }
     return dialog;
 }
 
@@ -311,6 +319,38 @@ RECT WindowPixels(HWND hwnd) {
     if (parent && parent != GetDesktopWindow())
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+WindowKind WindowKindOf(HWND hwnd) {
+    if (!IsWindow(hwnd)) return WindowKind::Static;
+    if (SendMessageW(hwnd, CBM_IDENTIFY, 0, 0) == kCustomButtonMark) return WindowKind::CustomButton;
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+    if (_wcsicmp(name, L"Button") == 0) {
+        switch (style & 0xF) {
+            case BS_CHECKBOX:
+            case BS_AUTOCHECKBOX:
+            case BS_3STATE:
+            case BS_AUTO3STATE: return WindowKind::CheckBox;
+            case BS_RADIOBUTTON:
+            case BS_AUTORADIOBUTTON: return WindowKind::RadioButton;
+            case BS_GROUPBOX: return WindowKind::GroupBox;
+            default: return WindowKind::PushButton;
+        }
+    }
+    if (_wcsicmp(name, L"Edit") == 0) return WindowKind::Edit;
+    if (_wcsicmp(name, L"ListBox") == 0) return WindowKind::ListBox;
+    if (_wcsicmp(name, L"#32770") == 0 || _wcsicmp(name, kHostWindowClass) == 0) return WindowKind::Dialog;
+    return WindowKind::Static;
+}
+
+std::vector<HWND> ChildWindows(HWND hwnd) {
+    std::vector<HWND> children;
+    if (!IsWindow(hwnd)) return children;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
 }
 
 BOOL CenterWindow(HWND hwnd, HWND parent) {

@@ -117,11 +117,16 @@ bool UserInput::Click(HWND control) {
 bool UserInput::ClickListItem(HWND list, int index, ListBox::Click how) {
     if (!Reachable(list) || !ClassIs(list, L"ListBox")) return false;
     if (index < 0 || index >= SendMessage(list, LB_GETCOUNT, 0, 0)) return false;
-    // The item is scrolled into view first: a person clicks what they see.
-    SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    // An item out of view is scrolled into it first: a person clicks what
+    // they see.
     RECT item{};
-    if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) == LB_ERR)
-        return false;
+    RECT client{};
+    GetClientRect(list, &client);
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    if (item.top < client.top || item.bottom > client.bottom) {
+        SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+        SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    }
     const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
     WPARAM keys = MK_LBUTTON;
     if (how == ListBox::Click::Ctrl) keys |= MK_CONTROL;

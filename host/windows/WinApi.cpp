@@ -155,6 +155,10 @@ HOST_API INT_PTR DialogBoxParam(HINSTANCE module, LPCWSTR templateName, HWND own
         DialogScript::Report(L"no dialog template " + std::to_wstring(templateId));
         return -1;
     }
+    // A modal dialog belongs to the top-level window of the one it was
+    // opened over (over a rollup page: the panel), which is disabled.
+    for (Window* w = WindowRegistry::Find(owner); w && w->GetParent(); w = WindowRegistry::Find(owner))
+        owner = w->GetParent();
     HWND dialog = MakeDialog(*t, owner, proc, true);
     // The owner takes no input while its modal dialog is open.
     const bool ownerWasEnabled = IsWindow(owner) && IsWindowEnabled(owner);
@@ -202,6 +206,16 @@ HWND CreateHostWindow(WindowKind kind, const wchar_t* text, RECT dialogUnits) {
 RECT WindowDialogUnits(HWND hwnd) {
     Window* window = WindowRegistry::Find(hwnd);
     return window ? window->DialogUnits() : RECT{0, 0, 0, 0};
+}
+
+WindowKind WindowKindOf(HWND hwnd) {
+    Window* window = WindowRegistry::Find(hwnd);
+    return window ? window->Kind() : WindowKind::Static;
+}
+
+std::vector<HWND> ChildWindows(HWND hwnd) {
+    Window* window = WindowRegistry::Find(hwnd);
+    return window ? window->Children() : std::vector<HWND>();
 }
 
 RECT WindowPixels(HWND hwnd) {
@@ -280,7 +294,10 @@ HOST_API LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     if (!window) return 0;
     if (index == GWLP_USERDATA) return window->UserData();
     if (index == GWLP_ID) return window->Id();
-    if (index == GWL_STYLE) return static_cast<LONG_PTR>(window->Style());
+    // The style bits as they are now: shown and enabled change them.
+    if (index == GWL_STYLE)
+        return static_cast<LONG_PTR>((window->Style() & ~(WS_VISIBLE | WS_DISABLED)) |
+                                     (window->Shown() ? WS_VISIBLE : 0) | (window->Enabled() ? 0 : WS_DISABLED));
     return 0;
 }
 

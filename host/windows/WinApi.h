@@ -10,6 +10,7 @@
 #include "host/windows/WinTypes.h"
 
 #include <cstddef>
+#include <vector>
 
 // A module's dialog templates, found by DialogBoxParam and CreateDialogParam
 // through the module handle. The templates must outlive the registration.
@@ -42,6 +43,11 @@ HOST_API RECT WindowDialogUnits(HWND hwnd);
 HOST_API BOOL MoveWindowDialogUnits(HWND hwnd, int x, int y);
 // A window's rectangle relative to its parent in pixels.
 HOST_API RECT WindowPixels(HWND hwnd);
+// The kind of a window by its class (and button style); Static for one the
+// host does not know.
+HOST_API WindowKind WindowKindOf(HWND hwnd);
+// The window's own children in their order (a dialog's: its template's).
+HOST_API std::vector<HWND> ChildWindows(HWND hwnd);
 
 // DialogBoxParam with the module's activation context (its manifest) active
 // for the dialog's life.
@@ -70,7 +76,8 @@ HOST_API SIZE DLGetTextExtent(HDC dc, const wchar_t* text);
 HOST_API HWND CreateDialogParam(HINSTANCE module, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
 // Runs the dialog modally: WM_INITDIALOG with param, then what the scripted
 // user does (DialogScript), until the procedure calls EndDialog. The owner
-// is disabled meanwhile. Answers EndDialog's result, or -1 when the template
+// is the top-level window of owner (GetParent answers it), disabled
+// meanwhile. Answers EndDialog's result, or -1 when the template
 // is unknown or the scripted user ran out of steps with the dialog still
 // open (the dialog is then destroyed and the failure is reported in
 // DialogScript::Failures()).
