@@ -10,6 +10,7 @@
 #include "host/windows/CustomButton.h"
 #include "host/windows/DialogScript.h"
 
+#include <cstdio>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -169,6 +170,14 @@ constexpr const wchar_t* kHostWindowClass = L"TavloHostWindow";
 
 void RegisterClasses() {
     static const bool registered = [] {
+        // A desktop of the process's own, taken before its first window:
+        // the active window and the focus are kept per desktop, so that
+        // programs run side by side (ctest -j) do not take them from one
+        // another. Where that fails the shared desktop is used.
+        wchar_t name[48];
+        swprintf(name, 48, L"tavlo-%lu", static_cast<unsigned long>(GetCurrentProcessId()));
+        if (HDESK desktop = CreateDesktopW(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr))
+            if (!SetThreadDesktop(desktop)) CloseDesktop(desktop);
         WNDCLASSW custom{};
         custom.lpfnWndProc = &CustomButtonProc;
         custom.cbWndExtra = sizeof(void*);

@@ -36,6 +36,9 @@ std::vector<HINSTANCE>& ActivationStack() {
 #if TAVLOHOST_WINDOW_MODEL
 std::unique_ptr<Window> MakeControl(const DialogItemTemplate& item) {
     const DWORD style = item.style | WS_CHILD | WS_VISIBLE;
+    // A template holds a control's id in 16 bits: -1 (a control nobody
+    // addresses) becomes 0xFFFF, as on the platform.
+    const int id = static_cast<int>(static_cast<unsigned>(item.id) & 0xFFFFu);
     const RECT du{item.x, item.y, item.x + item.width, item.y + item.height};
     const std::wstring text = item.text ? item.text : L"";
     switch (item.kind) {
@@ -43,13 +46,13 @@ std::unique_ptr<Window> MakeControl(const DialogItemTemplate& item) {
         case WindowKind::CheckBox:
         case WindowKind::RadioButton:
         case WindowKind::GroupBox:
-            return std::make_unique<Button>(item.kind, item.id, text, style, du);
+            return std::make_unique<Button>(item.kind, id, text, style, du);
         case WindowKind::ListBox:
-            return std::make_unique<ListBox>(item.id, style, du);
+            return std::make_unique<ListBox>(id, style, du);
         case WindowKind::CustomButton:
-            return std::make_unique<CustomButton>(item.id, text, style, du);
+            return std::make_unique<CustomButton>(id, text, style, du);
         default:
-            return std::make_unique<Window>(item.kind, item.id, text, style, du);
+            return std::make_unique<Window>(item.kind, id, text, style, du);
     }
 }
 

@@ -41,8 +41,11 @@ TEST_F(LeafMessageRollupTest, MessagePageInsteadOfTheParameters) {
     EXPECT_EQ(Titles(), std::vector<std::wstring>{L"Message"});
     HWND page = SimpleLeaf::leafMessageRollup;
     ASSERT_TRUE(IsWindow(page));
-    HWND text = GetDlgItem(page, -1);  // the only control, a static text
-    ASSERT_TRUE(IsWindow(text));
+    // The only control, a static text with the template's id -1, which a
+    // template holds as 0xFFFF.
+    ASSERT_EQ(ChildWindows(page).size(), 1u);
+    HWND text = ChildWindows(page).front();
+    EXPECT_EQ(GetDlgCtrlID(text), 0xFFFF);
     wchar_t shown[256] = {};
     GetWindowText(text, shown, 256);
     EXPECT_EQ(std::wstring(shown),
