@@ -190,6 +190,16 @@ TEST_F(WindowModelTest, ListBoxMessages) {
     EXPECT_EQ(SendMessage(list, LB_GETHORIZONTALEXTENT, 0, 0), 120);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+    // An exact search ignores case: "B" finds "b", the first; searching after
+    // item 0 it finds "B"; after "B" it wraps round to "b".
+    for (const wchar_t* name : {L"b", L"a", L"B"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    const struct {
+        WPARAM after;
+        const wchar_t* name;
+        LRESULT found;
+    } searches[] = {{static_cast<WPARAM>(-1), L"B", 0}, {0, L"B", 2}, {2, L"b", 0}, {0, L"A", 1}};
+    for (const auto& c : searches)
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, c.after, reinterpret_cast<LPARAM>(c.name)), c.found) << c.name;
     // A stale handle answers nothing.
     DestroyWindow(page);
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
