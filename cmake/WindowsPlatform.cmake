@@ -13,3 +13,14 @@ add_compile_definitions(NOMINMAX)
 # the platform's declarations must then not say dllimport (the host's layers
 # are compiled with these, host/CMakeLists.txt).
 set(TC_HOST_PLATFORM_DEFINITIONS _USER32_ _KERNEL32_)
+
+# The interface on the platform's own windows (user32; under Wine through its
+# null display driver) instead of the window model. The host then defines
+# only what has no real counterpart here: the loader's string resources and
+# thread calls, and the host's cursors. Its headers read the choice, so it
+# reaches every layer and, through the installed target, every plug-in.
+option(TAVLOHOST_REAL_WINDOWS "Windows: the interface on real windows instead of the window model" OFF)
+# (host/CMakeLists.txt also puts it on the tavlohost target).
+if(TAVLOHOST_REAL_WINDOWS)
+  add_compile_definitions(TAVLOHOST_REAL_WINDOWS)
+endif()

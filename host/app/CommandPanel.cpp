@@ -1,8 +1,6 @@
 #include "host/app/CommandPanel.h"
 
-#include "host/windows/DialogWindow.h"
 #include "host/windows/WinApi.h"
-#include "host/windows/WindowRegistry.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,10 +19,7 @@ CommandPanel::~CommandPanel() {
 }
 
 HWND CommandPanel::GetHwnd() {
-    if (!IsWindow(window))
-        window = WindowRegistry::Add(
-            std::make_unique<DialogWindow>(0, L"Command Panel", WS_VISIBLE, RECT{0, 0, kWidth, 0}, nullptr, false),
-            nullptr);
+    if (!IsWindow(window)) window = CreateHostWindow(WindowKind::Dialog, L"Command Panel", RECT{0, 0, kWidth, 0});
     return window;
 }
 
@@ -34,7 +29,7 @@ HWND CommandPanel::AddPage(HINSTANCE module, int templateId, DLGPROC proc, const
     // Room first, so that a page made is never left out of the panel.
     Page entry{nullptr, title ? title : L"", category, flags};
     pages.reserve(pages.size() + 1);
-    HWND page = CreateDialogParam(module, MAKEINTRESOURCE(templateId), GetHwnd(), proc, param);
+    HWND page = CreateTemplateDialog(module, templateId, GetHwnd(), proc, param);
     entry.hwnd = page;
     auto at = std::upper_bound(pages.begin(), pages.end(), category,
                                [](int c, const Page& p) { return c < p.category; });
@@ -62,10 +57,10 @@ int CommandPanel::IndexOf(HWND hwnd) const {
 void CommandPanel::Layout() {
     int y = kGap;
     for (const Page& page : pages) {
-        Window* w = WindowRegistry::Find(page.hwnd);
-        if (!w) continue;
+        if (!IsWindow(page.hwnd)) continue;
+        const RECT du = WindowDialogUnits(page.hwnd);
         y += kTitleHeight;
-        w->MoveTo((kWidth - (w->DialogUnits().right - w->DialogUnits().left)) / 2, y);
-        y += w->DialogUnits().bottom - w->DialogUnits().top + kGap;
+        MoveWindowDialogUnits(page.hwnd, (kWidth - (du.right - du.left)) / 2, y);
+        y += du.bottom - du.top + kGap;
     }
 }

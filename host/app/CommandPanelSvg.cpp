@@ -2,13 +2,9 @@
 
 #include "host/app/CommandPanel.h"
 #include "host/foundation/FileSystem.h"
-#include "host/windows/Button.h"
 #include "host/windows/ColorManager.h"
 #include "host/windows/CustomButton.h"
-#include "host/windows/ListBox.h"
 #include "host/windows/WinApi.h"
-#include "host/windows/Window.h"
-#include "host/windows/WindowRegistry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +45,26 @@ std::string Escape(const std::wstring& text) {
     return out;
 }
 
+// The picture is drawn in the pixels of the 8-point dialog font's base
+// units of the model, from each window's place in dialog units, so that it
+// is the same whatever font metrics the machine has.
+int Scale(int units, int base, int divisor) { return (units * base + divisor / 2) / divisor; }
+
+RECT PictureRect(HWND hwnd) {
+    const RECT du = WindowDialogUnits(hwnd);
+    return RECT{Scale(du.left, kDialogBaseUnitX, 4), Scale(du.top, kDialogBaseUnitY, 8),
+                Scale(du.right, kDialogBaseUnitX, 4), Scale(du.bottom, kDialogBaseUnitY, 8)};
+}
+
+std::wstring TextOf(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(hwnd, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
+bool Shown(HWND hwnd) { return IsWindow(hwnd) && (StyleOf(hwnd) & WS_VISIBLE) != 0; }
+
 struct Painter {
     std::ostringstream out;
     const IColorManager& colors = *GetColorManager();
@@ -63,10 +79,9 @@ struct Painter {
         out << "<text x=\"" << x << "\" y=\"" << y << "\" fill=\"" << Hex(color) << "\" text-anchor=\"" << anchor
             << "\">" << Escape(text) << "</text>\n";
     }
-    COLORREF TextColor(const Window& w) const { return colors.GetColor(w.Enabled() ? 1 : 3); }
-
-    void Control(const Window& w, int dx, int dy) {
-        RECT r = w.Pixels();
+    COLORREF TextColor(HWND w) const { return colors.GetColor(IsWindowEnabled(w) ? 1 : 3); }
+    void Control(HWND w, int dx, int dy) {
+        RECT r = PictureRect(w);
         r.left += dx;
         r.right += dx;
         r.top += dy;
@@ -74,64 +89,71 @@ struct Painter {
         const int midX = (r.left + r.right) / 2;
         const int baseline = (r.top + r.bottom) / 2 + 4;
         const std::string face = Hex(colors.GetColor(2));
-        switch (w.Kind()) {
+        const std::wstring text = TextOf(w);
+        const DWORD style = StyleOf(w);
+        switch (WindowKindOf(w)) {
             case WindowKind::GroupBox: {
                 RECT frame = r;
                 frame.top += 4;
                 Rect(frame, "none", Hex(colors.GetColor(3)));
-                HDC dc = GetDC(w.GetHandle());
-                const int width = DLGetTextExtent(dc, w.Text().c_str()).cx;
-                ReleaseDC(w.GetHandle(), dc);
+                HDC dc = GetDC(w);
+                const int width = static_cast<int>(DLGetTextExtent(dc, text.c_str()).cx);
+                ReleaseDC(w, dc);
                 Rect(RECT{r.left + 5, r.top, r.left + 9 + width, r.top + 9}, Hex(colors.GetColor(0)), "none");
-                Text(r.left + 7, r.top + 8, w.Text(), TextColor(w));
+                Text(r.left + 7, r.top + 8, text, TextColor(w));
                 break;
             }
             case WindowKind::PushButton:
                 Rect(r, face, "#000000");
-                Text(midX, baseline, w.Text(), TextColor(w), "middle");
+                Text(midX, baseline, text, TextColor(w), "middle");
                 break;
             case WindowKind::CustomButton: {
-                const auto& b = static_cast<const CustomButton&>(w);
-                const bool pressed = b.Type() == CBT_CHECK && b.Checked();
-                Rect(r, pressed ? Hex(b.HighlightColor()) : face, "#000000");
-                Text(midX, baseline, w.Text(), TextColor(w), "middle");
+                const bool pressed = SendMessage(w, CBM_GETTYPE, 0, 0) == CBT_CHECK &&
+                                     SendMessage(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                const auto highlight = static_cast<COLORREF>(SendMessage(w, CBM_GETHIGHLIGHT, 0, 0));
+                Rect(r, pressed ? Hex(highlight) : face, "#000000");
+                Text(midX, baseline, text, TextColor(w), "middle");
                 break;
             }
             case WindowKind::CheckBox:
             case WindowKind::RadioButton: {
-                const auto& b = static_cast<const Button&>(w);
+                const bool checked = SendMessage(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
                 const int size = 9;
                 const RECT box{r.left, r.top + 1, r.left + size, r.top + 1 + size};
-                Rect(box, b.Checked() ? Hex(colors.GetColor(1)) : "#ffffff", "#000000");
-                Text(r.left + size + 4, r.top + size, w.Text(), TextColor(w));
+                Rect(box, checked ? Hex(colors.GetColor(1)) : "#ffffff", "#000000");
+                Text(r.left + size + 4, r.top + size, text, TextColor(w));
                 break;
             }
             case WindowKind::Edit:
                 Rect(r, "#ffffff", "#000000");
-                Text(r.left + 3, baseline, w.Text(), TextColor(w));
+                Text(r.left + 3, baseline, text, TextColor(w));
                 break;
             case WindowKind::Viewport:  // never on a panel page
                 break;
             case WindowKind::ListBox: {
                 Rect(r, "#ffffff", "#000000");
-                const auto& list = static_cast<const ListBox&>(w);
+                const auto count = static_cast<int>(SendMessage(w, LB_GETCOUNT, 0, 0));
                 int y = r.top + 1;
-                for (const ListBox::Item& item : list.Items()) {
+                for (int i = 0; i < count; ++i) {
                     if (y + kItemHeight > r.bottom) break;  // the rest is scrolled out of view
-                    if (item.selected)
+                    const auto index = static_cast<WPARAM>(i);
+                    const bool selected = SendMessage(w, LB_GETSEL, index, 0) > 0;
+                    std::wstring item(static_cast<std::size_t>(SendMessage(w, LB_GETTEXTLEN, index, 0)) + 1, L'\0');
+                    item.resize(static_cast<std::size_t>(
+                        SendMessage(w, LB_GETTEXT, index, reinterpret_cast<LPARAM>(&item[0]))));
+                    if (selected)
                         Rect(RECT{r.left + 1, y, r.right - 1, y + kItemHeight}, Hex(colors.GetColor(5)), "none");
-                    Text(r.left + 3, y + kItemHeight - 3, item.text, item.selected ? 0xFFFFFF : TextColor(w));
+                    Text(r.left + 3, y + kItemHeight - 3, item, selected ? 0xFFFFFF : TextColor(w));
                     y += kItemHeight;
                 }
                 break;
             }
             case WindowKind::Static: {
-                if (w.Style() & SS_SUNKEN) Rect(r, "none", Hex(colors.GetColor(3)));
-                const bool centre = (w.Style() & SS_CENTER) != 0;
+                if (style & SS_SUNKEN) Rect(r, "none", Hex(colors.GetColor(3)));
+                const bool centre = (style & SS_CENTER) != 0;
                 std::wstring line;
                 int y = r.top + 10;
-                std::wstring text = w.Text() + L"\n";
-                for (wchar_t c : text) {
+                for (wchar_t c : text + L"\n") {
                     if (c != L'\n') {
                         line += c;
                         continue;
@@ -152,11 +174,10 @@ struct Painter {
 
 std::string CommandPanelSvg::ToString(CommandPanel& panel) {
     Painter p;
-    Window* panelWindow = WindowRegistry::Find(panel.GetHwnd());
-    const int width = panelWindow->Pixels().right;
+    const int width = PictureRect(panel.GetHwnd()).right;
     int height = 0;
     for (const CommandPanel::Page& page : panel.Pages())
-        if (Window* w = WindowRegistry::Find(page.hwnd)) height = std::max(height, static_cast<int>(w->Pixels().bottom));
+        if (IsWindow(page.hwnd)) height = (std::max)(height, static_cast<int>(PictureRect(page.hwnd).bottom));
     height += 8;
 
     p.out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -166,15 +187,12 @@ std::string CommandPanelSvg::ToString(CommandPanel& panel) {
     p.Rect(RECT{0, 0, width, height}, Hex(p.colors.GetColor(0)), "none");
     const int titlePx = CommandPanel::kTitleHeight * kDialogBaseUnitY / 8;
     for (const CommandPanel::Page& page : panel.Pages()) {
-        Window* w = WindowRegistry::Find(page.hwnd);
-        if (!w || !w->Shown()) continue;
-        const RECT r = w->Pixels();
+        if (!Shown(page.hwnd)) continue;
+        const RECT r = PictureRect(page.hwnd);
         p.Rect(RECT{r.left, r.top - titlePx, r.right, r.top - 2}, Hex(p.colors.GetColor(2)), "#000000");
         p.Text((r.left + r.right) / 2, r.top - 5, page.title, p.colors.GetColor(1), "middle");
-        for (HWND child : w->Children()) {
-            Window* c = WindowRegistry::Find(child);
-            if (c && c->Shown()) p.Control(*c, r.left, r.top);
-        }
+        for (HWND child : ChildWindows(page.hwnd))
+            if (Shown(child)) p.Control(child, r.left, r.top);
     }
     p.out << "</svg>\n";
     return p.out.str();

@@ -7,16 +7,15 @@
 #include "host/objects/Object.h"
 #include "host/app/NodeHitTest.h"
 #include "host/viewport/ViewExp.h"
-#include "host/windows/WindowRegistry.h"
+#include "host/windows/WinApi.h"
 
 #include <algorithm>
 
 IObjParam::IObjParam() : viewport_(new ViewExp()) {
-    viewportWindow_ = WindowRegistry::Add(
-        std::make_unique<Window>(WindowKind::Viewport, 0, L"Perspective", WS_VISIBLE, RECT{0, 0, 640, 480}), nullptr);
+    viewportWindow_ = CreateHostWindow(WindowKind::Viewport, L"Perspective", RECT{0, 0, 640, 480});
 }
 
-IObjParam::~IObjParam() { WindowRegistry::Destroy(viewportWindow_); }
+IObjParam::~IObjParam() { DestroyWindow(viewportWindow_); }
 
 INode* IObjParam::CreateObjectNode(Object* object) {
     WStr name;

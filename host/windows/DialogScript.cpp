@@ -1,5 +1,10 @@
 #include "host/windows/DialogScript.h"
 
+#include "host/windows/UserInput.h"
+#include "host/windows/WinApi.h"
+
+#include <string>
+
 std::deque<DialogScript::Step>& DialogScript::Queue() {
     static std::deque<Step> queue;
     return queue;
@@ -36,4 +41,26 @@ const std::vector<std::wstring>& DialogScript::Failures() { return FailureList()
 void DialogScript::Reset() {
     Queue().clear();
     FailureList().clear();
+}
+
+void DialogScript::Perform(HWND dialog, const Step& step, int templateId) {
+    HWND control = nullptr;
+    if (step.action == DialogScript::Action::Type || step.action == DialogScript::Action::Click) {
+        control = GetDlgItem(dialog, step.control);
+        if (!control) {
+            DialogScript::Report(L"dialog " + std::to_wstring(templateId) + L" has no control " +
+                                 std::to_wstring(step.control));
+            return;
+        }
+    }
+    switch (step.action) {
+        case DialogScript::Action::Type: UserInput::Type(control, step.text.c_str()); break;
+        case DialogScript::Action::Click: UserInput::Click(control); break;
+        case DialogScript::Action::Enter: UserInput::PressEnter(dialog); break;
+        case DialogScript::Action::Escape: UserInput::PressEscape(dialog); break;
+        case DialogScript::Action::CloseBox: UserInput::PressCloseBox(dialog); break;
+        case DialogScript::Action::Look:
+            if (step.look) step.look(dialog);
+            break;
+    }
 }

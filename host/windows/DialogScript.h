@@ -39,6 +39,9 @@ public:
     // dialog shows).
     static void QueueLook(std::function<void(HWND dialog)> look);
 
+    // Does step to the open dialog (made from template templateId); a
+    // control the dialog lacks is reported as a failure.
+    static void Perform(HWND dialog, const Step& step, int templateId);
     // Takes the next step; false when none is left.
     static bool Next(Step& step);
     static int Pending();

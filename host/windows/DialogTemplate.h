@@ -9,7 +9,7 @@
 #include <cstddef>
 
 struct DialogItemTemplate {
-    int id;  // -1 for a control nobody addresses (static texts, group boxes)
+    int id;  // -1 for a control nobody addresses (static texts, group boxes); made, 0xFFFF
     WindowKind kind;
     const wchar_t* text;
     DWORD style;

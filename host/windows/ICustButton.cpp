@@ -1,44 +1,38 @@
 #include "host/windows/ICustButton.h"
 
 #include "host/windows/CustomButton.h"
-#include "host/windows/WindowRegistry.h"
+#include "host/windows/WinApi.h"
 
 namespace {
 int outstanding = 0;
+
+bool IsCustomButton(HWND hwnd) { return IsWindow(hwnd) && SendMessage(hwnd, CBM_IDENTIFY, 0, 0) == kCustomButtonMark; }
 }  // namespace
 
 ICustButton::ICustButton(HWND button) : hwnd(button) {}
 
-CustomButton* ICustButton::Button() const { return dynamic_cast<CustomButton*>(WindowRegistry::Find(hwnd)); }
-
 void ICustButton::SetType(int type) {
-    if (CustomButton* b = Button()) b->SetType(type);
+    if (IsCustomButton(hwnd)) SendMessage(hwnd, CBM_SETTYPE, static_cast<WPARAM>(type), 0);
 }
 
 void ICustButton::SetHighlightColor(COLORREF color) {
-    if (CustomButton* b = Button()) b->SetHighlightColor(color);
+    if (IsCustomButton(hwnd)) SendMessage(hwnd, CBM_SETHIGHLIGHT, color, 0);
 }
 
-BOOL ICustButton::IsChecked() {
-    CustomButton* b = Button();
-    return b && b->Checked();
-}
+BOOL ICustButton::IsChecked() { return IsCustomButton(hwnd) && SendMessage(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void ICustButton::SetCheck(BOOL checked) {
-    if (CustomButton* b = Button()) b->SetChecked(checked != 0);
+    if (IsCustomButton(hwnd)) SendMessage(hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void ICustButton::Enable(BOOL enable) {
-    if (CustomButton* b = Button()) b->SetEnabled(enable != 0);
+    if (IsCustomButton(hwnd)) EnableWindow(hwnd, enable != 0);
 }
 
-BOOL ICustButton::IsEnabled() {
-    CustomButton* b = Button();
-    return b && b->Enabled();
-}
+BOOL ICustButton::IsEnabled() { return IsCustomButton(hwnd) && IsWindowEnabled(hwnd); }
 
 ICustButton* GetICustButton(HWND hwnd) {
-    if (!dynamic_cast<CustomButton*>(WindowRegistry::Find(hwnd))) return nullptr;
+    if (!IsCustomButton(hwnd)) return nullptr;
     auto* button = new ICustButton(hwnd);  // counted once it exists
     ++outstanding;
     return button;

@@ -6,8 +6,6 @@
 #include "host/foundation/HostExport.h"
 #include "host/windows/WinTypes.h"
 
-class CustomButton;
-
 class HOST_API ICustButton {
 public:
     explicit ICustButton(HWND button);
@@ -26,8 +24,6 @@ public:
     HWND GetHwnd() const { return hwnd; }
 
 private:
-    CustomButton* Button() const;
-
     HWND hwnd;
 };
 

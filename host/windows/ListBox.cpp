@@ -2,6 +2,17 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
+
+namespace {
+// The exact search of a list box does not tell capitals from small letters.
+bool SameIgnoringCase(const std::wstring& a, const wchar_t* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
+    return i == a.size() && !b[i];
+}
+}  // namespace
 
 ListBox::ListBox(int controlId, DWORD windowStyle, RECT du) : Window(WindowKind::ListBox, controlId, L"", windowStyle, du) {}
 
@@ -65,7 +76,7 @@ LRESULT ListBox::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             const std::size_t start = wParam == static_cast<WPARAM>(-1) || wParam >= n ? 0 : wParam + 1;
             for (std::size_t k = 0; k < n; ++k) {
                 const std::size_t i = (start + k) % n;
-                if (items[i].text == s) return static_cast<LRESULT>(i);
+                if (SameIgnoringCase(items[i].text, s)) return static_cast<LRESULT>(i);
             }
             return LB_ERR;
         }

@@ -1,7 +1,8 @@
 // ListBox: a list box holding its items (text, item data, selected state),
 // answering the platform's list box messages with its return values (LB_ERR
-// for a bad index). A list with the extended-selection style takes a click,
-// a ctrl-click and a shift-click as a person's mouse would select.
+// for a bad index); LB_FINDSTRINGEXACT ignores case, as the platform's does.
+// A list with the extended-selection style takes a click, a ctrl-click and
+// a shift-click as a person's mouse would select.
 #pragma once
 
 #include "host/windows/Window.h"

@@ -15,7 +15,9 @@ public:
     static bool ClickListItem(HWND list, int index, ListBox::Click how);
     // The first item whose text is name; false when there is none.
     static bool ClickListName(HWND list, const wchar_t* name, ListBox::Click how);
-    // Replaces the edit box's text, as typing after selecting it all would.
+    // Replaces the edit box's text, as typing after selecting it all would
+    // (EN_UPDATE, then EN_CHANGE). A click on a button or a list, and typing,
+    // move the focus to the control first.
     static bool Type(HWND edit, const wchar_t* text);
     // Keys and the close box of a dialog.
     static bool PressEnter(HWND dialog);

@@ -34,8 +34,12 @@ std::vector<HINSTANCE>& ActivationStack() {
     return stack;
 }
 
+#if TAVLOHOST_WINDOW_MODEL
 std::unique_ptr<Window> MakeControl(const DialogItemTemplate& item) {
     const DWORD style = item.style | WS_CHILD | WS_VISIBLE;
+    // A template holds a control's id in 16 bits: -1 (a control nobody
+    // addresses) becomes 0xFFFF, as on the platform.
+    const int id = static_cast<int>(static_cast<unsigned>(item.id) & 0xFFFFu);
     const RECT du{item.x, item.y, item.x + item.width, item.y + item.height};
     const std::wstring text = item.text ? item.text : L"";
     switch (item.kind) {
@@ -43,13 +47,13 @@ std::unique_ptr<Window> MakeControl(const DialogItemTemplate& item) {
         case WindowKind::CheckBox:
         case WindowKind::RadioButton:
         case WindowKind::GroupBox:
-            return std::make_unique<Button>(item.kind, item.id, text, style, du);
+            return std::make_unique<Button>(item.kind, id, text, style, du);
         case WindowKind::ListBox:
-            return std::make_unique<ListBox>(item.id, style, du);
+            return std::make_unique<ListBox>(id, style, du);
         case WindowKind::CustomButton:
-            return std::make_unique<CustomButton>(item.id, text, style, du);
+            return std::make_unique<CustomButton>(id, text, style, du);
         default:
-            return std::make_unique<Window>(item.kind, item.id, text, style, du);
+            return std::make_unique<Window>(item.kind, id, text, style, du);
     }
 }
 
@@ -81,27 +85,7 @@ void FocusFirstTabStop(HWND dialog) {
             }
 }
 
-void DoStep(HWND dialog, const DialogScript::Step& step, int templateId) {
-    HWND control = nullptr;
-    if (step.action == DialogScript::Action::Type || step.action == DialogScript::Action::Click) {
-        control = GetDlgItem(dialog, step.control);
-        if (!control) {
-            DialogScript::Report(L"dialog " + std::to_wstring(templateId) + L" has no control " +
-                                 std::to_wstring(step.control));
-            return;
-        }
-    }
-    switch (step.action) {
-        case DialogScript::Action::Type: UserInput::Type(control, step.text.c_str()); break;
-        case DialogScript::Action::Click: UserInput::Click(control); break;
-        case DialogScript::Action::Enter: UserInput::PressEnter(dialog); break;
-        case DialogScript::Action::Escape: UserInput::PressEscape(dialog); break;
-        case DialogScript::Action::CloseBox: UserInput::PressCloseBox(dialog); break;
-        case DialogScript::Action::Look:
-            if (step.look) step.look(dialog);
-            break;
-    }
-}
+#endif
 
 // Glyph widths in pixels of the 8-point dialog font.
 int GlyphWidth(wchar_t c) {
@@ -128,6 +112,7 @@ using CursorName = std::remove_pointer_t<HCURSOR>;
 CursorName arrowCursor{};
 std::remove_pointer_t<HDC> screenDC{};
 
+#if TAVLOHOST_WINDOW_MODEL
 // The template a resource name stands for; only numbered ones exist here.
 int TemplateNumber(LPCWSTR name) {
     return IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<std::uintptr_t>(name)) : -1;
@@ -136,6 +121,7 @@ int TemplateNumber(LPCWSTR name) {
 const DialogTemplate* TemplateNamed(HINSTANCE module, LPCWSTR name) {
     return name && IS_INTRESOURCE(name) ? FindDialogTemplate(module, TemplateNumber(name)) : nullptr;
 }
+#endif
 }  // namespace
 
 void RegisterDialogTemplates(HINSTANCE module, const DialogTemplate* templates, std::size_t count) {
@@ -157,6 +143,7 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE module, int templateId) {
     return nullptr;
 }
 
+#if TAVLOHOST_WINDOW_MODEL
 HOST_API HWND CreateDialogParam(HINSTANCE module, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
     const DialogTemplate* t = TemplateNamed(module, templateName);
     if (!t) return nullptr;
@@ -177,6 +164,10 @@ HOST_API INT_PTR DialogBoxParam(HINSTANCE module, LPCWSTR templateName, HWND own
         DialogScript::Report(L"no dialog template " + std::to_wstring(templateId));
         return -1;
     }
+    // A modal dialog belongs to the top-level window of the one it was
+    // opened over (over a rollup page: the panel), which is disabled.
+    for (Window* w = WindowRegistry::Find(owner); w && w->GetParent(); w = WindowRegistry::Find(owner))
+        owner = w->GetParent();
     HWND dialog = MakeDialog(*t, owner, proc, true);
     // The owner takes no input while its modal dialog is open.
     const bool ownerWasEnabled = IsWindow(owner) && IsWindowEnabled(owner);
@@ -198,12 +189,56 @@ HOST_API INT_PTR DialogBoxParam(HINSTANCE module, LPCWSTR templateName, HWND own
                                  L"\" is still open and the scripted user has nothing more to do");
             break;
         }
-        DoStep(dialog, step, templateId);
+        DialogScript::Perform(dialog, step, templateId);
     }
     DestroyWindow(dialog);
     if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, 1);
     return result;
 }
+
+HWND CreateTemplateDialog(HINSTANCE module, int templateId, HWND parent, DLGPROC proc, LPARAM param) {
+    return CreateDialogParam(module, MAKEINTRESOURCE(templateId), parent, proc, param);
+}
+
+INT_PTR RunTemplateDialog(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
+    return DialogBoxParam(module, MAKEINTRESOURCE(templateId), owner, proc, param);
+}
+
+HWND CreateHostWindow(WindowKind kind, const wchar_t* text, RECT dialogUnits) {
+    const std::wstring caption = text ? text : L"";
+    if (kind == WindowKind::Dialog)
+        return WindowRegistry::Add(std::make_unique<DialogWindow>(0, caption, WS_VISIBLE, dialogUnits, nullptr, false),
+                                   nullptr);
+    return WindowRegistry::Add(std::make_unique<Window>(kind, 0, caption, WS_VISIBLE, dialogUnits), nullptr);
+}
+
+RECT WindowDialogUnits(HWND hwnd) {
+    Window* window = WindowRegistry::Find(hwnd);
+    return window ? window->DialogUnits() : RECT{0, 0, 0, 0};
+}
+
+WindowKind WindowKindOf(HWND hwnd) {
+    Window* window = WindowRegistry::Find(hwnd);
+    return window ? window->Kind() : WindowKind::Static;
+}
+
+std::vector<HWND> ChildWindows(HWND hwnd) {
+    Window* window = WindowRegistry::Find(hwnd);
+    return window ? window->Children() : std::vector<HWND>();
+}
+
+RECT WindowPixels(HWND hwnd) {
+    Window* window = WindowRegistry::Find(hwnd);
+    return window ? window->Pixels() : RECT{0, 0, 0, 0};
+}
+
+BOOL MoveWindowDialogUnits(HWND hwnd, int x, int y) {
+    Window* window = WindowRegistry::Find(hwnd);
+    if (!window) return 0;
+    window->MoveTo(x, y);
+    return 1;
+}
+#endif
 
 INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param) {
 #ifdef _WIN32
@@ -219,13 +254,14 @@ INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owne
     activation.active = ActivationContext::Activate(module, reinterpret_cast<const void*>(proc), activation.cookie);
 #endif
     ActivationStack().push_back(module);
-    const INT_PTR result = DialogBoxParam(module, MAKEINTRESOURCE(templateId), owner, proc, param);
+    const INT_PTR result = RunTemplateDialog(module, templateId, owner, proc, param);
     ActivationStack().pop_back();
     return result;
 }
 
 HINSTANCE ActiveActivationContext() { return ActivationStack().empty() ? nullptr : ActivationStack().back(); }
 
+#if TAVLOHOST_WINDOW_MODEL
 HOST_API BOOL EndDialog(HWND dialog, INT_PTR result) {
     DialogWindow* window = AsDialog(dialog);
     if (!window) return 0;
@@ -279,6 +315,10 @@ HOST_API LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     if (!window) return 0;
     if (index == GWLP_USERDATA) return window->UserData();
     if (index == GWLP_ID) return window->Id();
+    // The style bits as they are now: shown and enabled change them.
+    if (index == GWL_STYLE)
+        return static_cast<LONG_PTR>((window->Style() & ~(WS_VISIBLE | WS_DISABLED)) |
+                                     (window->Shown() ? WS_VISIBLE : 0) | (window->Enabled() ? 0 : WS_DISABLED));
     return 0;
 }
 
@@ -361,6 +401,8 @@ HOST_API HWND SetFocus(HWND hwnd) {
 }
 
 HOST_API HWND GetFocus() { return WindowRegistry::Focus(); }
+
+#endif
 
 HCURSOR LoadArrowCursor() { return &arrowCursor; }
 

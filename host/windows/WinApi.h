@@ -10,12 +10,44 @@
 #include "host/windows/WinTypes.h"
 
 #include <cstddef>
+#include <vector>
 
 // A module's dialog templates, found by DialogBoxParam and CreateDialogParam
 // through the module handle. The templates must outlive the registration.
 HOST_API void RegisterDialogTemplates(HINSTANCE module, const DialogTemplate* templates, std::size_t count);
 HOST_API void UnregisterDialogTemplates(HINSTANCE module);
 HOST_API const DialogTemplate* FindDialogTemplate(HINSTANCE module, int templateId);
+
+// Whether the platform's window functions are the window model's (always on
+// Linux; on Windows unless the host is built with TAVLOHOST_REAL_WINDOWS) or
+// the platform's own windows.
+#if defined(_WIN32) && defined(TAVLOHOST_REAL_WINDOWS)
+#define TAVLOHOST_WINDOW_MODEL 0
+#else
+#define TAVLOHOST_WINDOW_MODEL 1
+#endif
+
+// Dialogs made from a module's registered template, on either kind of
+// window: a modeless one (a rollup page when parent is a panel), null for
+// an unknown template; and a modal one run with the scripted user's steps
+// (DialogScript), -1 for an unknown template or a dialog the script left
+// open.
+HOST_API HWND CreateTemplateDialog(HINSTANCE module, int templateId, HWND parent, DLGPROC proc, LPARAM param);
+HOST_API INT_PTR RunTemplateDialog(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param);
+// A top-level window of the host's own: the command panel (WindowKind::Dialog)
+// or a viewport.
+HOST_API HWND CreateHostWindow(WindowKind kind, const wchar_t* text, RECT dialogUnits);
+// A window's rectangle relative to its parent in dialog units, and a move
+// keeping its size; empty and false for a handle of no window.
+HOST_API RECT WindowDialogUnits(HWND hwnd);
+HOST_API BOOL MoveWindowDialogUnits(HWND hwnd, int x, int y);
+// A window's rectangle relative to its parent in pixels.
+HOST_API RECT WindowPixels(HWND hwnd);
+// The kind of a window by its class (and button style); Static for one the
+// host does not know.
+HOST_API WindowKind WindowKindOf(HWND hwnd);
+// The window's own children in their order (a dialog's: its template's).
+HOST_API std::vector<HWND> ChildWindows(HWND hwnd);
 
 // DialogBoxParam with the module's activation context (its manifest) active
 // for the dialog's life.
@@ -44,7 +76,8 @@ HOST_API SIZE DLGetTextExtent(HDC dc, const wchar_t* text);
 HOST_API HWND CreateDialogParam(HINSTANCE module, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
 // Runs the dialog modally: WM_INITDIALOG with param, then what the scripted
 // user does (DialogScript), until the procedure calls EndDialog. The owner
-// is disabled meanwhile. Answers EndDialog's result, or -1 when the template
+// is the top-level window of owner (GetParent answers it), disabled
+// meanwhile. Answers EndDialog's result, or -1 when the template
 // is unknown or the scripted user ran out of steps with the dialog still
 // open (the dialog is then destroyed and the failure is reported in
 // DialogScript::Failures()).

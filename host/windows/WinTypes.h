@@ -61,6 +61,7 @@ constexpr COLORREF RGB(unsigned r, unsigned g, unsigned b) { return (r & 0xFF) |
 
 // Window messages.
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
@@ -76,7 +77,10 @@ constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
 
 // Edit boxes.
+constexpr UINT EN_SETFOCUS = 0x0100;
+constexpr UINT EN_KILLFOCUS = 0x0200;
 constexpr UINT EN_CHANGE = 0x0300;
+constexpr UINT EN_UPDATE = 0x0400;
 
 // List boxes.
 constexpr UINT LB_ADDSTRING = 0x0180;
@@ -94,6 +98,8 @@ constexpr UINT LB_SETITEMDATA = 0x019A;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 constexpr LRESULT LB_ERR = -1;
 constexpr UINT LBN_SELCHANGE = 1;
+constexpr UINT LBN_SETFOCUS = 4;
+constexpr UINT LBN_KILLFOCUS = 5;
 
 // Command ids of the standard dialog buttons.
 constexpr int IDOK = 1;
@@ -102,6 +108,7 @@ constexpr int IDCANCEL = 2;
 // Window data slots.
 constexpr int GWLP_USERDATA = -21;
 constexpr int GWLP_ID = -12;
+constexpr int GWL_STYLE = -16;
 
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;

@@ -15,10 +15,14 @@ public:
     static HWND Add(std::unique_ptr<Window> window, HWND parent);
     // Null for a handle of no live window.
     static Window* Find(HWND hwnd);
-    // Sends WM_DESTROY to the window and then to its children, and frees them
-    // all; false for an unknown handle.
+    // Takes the focus away from the window and its children, sends WM_DESTROY
+    // to the window and then to its children, WM_NCDESTROY to the children
+    // and then to the window, and frees them all; false for an unknown
+    // handle.
     static bool Destroy(HWND hwnd);
     static int Count();
     static HWND Focus();
+    // An edit box, or a list box with LBS_NOTIFY, tells its parent when it
+    // loses the focus (EN_KILLFOCUS, LBN_KILLFOCUS) and when it gains it.
     static void SetFocus(HWND hwnd);
 };

@@ -3,8 +3,6 @@
 #include "host/app/IObjParam.h"
 #include "host/objects/Object.h"
 #include "host/windows/WinApi.h"
-#include "host/windows/Window.h"
-#include "host/windows/WindowRegistry.h"
 #include "leaf/SimpleLeaf.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +41,16 @@ TEST_F(LeafMessageRollupTest, MessagePageInsteadOfTheParameters) {
     EXPECT_EQ(Titles(), std::vector<std::wstring>{L"Message"});
     HWND page = SimpleLeaf::leafMessageRollup;
     ASSERT_TRUE(IsWindow(page));
-    Window* text = WindowRegistry::Find(WindowRegistry::Find(page)->Children().at(0));
-    EXPECT_EQ(text->Text(),
+    // The only control, a static text with the template's id -1, which a
+    // template holds as 0xFFFF.
+    ASSERT_EQ(ChildWindows(page).size(), 1u);
+    HWND text = ChildWindows(page).front();
+    EXPECT_EQ(GetDlgCtrlID(text), 0xFFFF);
+    wchar_t shown[256] = {};
+    GetWindowText(text, shown, 256);
+    EXPECT_EQ(std::wstring(shown),
               L"The parameters of objects \nwith sub-object modes can \nnot be edited when they are \npart of a MorvaBlock.");
-    EXPECT_TRUE(text->Style() & SS_CENTER);
+    EXPECT_TRUE(GetWindowLongPtr(text, GWL_STYLE) & SS_CENTER);
     leaf.EndEditParams(ip, 0, nullptr);
     EXPECT_EQ(SimpleLeaf::leafMessageRollup, page);
 

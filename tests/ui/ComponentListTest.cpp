@@ -15,7 +15,6 @@
 #include "host/windows/ColorManager.h"
 #include "host/windows/CustomButton.h"
 #include "host/windows/ICustButton.h"
-#include "host/windows/WindowRegistry.h"
 #include "host/windows/WinApi.h"
 #include "resources/resource.h"
 
@@ -206,10 +205,10 @@ TEST_F(ComponentListTest, ExtractingEverythingWithoutUndoDeletesTheCart) {
 // "Adjust Geometry" switches the composite's relative pivot mode.
 TEST_F(ComponentListTest, CheckButtonsOfThePages) {
     for (HWND button : {GetDlgItem(ListPage(), IDC_ATTACH), GetDlgItem(PivotPage(), IDC_ADJUST_GEOMETRY)}) {
-        auto* window = dynamic_cast<CustomButton*>(WindowRegistry::Find(button));
-        ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->Type(), CBT_CHECK);
-        EXPECT_EQ(window->HighlightColor(), GetColorManager()->GetColor(COLOR_BUTTON_HIGHLIGHT));
+        ASSERT_EQ(SendMessage(button, CBM_IDENTIFY, 0, 0), kCustomButtonMark);
+        EXPECT_EQ(SendMessage(button, CBM_GETTYPE, 0, 0), CBT_CHECK);
+        EXPECT_EQ(static_cast<COLORREF>(SendMessage(button, CBM_GETHIGHLIGHT, 0, 0)),
+                  GetColorManager()->GetColor(COLOR_BUTTON_HIGHLIGHT));
     }
     EXPECT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));
     ICustButton* adjust = GetICustButton(GetDlgItem(PivotPage(), IDC_ADJUST_GEOMETRY));

@@ -122,7 +122,12 @@ TEST_F(DeleteKeyTest, DeletedWhileOpen) {
 // them quadratic); a lone selection record still refills it.
 TEST_F(DeleteKeyTest, UndoAndRedoRefillTheListOnce) {
     constexpr int kMore = 1000;
-    for (int i = 0; i < kMore; ++i) AddPart(*cart, CreateBoxObject(1, 1, 1), L"More");
+    {
+        // One refill for the thousand, not one each: a real list box takes
+        // about a millisecond per item it is filled with.
+        SimpleComposite::ListRefillBatch batch;
+        for (int i = 0; i < kMore; ++i) AddPart(*cart, CreateBoxObject(1, 1, 1), L"More");
+    }
     for (int i = 5; i < 5 + kMore; ++i) cart->SelectOp(i, 1);
     cart->SetupUI2();
     ASSERT_EQ(Names().size(), 3u + kMore);

@@ -108,15 +108,26 @@ TEST_F(EditParamsTest, DeletingTheListPageEndsThePickMode) {
     EXPECT_EQ(GetEditingInterface()->GetCommandMode()->ID(), CID_OBJMOVE);
 }
 
-// The clone dialog over the list page: the page takes no input meanwhile.
+// The clone dialog over the list page: the panel holding it takes no input meanwhile.
 TEST_F(EditParamsTest, CloneDialogOverTheListPage) {
     Open(*cart);
-    bool pageEnabled = true;
-    user.WillLook([&](HWND) { pageEnabled = IsWindowEnabled(ListPage()) != 0; });
+    // Opened over the page, the dialog belongs to the page's top-level
+    // window, the panel, which takes no input meanwhile; the page itself
+    // stays enabled.
+    HWND owner = nullptr;
+    bool ownerEnabled = true;
+    bool pageEnabled = false;
+    user.WillLook([&](HWND dialog) {
+        owner = GetParent(dialog);
+        ownerEnabled = IsWindowEnabled(owner) != 0;
+        pageEnabled = IsWindowEnabled(ListPage()) != 0;
+    });
     user.WillPressEnter();
     EXPECT_EQ(CloneOptionsDialog::Run(ListPage()), CloneOptionsDialog::kCopy);
-    EXPECT_FALSE(pageEnabled);
-    EXPECT_TRUE(IsWindowEnabled(ListPage()));
+    EXPECT_EQ(owner, GetParent(ListPage()));
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(pageEnabled);
+    EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 }  // namespace

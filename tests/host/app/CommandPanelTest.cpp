@@ -5,7 +5,6 @@
 #include "host/app/IObjParam.h"
 #include "host/app/PickModeCallback.h"
 #include "host/windows/WinApi.h"
-#include "host/windows/WindowRegistry.h"
 
 #include "support/PlainMode.h"
 
@@ -63,8 +62,8 @@ TEST_F(CommandPanelTest, PagesInCategoryOrder) {
     EXPECT_EQ(panel.Pages()[2].hwnd, b);
     EXPECT_EQ(GetParent(a), panel.GetHwnd());
     EXPECT_EQ(messages, (std::vector<std::wstring>{L"init 7", L"init 8", L"init 9"}));
-    auto topOf = [](HWND h) { return WindowRegistry::Find(h)->DialogUnits().top; };
-    auto bottomOf = [](HWND h) { return WindowRegistry::Find(h)->DialogUnits().bottom; };
+    auto topOf = [](HWND h) { return WindowDialogUnits(h).top; };
+    auto bottomOf = [](HWND h) { return WindowDialogUnits(h).bottom; };
     EXPECT_GE(topOf(a), bottomOf(first) + CommandPanel::kTitleHeight);
     EXPECT_GE(topOf(b), bottomOf(a) + CommandPanel::kTitleHeight);
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <iterator>
 #include <string>
 #include <vector>
@@ -97,16 +99,22 @@ TEST_F(WindowModelTest, ModalDialogRunsTheScriptUntilEndDialog) {
     DialogScript::QueueCloseBox();
     DialogScript::QueueEnter();
     DialogScript::QueueEscape();  // left over: the dialog ended before it
-    EXPECT_EQ(DialogBoxParam(TestModule(), MAKEINTRESOURCE(kTestDialog), nullptr, &TestProc, 0), 42);
+    EXPECT_EQ(RunTemplateDialog(TestModule(), kTestDialog, nullptr, &TestProc, 0), 42);
     EXPECT_EQ(record.editText, L"typed");
-    // Escape and the unanswered close box both gave IDCANCEL; Enter gave IDOK.
-    ASSERT_EQ(record.commands.size(), 4u);
-    EXPECT_EQ(record.commands[0], MAKEWPARAM(kEdit, EN_CHANGE));
-    EXPECT_EQ(LOWORD(record.commands[1]), static_cast<unsigned>(IDCANCEL));
-    EXPECT_EQ(LOWORD(record.commands[2]), static_cast<unsigned>(IDCANCEL));
-    EXPECT_EQ(LOWORD(record.commands[3]), static_cast<unsigned>(IDOK));
-    EXPECT_EQ(record.messages.front(), WM_INITDIALOG);
-    EXPECT_EQ(record.messages.back(), WM_DESTROY);
+    // The edit box, the first tab stop, has the focus from the start and
+    // loses it as the dialog goes; typing updates, then changes it. Escape
+    // and the unanswered close box both gave IDCANCEL; Enter gave IDOK.
+    const std::vector<WPARAM> commands = {
+        MAKEWPARAM(kEdit, EN_SETFOCUS), MAKEWPARAM(kEdit, EN_UPDATE), MAKEWPARAM(kEdit, EN_CHANGE),
+        MAKEWPARAM(IDCANCEL, BN_CLICKED), MAKEWPARAM(IDCANCEL, BN_CLICKED), MAKEWPARAM(IDOK, BN_CLICKED),
+        MAKEWPARAM(kEdit, EN_KILLFOCUS)};
+    EXPECT_EQ(record.commands, commands);
+    const auto init = std::find(record.messages.begin(), record.messages.end(), WM_INITDIALOG);
+    EXPECT_LT(init, std::find(record.messages.begin(), record.messages.end(), WM_COMMAND));
+    // WM_DESTROY, then WM_NCDESTROY is the last message.
+    ASSERT_GE(record.messages.size(), 2u);
+    EXPECT_EQ(record.messages[record.messages.size() - 2], WM_DESTROY);
+    EXPECT_EQ(record.messages.back(), WM_NCDESTROY);
     EXPECT_EQ(DialogScript::Pending(), 1);
     EXPECT_TRUE(DialogScript::Failures().empty());
 }
@@ -115,15 +123,15 @@ TEST_F(WindowModelTest, ModalDialogRunsTheScriptUntilEndDialog) {
 // so instead of waiting; the dialog is gone afterwards.
 TEST_F(WindowModelTest, ModalDialogFailsWhenTheScriptRunsDry) {
     DialogScript::QueueEscape();
-    EXPECT_EQ(DialogBoxParam(TestModule(), MAKEINTRESOURCE(kTestDialog), nullptr, &TestProc, 0), -1);
+    EXPECT_EQ(RunTemplateDialog(TestModule(), kTestDialog, nullptr, &TestProc, 0), -1);
     ASSERT_EQ(DialogScript::Failures().size(), 1u);
     EXPECT_NE(DialogScript::Failures()[0].find(L"\"Test\" is still open"), std::wstring::npos);
-    EXPECT_EQ(record.messages.back(), WM_DESTROY);
+    EXPECT_EQ(record.messages.back(), WM_NCDESTROY);
 }
 
 TEST_F(WindowModelTest, ModalDialogFailsForAnUnknownTemplate) {
-    EXPECT_EQ(DialogBoxParam(TestModule(), MAKEINTRESOURCE(999), nullptr, &TestProc, 0), -1);
-    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(kTestDialog), nullptr, &TestProc, 0), -1);
+    EXPECT_EQ(RunTemplateDialog(TestModule(), 999, nullptr, &TestProc, 0), -1);
+    EXPECT_EQ(RunTemplateDialog(nullptr, kTestDialog, nullptr, &TestProc, 0), -1);
     EXPECT_EQ(DialogScript::Failures().size(), 2u);
     EXPECT_TRUE(record.messages.empty());
 }
@@ -132,14 +140,14 @@ TEST_F(WindowModelTest, ModalDialogFailsForAnUnknownTemplate) {
 TEST_F(WindowModelTest, EndDialogInInitTakesNoSteps) {
     record.endInInit = true;
     DialogScript::QueueEnter();
-    EXPECT_EQ(DialogBoxParam(TestModule(), MAKEINTRESOURCE(kTestDialog), nullptr, &TestProc, 0), 5);
+    EXPECT_EQ(RunTemplateDialog(TestModule(), kTestDialog, nullptr, &TestProc, 0), 5);
     EXPECT_EQ(DialogScript::Pending(), 1);
 }
 
 // The owner takes no input while the dialog is open; the isolation-aware
 // form has the module's activation context active only meanwhile.
 TEST_F(WindowModelTest, OwnerDisabledAndContextActiveDuringTheDialog) {
-    HWND owner = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, nullptr, 0);
+    HWND owner = CreateTemplateDialog(TestModule(), kPage, nullptr, nullptr, 0);
     ASSERT_TRUE(owner);
     bool ownerEnabledInside = true;
     struct Probe {
@@ -161,7 +169,7 @@ TEST_F(WindowModelTest, OwnerDisabledAndContextActiveDuringTheDialog) {
 
 // List box messages answer as the platform's do, LB_ERR for a bad index.
 TEST_F(WindowModelTest, ListBoxMessages) {
-    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, nullptr, 0);
+    HWND page = CreateTemplateDialog(TestModule(), kPage, nullptr, nullptr, 0);
     HWND list = GetDlgItem(page, kList);
     EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"b")), 0);
     EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"a")), 1);  // not sorted
@@ -182,6 +190,16 @@ TEST_F(WindowModelTest, ListBoxMessages) {
     EXPECT_EQ(SendMessage(list, LB_GETHORIZONTALEXTENT, 0, 0), 120);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+    // An exact search ignores case: "B" finds "b", the first; searching after
+    // item 0 it finds "B"; after "B" it wraps round to "b".
+    for (const wchar_t* name : {L"b", L"a", L"B"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    const struct {
+        WPARAM after;
+        const wchar_t* name;
+        LRESULT found;
+    } searches[] = {{static_cast<WPARAM>(-1), L"B", 0}, {0, L"B", 2}, {2, L"b", 0}, {0, L"A", 1}};
+    for (const auto& c : searches)
+        EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, c.after, reinterpret_cast<LPARAM>(c.name)), c.found) << c.name;
     // A stale handle answers nothing.
     DestroyWindow(page);
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
@@ -191,7 +209,7 @@ TEST_F(WindowModelTest, ListBoxMessages) {
 // Click, ctrl-click and shift-click select as a person's mouse does, and
 // every click tells the owner LBN_SELCHANGE.
 TEST_F(WindowModelTest, ListBoxExtendedSelectionByClicks) {
-    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, &TestProc, 0);
+    HWND page = CreateTemplateDialog(TestModule(), kPage, nullptr, &TestProc, 0);
     HWND list = GetDlgItem(page, kList);
     for (const wchar_t* name : {L"a", L"b", L"c", L"d", L"e"})
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -214,14 +232,19 @@ TEST_F(WindowModelTest, ListBoxExtendedSelectionByClicks) {
         EXPECT_EQ(selection(), s.after) << s.name;
     }
     EXPECT_FALSE(UserInput::ClickListName(list, L"missing", C::Plain));
-    EXPECT_EQ(record.commands.size(), std::size(steps));
-    EXPECT_EQ(record.commands.back(), MAKEWPARAM(kList, LBN_SELCHANGE));
+    // The first click takes the focus from the edit box, the page's first
+    // tab stop; the list keeps it until the page goes.
+    std::vector<WPARAM> commands = {MAKEWPARAM(kEdit, EN_SETFOCUS), MAKEWPARAM(kEdit, EN_KILLFOCUS),
+                                    MAKEWPARAM(kList, LBN_SETFOCUS)};
+    commands.insert(commands.end(), std::size(steps), MAKEWPARAM(kList, LBN_SELCHANGE));
+    EXPECT_EQ(record.commands, commands);
     DestroyWindow(page);
+    EXPECT_EQ(record.commands.back(), MAKEWPARAM(kList, LBN_KILLFOCUS));
 }
 
 // A disabled or hidden control (or one on a hidden page) ignores a click.
 TEST_F(WindowModelTest, DisabledOrHiddenControlsIgnoreClicks) {
-    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, &TestProc, 0);
+    HWND page = CreateTemplateDialog(TestModule(), kPage, nullptr, &TestProc, 0);
     HWND check = GetDlgItem(page, kCheck);
     EXPECT_TRUE(UserInput::Click(check));
     EXPECT_EQ(IsDlgButtonChecked(page, kCheck), BST_CHECKED);
@@ -235,14 +258,17 @@ TEST_F(WindowModelTest, DisabledOrHiddenControlsIgnoreClicks) {
     ShowWindow(check, SW_HIDE);
     EXPECT_FALSE(UserInput::Click(check));
     EXPECT_EQ(IsDlgButtonChecked(page, kCheck), BST_CHECKED);
-    EXPECT_EQ(record.commands.size(), 1u);
+    // The one click that reached the check box took the focus from the edit box.
+    const std::vector<WPARAM> commands = {MAKEWPARAM(kEdit, EN_SETFOCUS), MAKEWPARAM(kEdit, EN_KILLFOCUS),
+                                          MAKEWPARAM(kCheck, BN_CLICKED)};
+    EXPECT_EQ(record.commands, commands);
     DestroyWindow(page);
 }
 
 // Custom buttons are reached through handles that must all be given back;
 // a check-type one stays pressed until clicked again.
 TEST_F(WindowModelTest, CustomButtonHandles) {
-    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, &TestProc, 0);
+    HWND page = CreateTemplateDialog(TestModule(), kPage, nullptr, &TestProc, 0);
     const int before = CustButtonsOutstanding();
     EXPECT_EQ(GetICustButton(GetDlgItem(page, kCheck)), nullptr);
     ICustButton* button = GetICustButton(GetDlgItem(page, kCustom));
@@ -264,11 +290,20 @@ TEST_F(WindowModelTest, CustomButtonHandles) {
 // Rectangles in pixels follow the dialog font's base units; text extents
 // come from the fixed glyph table.
 TEST_F(WindowModelTest, PixelsAndTextExtent) {
-    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, nullptr, 0);
-    const RECT px = WindowRegistry::Find(GetDlgItem(page, kList))->Pixels();
+    HWND page = CreateTemplateDialog(TestModule(), kPage, nullptr, nullptr, 0);
+    const RECT px = WindowPixels(GetDlgItem(page, kList));
+#if TAVLOHOST_WINDOW_MODEL
     EXPECT_EQ(px.left, 6);     // 4 du * 6 / 4
     EXPECT_EQ(px.top, 65);     // 40 du * 13 / 8
     EXPECT_EQ(px.right, 126);  // 84 du
+#else
+    // The real dialog font's base units, whatever the machine's font gives.
+    RECT du{4, 40, 84, 80};
+    MapDialogRect(page, &du);
+    EXPECT_EQ(px.left, du.left);
+    EXPECT_EQ(px.top, du.top);
+    EXPECT_EQ(px.right, du.right);
+#endif
     HDC dc = GetDC(page);
     EXPECT_EQ(DLGetTextExtent(dc, L"Wil").cx, 9 + 2 + 2);
     EXPECT_EQ(DLGetTextExtent(dc, L"").cx, 0);
@@ -280,7 +315,7 @@ TEST_F(WindowModelTest, PixelsAndTextExtent) {
 
 // The user-data slot and the failure values of an unknown handle.
 TEST_F(WindowModelTest, UserDataAndUnknownHandles) {
-    HWND page = CreateDialogParam(TestModule(), MAKEINTRESOURCE(kPage), nullptr, nullptr, 0);
+    HWND page = CreateTemplateDialog(TestModule(), kPage, nullptr, nullptr, 0);
     EXPECT_EQ(SetWindowLongPtr(page, GWLP_USERDATA, 99), 0);
     EXPECT_EQ(GetWindowLongPtr(page, GWLP_USERDATA), 99);
     EXPECT_EQ(GetWindowLongPtr(GetDlgItem(page, kEdit), GWLP_ID), kEdit);
