@@ -1,7 +1,7 @@
 #include "host/foundation/Exceptions.h"
 
-const wchar_t* const kTabOutOfRangeMessage = L"Invalid index passed into a Tavlo SDK Tab::operator[]";
-const wchar_t* const kArrayOutOfRangeMessage =
+const wchar_t* const tavlo::kTabOutOfRangeMessage = L"Invalid index passed into a Tavlo SDK Tab::operator[]";
+const wchar_t* const tavlo::kArrayOutOfRangeMessage =
     L"Argument index out of bounds, passed into a TavloSDK::Array::operator[]";
 
 OutOfRangeException::OutOfRangeException(const wchar_t* message) : message_(message ? message : L"") {
@@ -11,6 +11,6 @@ OutOfRangeException::OutOfRangeException(const wchar_t* message) : message_(mess
 
 OutOfRangeException::~OutOfRangeException() = default;
 
-TabOutOfRangeException::TabOutOfRangeException() : OutOfRangeException(kTabOutOfRangeMessage) {}
+TabOutOfRangeException::TabOutOfRangeException() : OutOfRangeException(tavlo::kTabOutOfRangeMessage) {}
 
 TabOutOfRangeException::~TabOutOfRangeException() = default;

@@ -25,5 +25,9 @@ public:
     ~TabOutOfRangeException() override;
 };
 
+namespace tavlo {
+
 extern HOST_API const wchar_t* const kTabOutOfRangeMessage;
 extern HOST_API const wchar_t* const kArrayOutOfRangeMessage;
+
+}  // namespace tavlo

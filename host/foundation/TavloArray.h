@@ -56,7 +56,7 @@ public:
 
 private:
     std::size_t Check(std::size_t i) const {
-        if (i >= items_.size()) throw OutOfRangeException(kArrayOutOfRangeMessage);
+        if (i >= items_.size()) throw OutOfRangeException(tavlo::kArrayOutOfRangeMessage);
         return i;
     }
     void Grow(std::size_t need) {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <utility>
 
+using tavlo::AppendCap;
+
 PolyLine& PolyShape::NewLine() {
     lines_.emplace_back();
     return lines_.back();

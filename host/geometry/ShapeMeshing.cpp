@@ -145,7 +145,7 @@ void AppendTube(const PolyLine& line, float radius, int sides, Mesh& mesh) {
 
 }  // namespace
 
-int AppendCap(const PolyLine& line, Mesh& mesh, const Point3& offset, bool flip) {
+int tavlo::AppendCap(const PolyLine& line, Mesh& mesh, const Point3& offset, bool flip) {
     if (!line.IsClosed()) return 0;
     const std::vector<int> kept = DistinctPoints(line);
     if (kept.size() < 3) return 0;
@@ -193,12 +193,12 @@ int AppendCap(const PolyLine& line, Mesh& mesh, const Point3& offset, bool flip)
     return added;
 }
 
-void BuildCapMesh(const PolyShape& shape, Mesh& mesh) {
+void tavlo::BuildCapMesh(const PolyShape& shape, Mesh& mesh) {
     mesh.Clear();
     for (int i = 0; i < shape.numLines(); ++i) AppendCap(shape.GetLine(i), mesh);
 }
 
-void BuildTubeMesh(const PolyShape& shape, float thickness, int sides, Mesh& mesh) {
+void tavlo::BuildTubeMesh(const PolyShape& shape, float thickness, int sides, Mesh& mesh) {
     mesh.Clear();
     const float radius = std::fabs(thickness) * 0.5f;
     if (radius == 0.0f) return;

@@ -23,6 +23,8 @@
 #include "host/geometry/Mesh.h"
 #include "host/geometry/PolyShape.h"
 
+namespace tavlo {
+
 // Appends the cap of one line to mesh, its points moved by offset; flip
 // reverses the faces. Answers the number of faces added.
 HOST_API int AppendCap(const PolyLine& line, Mesh& mesh, const Point3& offset = Point3(), bool flip = false);
@@ -30,3 +32,5 @@ HOST_API int AppendCap(const PolyLine& line, Mesh& mesh, const Point3& offset = 
 HOST_API void BuildCapMesh(const PolyShape& shape, Mesh& mesh);
 // mesh = the tubes along every line of shape.
 HOST_API void BuildTubeMesh(const PolyShape& shape, float thickness, int sides, Mesh& mesh);
+
+}  // namespace tavlo

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <utility>
 
+using tavlo::AppendCap;
 using tavlo::SetQuadStripFaces;
 
 namespace {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include "host/refs/RemapDir.h"
 
+using tavlo::BuildCapMesh;
+using tavlo::BuildTubeMesh;
 using tavlo::ByteReader;
 using tavlo::ByteWriter;
 using tavlo::LoadChunks;

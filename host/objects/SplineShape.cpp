@@ -6,6 +6,9 @@
 #include "host/geometry/ShapeMeshing.h"
 #include "host/objects/TriObject.h"
 
+using tavlo::BuildCapMesh;
+using tavlo::BuildTubeMesh;
+
 namespace {
 
 class SplineShapeClassDesc : public ClassDesc {

@@ -14,6 +14,10 @@
 
 #include <cmath>
 
+using tavlo::AppendCap;
+using tavlo::BuildCapMesh;
+using tavlo::BuildTubeMesh;
+
 namespace {
 
 PolyLine Outline(std::initializer_list<Point3> points, bool closed = true, MtlID mat = 0) {

@@ -14,6 +14,8 @@
 #include <set>
 #include <utility>
 
+using tavlo::BuildCapMesh;
+
 namespace {
 
 using Edge = std::pair<std::uint32_t, std::uint32_t>;
