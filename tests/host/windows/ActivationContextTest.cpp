@@ -58,7 +58,7 @@ protected:
     INT_PTR Open(bool isolationAware) {
         DialogScript::QueueEnter();
         return isolationAware ? IsolationAwareDialogBoxParam(TestModule(), kDialog, nullptr, &Proc, 0)
-                              : DialogBoxParam(TestModule(), MAKEINTRESOURCE(kDialog), nullptr, &Proc, 0);
+                              : RunTemplateDialog(TestModule(), kDialog, nullptr, &Proc, 0);
     }
     std::vector<ActiveContext> contexts;
 };

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         windowsBefore = WindowRegistry::Count();
         RegisterDialogTemplates(ReaderModule(), kTemplates, std::size(kTemplates));
-        page = CreateDialogParam(ReaderModule(), MAKEINTRESOURCE(kPage), nullptr, nullptr, 0);
+        page = CreateTemplateDialog(ReaderModule(), kPage, nullptr, nullptr, 0);
         ASSERT_TRUE(page);
     }
     void TearDown() override {

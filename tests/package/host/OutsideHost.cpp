@@ -78,7 +78,7 @@ INT_PTR PageProc(HWND page, UINT msg, WPARAM wParam, LPARAM) {
         return 1;
     }
     if (msg == WM_COMMAND && LOWORD(wParam) == kAdd) {
-        if (DialogBoxParam(Module(), MAKEINTRESOURCE(kAskName), page, &AskProc, 0) == IDOK && !asked.empty())
+        if (RunTemplateDialog(Module(), kAskName, page, &AskProc, 0) == IDOK && !asked.empty())
             AddName(page, asked.c_str());
         return 1;
     }
