@@ -219,8 +219,7 @@ void BM_RenameAll(benchmark::State& state, bool fromSharedName) {
     Measure(
         state, fromSharedName ? "rename all, from one shared name" : "rename all, from distinct names",
         [&](int n) {
-            Renaming r{Filled(n, false,
-                              [&](int i) { return fromSharedName ? WStr(L"Part") : Numbered(L"Part", i); }),
+            Renaming r{Filled(n, false, [&](int i) { return fromSharedName ? WStr(L"Part") : Numbered(L"Part", i); }),
                        {}};
             // A node added by node form looks its name up among the
             // components', as every attach in an edit session does.
@@ -267,8 +266,7 @@ void BM_AddByNode(benchmark::State& state, bool clashing) {
     Measure(
         state, clashing ? "add by node, clashing names" : "add by node, distinct names",
         [&](int n) {
-            return Attaching{Block(),
-                             Nodes(n, [&](int i) { return clashing ? WStr(L"Part") : Numbered(L"Part", i); })};
+            return Attaching{Block(), Nodes(n, [&](int i) { return clashing ? WStr(L"Part") : Numbered(L"Part", i); })};
         },
         [](Attaching& a) {
             for (INode* node : a.nodes) a.block.composite->Add(0, node, a.block.tm, false);
@@ -308,9 +306,7 @@ void Growing(benchmark::internal::Benchmark* b) {
 void Largest(benchmark::internal::Benchmark* b) {
     b->Arg(100000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
-void AtTenThousand(benchmark::internal::Benchmark* b) {
-    b->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
+void AtTenThousand(benchmark::internal::Benchmark* b) { b->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond); }
 
 [[maybe_unused]] const bool kPairs = [] {
     Summary& s = Summary::Get();

@@ -2,8 +2,8 @@
 // 100,000 components: one that stops early, as soon as every kind has been
 // seen (a shape and a mesh come first), beside one that must look at every
 // component (shapes only).
-#include "host/scene/Control.h"
 #include "host/objects/Primitives.h"
+#include "host/scene/Control.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>

@@ -18,8 +18,8 @@
 //   written, so both cost a few nanoseconds whatever the mesh's size.
 #include "BenchmarkPair.h"
 #include "component/ComponentIterator.h"
-#include "host/scene/Control.h"
 #include "host/objects/TriObject.h"
+#include "host/scene/Control.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <benchmark/benchmark.h>
@@ -30,8 +30,8 @@
 #include <vector>
 
 #if defined(TC_HAVE_ASSIMP)
-#include <assimp/SceneCombiner.h>
 #include <assimp/mesh.h>
+#include <assimp/SceneCombiner.h>
 #endif
 
 namespace {

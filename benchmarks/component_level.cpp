@@ -121,7 +121,11 @@ void BM_MoveSelected(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CloneSelectedAsInstances)->RangeMultiplier(4)->Range(625, 10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CloneSelectedAsInstances)
+    ->RangeMultiplier(4)
+    ->Range(625, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_CloneSelectedAsCopies)->RangeMultiplier(4)->Range(625, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_AddObjects)->RangeMultiplier(4)->Range(625, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SelectAllHits)->RangeMultiplier(4)->Range(625, 10000)->Unit(benchmark::kMillisecond)->Complexity();

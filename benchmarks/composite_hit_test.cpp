@@ -7,10 +7,10 @@
 // pick after a change, which rebuilds it, is shown too (for information).
 #include "BenchmarkPair.h"
 #include "host/graphics/DisplayFlags.h"
-#include "host/scene/Control.h"
-#include "host/scene/INode.h"
 #include "host/objects/ModContext.h"
 #include "host/objects/TriObject.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
 #include "host/viewport/ViewExp.h"
 #include "simplecomposite/SimpleComposite.h"
 
@@ -36,8 +36,8 @@ TriObject* MakePart() {
         const float polar = 3.14159265f * (static_cast<float>(r) + 0.5f) / kRings;
         for (int s = 0; s < kSegments; ++s) {
             const float around = 6.2831853f * static_cast<float>(s) / kSegments;
-            m.setVert(r * kSegments + s, Point3(std::sin(polar) * std::cos(around), std::sin(polar) * std::sin(around),
-                                                std::cos(polar)));
+            m.setVert(r * kSegments + s,
+                      Point3(std::sin(polar) * std::cos(around), std::sin(polar) * std::sin(around), std::cos(polar)));
         }
     }
     m.setNumFaces((kRings - 1) * kSegments * 2);
@@ -54,7 +54,9 @@ TriObject* MakePart() {
     return tri;
 }
 
-Point3 PlaceOf(int i) { return Point3(static_cast<float>(i % kRows) * kSpacing, static_cast<float>(i / kRows) * kSpacing, 0); }
+Point3 PlaceOf(int i) {
+    return Point3(static_cast<float>(i % kRows) * kSpacing, static_cast<float>(i / kRows) * kSpacing, 0);
+}
 
 // A plug-in's composite, filled through its references; every component is
 // an instance of the same mesh object. Holds the components listed.
@@ -160,6 +162,10 @@ void BM_FirstPickAfterAChange(benchmark::State& state) {
         [&] { ComponentPick(state, scene, *all, point); });
     all->DeleteThis();
 }
-BENCHMARK(BM_FirstPickAfterAChange)->ArgName("first_middle_last")->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FirstPickAfterAChange)
+    ->ArgName("first_middle_last")
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace

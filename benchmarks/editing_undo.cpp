@@ -38,7 +38,8 @@ SimpleComposite* MakeComposite(int n) {
     TheScene().CreateNode(composite, L"Block");
     Matrix3 value, parent, old;
     const WStr name(L"Part");
-    for (int i = 0; i < n; ++i) static_cast<IComponent*>(composite)->Add(0, new Part(), name, value, parent, old, nullptr);
+    for (int i = 0; i < n; ++i)
+        static_cast<IComponent*>(composite)->Add(0, new Part(), name, value, parent, old, nullptr);
     for (int i = 0; i < n; ++i) composite->SelectOp(i, 1);
     return composite;
 }

@@ -16,9 +16,9 @@
 //   inside a hold, 10^5 against 10^4 (goal: at most 15 each).
 // Rows whose operation consumes its input build it afresh, untimed.
 #include "BenchmarkPair.h"
-#include "SteadyHeap.h"
 #include "component/ComponentIterator.h"
 #include "host/app/CoreInterface.h"
+#include "host/app/NodeHitTest.h"
 #include "host/graphics/DisplayFlags.h"
 #include "host/objects/ModContext.h"
 #include "host/objects/Primitives.h"
@@ -28,9 +28,9 @@
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SetXFormPacket.h"
-#include "host/app/NodeHitTest.h"
 #include "host/viewport/ViewExp.h"
 #include "simplecomposite/SimpleComposite.h"
+#include "SteadyHeap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,7 +118,8 @@ void BM_DragStepOneSelected(benchmark::State& state) {
     SimpleComposite* small = MakeBoxes(10, 5);
     {
         Drag drag(*large, *small);
-        RunBesideBaseline(state, 3.0, [&] { drag.Step(*large); }, [&] { drag.Step(*small); });
+        RunBesideBaseline(
+            state, 3.0, [&] { drag.Step(*large); }, [&] { drag.Step(*small); });
     }
     Clean();
 }

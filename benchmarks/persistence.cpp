@@ -11,11 +11,11 @@
 //   the flush to disk                                     for information
 // The names are measured both as made one by one (each its own allocation)
 // and as a load leaves them (one block).
-#include "host/refs/ClassDesc.h"
-#include "host/scene/Control.h"
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 #include "host/objects/Object.h"
+#include "host/refs/ClassDesc.h"
+#include "host/scene/Control.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
 #include "simplecomposite/SimpleComposite.h"
@@ -24,8 +24,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,7 +151,12 @@ void BM_CompositeSave(benchmark::State& state) {
     pair.Report(state, saved.size());
     block->DeleteThis();
 }
-BENCHMARK(BM_CompositeSave)->ArgName("names_in_one_block")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeSave)
+    ->ArgName("names_in_one_block")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CompositeLoad(benchmark::State& state) {
     Block* block = MakeBlock(false);
@@ -274,7 +279,8 @@ void BM_SceneFileLoadFromDisk(benchmark::State& state) {
         SceneFile::Save(scene, isave);
         saved = isave.Bytes();
         bytes = saved.size();
-        if (SceneFile::SaveFile(scene, path.c_str()) != IO_OK) state.SkipWithError("the scene file could not be written");
+        if (SceneFile::SaveFile(scene, path.c_str()) != IO_OK)
+            state.SkipWithError("the scene file could not be written");
     }
     Pair pair(0);
     for (auto _ : state) {

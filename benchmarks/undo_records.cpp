@@ -62,7 +62,8 @@ SimpleComposite* MakeComposite(int n) {
     TheScene().CreateNode(composite, L"Block");
     Matrix3 value, parent, old;
     const WStr name(L"Part");
-    for (int i = 0; i < n; ++i) static_cast<IComponent*>(composite)->Add(0, new Part(), name, value, parent, old, nullptr);
+    for (int i = 0; i < n; ++i)
+        static_cast<IComponent*>(composite)->Add(0, new Part(), name, value, parent, old, nullptr);
     return composite;
 }
 
@@ -101,12 +102,10 @@ Selection MeasureSelection(int n) {
         best.hostBytesPerEntry = static_cast<double>(TavloHeap::LiveBytes() - host) / n;
         best.heapBytesPerEntry = static_cast<double>(HeapInUse() - heap) / n;
         const double undo = Seconds([] {
-            while (theHold.Undo()) {
-            }
+            while (theHold.Undo()) {}
         });
         const double redo = Seconds([] {
-            while (theHold.Redo()) {
-            }
+            while (theHold.Redo()) {}
         });
         best.select = std::min(best.select, select);
         best.undo = std::min(best.undo, undo);

@@ -77,8 +77,7 @@ void BM_UndoSoak(benchmark::State& state) {
                     static_cast<IComponent*>(composite)->Add(0, new Part(), name, value, parent, old, nullptr);
                 } else if (pick < 50 && count > kTarget / 2) {
                     ComponentIterator* it = composite->MakeIterator();
-                    for (it->First(); !it->IsDone() && it->SubObjIndex() != at; it->Next()) {
-                    }
+                    for (it->First(); !it->IsDone() && it->SubObjIndex() != at; it->Next()) {}
                     if (!it->IsDone()) composite->Remove(*it);
                     it->DeleteThis();
                 } else if (pick < 70 && count > 0) {
@@ -99,9 +98,11 @@ void BM_UndoSoak(benchmark::State& state) {
             if (edit % kReportEvery == 0) {
                 const long long resident = ResidentBytes();
                 const long long heap = TavloHeap::LiveBytes();
-                std::printf("edits %7ld  resident %8.1f MiB  host heap %9.1f KiB  undo entries %4d  redo %4d  components %d  columns %d\n",
-                            edit, resident / 1048576.0, heap / 1024.0, theHold.NumUndoEntries(),
-                            theHold.NumRedoEntries(), count, composite->NumRefCols());
+                std::printf(
+                    "edits %7ld  resident %8.1f MiB  host heap %9.1f KiB  undo entries %4d  redo %4d  components %d  "
+                    "columns %d\n",
+                    edit, resident / 1048576.0, heap / 1024.0, theHold.NumUndoEntries(), theHold.NumRedoEntries(),
+                    count, composite->NumRefCols());
                 std::fflush(stdout);
                 if (edit == 2 * kReportEvery) {
                     flatHeap = heap;

@@ -4,11 +4,11 @@
 // IsDone() is true they throw TabOutOfRangeException.
 #pragma once
 
+#include "export/CompositeExport.h"
 #include "host/foundation/HeapOperators.h"
 #include "host/foundation/Point3.h"
 #include "host/foundation/Types.h"
 #include "host/foundation/WStr.h"
-#include "export/CompositeExport.h"
 
 class Control;
 class GraphicsWindow;

@@ -1,8 +1,8 @@
 #include "component/CompositeIteratorBase.h"
 
 #include "component/IComponent.h"
-#include "host/objects/Object.h"
 #include "host/graphics/UIColors.h"
+#include "host/objects/Object.h"
 #include "refarray/IRefArray.h"
 
 CompositeIteratorBase::~CompositeIteratorBase() = default;

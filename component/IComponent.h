@@ -48,8 +48,8 @@ public:
     /// ctrl depends on the container (a loop); when obj or its base is a
     /// temporary leaf; when obj would nest objects more than
     /// kMaxNestingLevels (64) levels deep; and always for a leaf.
-    virtual bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent,
-                     Matrix3& oldParent, Control* ctrl) = 0;
+    virtual bool Add(TimeValue t, Object* obj, const WStr& name, Matrix3& value, Matrix3& newParent, Matrix3& oldParent,
+                     Control* ctrl) = 0;
     /// A new forward iterator, owned by the caller (ComponentIterator::DeleteThis);
     /// null when out of memory, and from a leaf.
     virtual ComponentIterator* MakeIterator() = 0;

@@ -262,7 +262,6 @@ protected:
                                std::vector<int>& candidates);
 
 public:
-
     /// Locks the components: while locked every iterator over this object is
     /// done at once, so what runs in the middle of a change sees an object
     /// without components. ComponentLock does this for a scope.

@@ -10,11 +10,11 @@
 #include "compositebase/NestingWalk.h"
 #include "compositebase/WorldBoundBox.h"
 #include "host/foundation/Box3.h"
-#include "host/scene/Control.h"
 #include "host/graphics/DisplayFlags.h"
-#include "host/viewport/HitRecord.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/NodeMaterials.h"
+#include "host/viewport/HitRecord.h"
 #include "host/viewport/ViewExp.h"
 #include "host/viewport/WireDrawing.h"
 

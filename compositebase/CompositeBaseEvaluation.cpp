@@ -5,18 +5,18 @@
 
 #include "component/ComponentWalk.h"
 #include "compositebase/NestingWalk.h"
-#include "host/refs/ClassDesc.h"
 #include "host/app/CoreInterface.h"
-#include "host/graphics/DisplayFlags.h"
-#include "host/refs/Hold.h"
-#include "host/refs/HoldSuspension.h"
-#include "host/geometry/Mesh.h"
 #include "host/foundation/Point3.h"
 #include "host/foundation/Ray.h"
+#include "host/geometry/Mesh.h"
+#include "host/graphics/DisplayFlags.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
-#include "resources/resource.h"
+#include "host/refs/ClassDesc.h"
+#include "host/refs/Hold.h"
+#include "host/refs/HoldSuspension.h"
 #include "resources/GetString.h"
+#include "resources/resource.h"
 
 using tavlo::ComponentWalk;
 using tavlo::NestingWalk;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "host/foundation/Box3.h"
-#include "host/scene/INode.h"
 #include "host/objects/Object.h"
+#include "host/scene/INode.h"
 
 class ViewExp;
 

@@ -2,10 +2,10 @@
 
 #include "component/ComponentIterator.h"
 #include "component/IComponent.h"
-#include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
-#include "host/scene/INode.h"
 #include "host/objects/Object.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
 
 AmbientTmEnumerator::AmbientTmEnumerator(ReferenceTarget* t, INode* n) : target(t), node(n) {}
 
@@ -17,8 +17,7 @@ int AmbientTmEnumerator::proc(ReferenceMaker* rmaker) {
     const int tmsBefore = tms.Count();
     const int answer = Accept(rmaker);
     // Only a maker whose dependents the walk visits next starts a branch.
-    if (answer == DEP_ENUM_CONTINUE)
-        branch.push_back({rmaker, chain.Count() - chainBefore, tms.Count() - tmsBefore});
+    if (answer == DEP_ENUM_CONTINUE) branch.push_back({rmaker, chain.Count() - chainBefore, tms.Count() - tmsBefore});
     return answer;
 }
 

@@ -1,10 +1,10 @@
 // AmbientTmEnumerator: finds the ambient transform of an object.
 #pragma once
 
-#include "host/foundation/Matrix3.h"
-#include "host/refs/Reference.h"
-#include "host/foundation/Tab.h"
 #include "export/CompositeExport.h"
+#include "host/foundation/Matrix3.h"
+#include "host/foundation/Tab.h"
+#include "host/refs/Reference.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // NodeEnum: finds the scene node that holds an object directly.
 #pragma once
 
-#include "host/refs/Reference.h"
 #include "export/CompositeExport.h"
+#include "host/refs/Reference.h"
 
 class INode;
 

@@ -100,18 +100,21 @@ void PrintDragTiming(Scene& scene) {
         update();
     });
     const double stepUs = MicrosecondsEach(kSteps, step);
-    const double updateUs = MicrosecondsEach(kSteps, [&] {
-        step();
-        update();
-    }) - stepUs;
+    const double updateUs = MicrosecondsEach(kSteps,
+                                             [&] {
+                                                 step();
+                                                 update();
+                                             }) -
+                            stepUs;
     const double rebuildUs = MicrosecondsEach(5, [&] {
         many->Invalidate(PART_ALL);
         update();
     });
     theHold.Cancel();
-    std::printf("\nDragging 1 of %d boxes: %.2f us a step; the combined mesh and local box after it %.2f us "
-                "(the first %.0f us), %.0f us rebuilt whole\n",
-                kBoxes, stepUs, updateUs, firstUs, rebuildUs);
+    std::printf(
+        "\nDragging 1 of %d boxes: %.2f us a step; the combined mesh and local box after it %.2f us "
+        "(the first %.0f us), %.0f us rebuilt whole\n",
+        kBoxes, stepUs, updateUs, firstUs, rebuildUs);
 }
 
 }  // namespace

@@ -15,26 +15,26 @@
 // material per material ID, the materials in a library beside it
 // (composite.mtl), for any mesh viewer.
 #include "component/ComponentIterator.h"
-#include "host/refs/ClassDesc.h"
+#include "host/app/CoreInterface.h"
+#include "host/app/IObjParam.h"
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 #include "host/foundation/NameTab.h"
-#include "host/scene/SceneFile.h"
-#include "leaf/SimpleLeaf.h"
-#include "host/scene/Control.h"
-#include "host/app/CoreInterface.h"
-#include "host/objects/DerivedObject.h"
-#include "host/graphics/DisplayFlags.h"
-#include "host/objects/ExtrudeModifier.h"
 #include "host/geometry/ObjWriter.h"
-#include "host/refs/Hold.h"
-#include "host/scene/INode.h"
-#include "host/app/IObjParam.h"
+#include "host/graphics/DisplayFlags.h"
+#include "host/objects/DerivedObject.h"
+#include "host/objects/ExtrudeModifier.h"
 #include "host/objects/Primitives.h"
+#include "host/refs/ClassDesc.h"
+#include "host/refs/Hold.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
 #include "host/scene/Scene.h"
+#include "host/scene/SceneFile.h"
 #include "host/scene/SetXFormPacket.h"
 #include "host/viewport/SvgWriter.h"
 #include "host/viewport/ViewExp.h"
+#include "leaf/SimpleLeaf.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <cstdio>
@@ -47,7 +47,9 @@ namespace {
 // through Add.
 class Vehicle : public SimpleComposite {
 public:
-    int AddPart(const wchar_t* name, Object* object, const Point3& at) { return AddPart(name, object, TransMatrix(at)); }
+    int AddPart(const wchar_t* name, Object* object, const Point3& at) {
+        return AddPart(name, object, TransMatrix(at));
+    }
     // Adds object placed by tm in the vehicle's space; answers its component
     // number, or -1 when Add refuses it.
     int AddPart(const wchar_t* name, Object* object, const Matrix3& tm) {
@@ -234,7 +236,8 @@ void DrawPicture(const char* path, const char* meshPath) {
     cart->CombineComponentMeshes(0, mesh);
     std::string objPath = meshPath ? meshPath : path;
     if (!meshPath) {
-        if (objPath.size() > 4 && objPath.compare(objPath.size() - 4, 4, ".svg") == 0) objPath.resize(objPath.size() - 4);
+        if (objPath.size() > 4 && objPath.compare(objPath.size() - 4, 4, ".svg") == 0)
+            objPath.resize(objPath.size() - 4);
         objPath += ".obj";
     }
     std::string error;

@@ -21,10 +21,10 @@
 #include "host/graphics/GraphicsWindow.h"
 #include "host/objects/Primitives.h"
 #include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SetXFormPacket.h"
-#include "host/scene/Control.h"
 #include "host/viewport/MouseCallBack.h"
 #include "host/viewport/SvgWriter.h"
 #include "host/viewport/ViewExp.h"
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     // 2. Select two wheels in the viewport and drag them outwards.
     ip->SetSubObjectLevel(1);
     ip->UseTool(IObjParam::Tool::Select);
-    user.ClickViewport(PixelOf(ip, Point3(-1.55f, 1.0f, 0)));              // Front Left's left edge
+    user.ClickViewport(PixelOf(ip, Point3(-1.55f, 1.0f, 0)));               // Front Left's left edge
     user.ClickViewport(PixelOf(ip, Point3(-1.55f, -1.0f, 0)), MOUSE_CTRL);  // Rear Left's
     ip->UseTool(IObjParam::Tool::Move);
     const IPoint2 from = PixelOf(ip, Point3(-1.55f, 1.0f, 0));

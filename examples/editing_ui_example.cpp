@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     cart->AddPart(L"Seat", CreateBoxObject(0.8f, 0.8f, 0.6f), At(-0.6f, 0, 1.4f));
     const wchar_t* wheels[] = {L"Front Left", L"Front Right", L"Rear Left", L"Rear Right"};
     for (int i = 0; i < 4; ++i)
-        cart->AddPart(wheels[i], CreateBoxObject(0.9f, 0.3f, 0.9f), At(i < 2 ? 1.2f : -1.2f, i % 2 ? 1.6f : -1.6f, 0.1f));
+        cart->AddPart(wheels[i], CreateBoxObject(0.9f, 0.3f, 0.9f),
+                      At(i < 2 ? 1.2f : -1.2f, i % 2 ? 1.6f : -1.6f, 0.1f));
     INode* node = scene.CreateNode(cart, L"Cart");
     ip->SelectNode(node);
 
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     user.ClickName(page, IDC_COMPONENT_LIST, L"Front Left");
     user.CtrlClickName(page, IDC_COMPONENT_LIST, L"Rear Right");
     PrintList("two wheels selected");
-    std::printf("  \"Rename...\" %s, \"Extract\" %s\n", IsWindowEnabled(GetDlgItem(page, IDC_RENAME)) ? "enabled" : "disabled",
+    std::printf("  \"Rename...\" %s, \"Extract\" %s\n",
+                IsWindowEnabled(GetDlgItem(page, IDC_RENAME)) ? "enabled" : "disabled",
                 IsWindowEnabled(GetDlgItem(page, IDC_EXTRACT)) ? "enabled" : "disabled");
 
     ViewExp viewport(640, 400);

@@ -2,12 +2,12 @@
 
 #include "compositebase/NestingDepth.h"
 #include "compositebase/NestingWalk.h"
+#include "host/app/IObjParam.h"
+#include "host/foundation/ILoad.h"
+#include "host/foundation/ISave.h"
+#include "host/objects/ObjectState.h"
 #include "host/refs/Hold.h"
 #include "host/refs/HoldSuspension.h"
-#include "host/foundation/ILoad.h"
-#include "host/objects/ObjectState.h"
-#include "host/app/IObjParam.h"
-#include "host/foundation/ISave.h"
 #include "host/refs/RemapDir.h"
 #include "materialids/MtlIdProps.h"
 

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "component/IComponent.h"
+#include "export/CompositeExport.h"
 #include "host/foundation/Box3.h"
 #include "host/objects/Object.h"
 #include "host/windows/WinTypes.h"
-#include "export/CompositeExport.h"
 #include "materialids/ICompositeSubMtlAPI.h"
 
 /// The interface ID under which a leaf answers its wrapped object
@@ -99,8 +99,8 @@ public:
     /// empties the cached box; the wrapped object's deletion empties the leaf
     /// and is passed on to its dependents as a change of every part. A change
     /// stops (REF_STOP) above the nesting bound.
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
     /// A new leaf around a clone (through remap) of the wrapped object,
     /// temporary as this one is; null past the nesting bound.
     ReferenceTarget* Clone(RemapDir& remap) override;
@@ -315,7 +315,6 @@ private:
     ShapeObject* WrappedShape() const;
 
 protected:
-
     /// The wrapped object (reference 1), or null.
     Object* leafObject = nullptr;
     /// Whether DisposeTemporary deletes the leaf.
@@ -323,7 +322,7 @@ protected:
     /// The leaf's own material ID; 0xFFFF for none.
     MtlID assignedMtlID = 0xFFFF;  // none
     /// The evaluated object's local box; empty: not computed.
-    Box3 bboxCache;                // empty: not computed
+    Box3 bboxCache;  // empty: not computed
     /// The times bboxCache holds for.
-    Interval bboxValid;            // the times bboxCache holds for
+    Interval bboxValid;  // the times bboxCache holds for
 };

@@ -28,8 +28,8 @@ void SimpleLeaf::BeginEditParams(IObjParam* ip, ULONG flags, Animatable* prev) {
     // A page the panel destroyed meanwhile is made again.
     if (leafMessageRollup && !IsWindow(leafMessageRollup)) leafMessageRollup = nullptr;
     if (!ip || (flags & BEGIN_EDIT_CREATE) || leafMessageRollup) return;
-    leafMessageRollup = ip->AddRollupPage(hInstance, IDD_LEAF_MESSAGE, &LeafMessageRollup::Proc,
-                                          GetString(IDS_MESSAGE), 0, 0, ROLLUP_CAT_STANDARD);
+    leafMessageRollup = ip->AddRollupPage(hInstance, IDD_LEAF_MESSAGE, &LeafMessageRollup::Proc, GetString(IDS_MESSAGE),
+                                          0, 0, ROLLUP_CAT_STANDARD);
 }
 
 void SimpleLeaf::EndEditParams(IObjParam* ip, ULONG flags, Animatable* next) {

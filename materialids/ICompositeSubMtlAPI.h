@@ -2,8 +2,8 @@
 #pragma once
 
 #include "export/CompositeExport.h"
-#include "host/objects/ISubMtlAPI.h"
 #include "host/foundation/Types.h"
+#include "host/objects/ISubMtlAPI.h"
 
 #include <set>
 

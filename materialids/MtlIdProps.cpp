@@ -123,7 +123,8 @@ bool MtlIdProps::CollectByKind(Object* object, int objectKind, std::set<unsigned
             IdCollector collector(ids);
             return ReportingPart(object)->ReportMtlIDs(collector);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "export/CompositeExport.h"
-#include "host/refs/Reference.h"
 #include "host/foundation/Tab.h"
+#include "host/refs/Reference.h"
 
 class RemapDir;
 

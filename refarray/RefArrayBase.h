@@ -2,8 +2,8 @@
 // a table of rows and columns.
 #pragma once
 
-#include "host/objects/Object.h"
 #include "export/CompositeExport.h"
+#include "host/objects/Object.h"
 #include "refarray/IRefArray.h"
 
 /// A shape object whose references, after the shape's own, form a table of

@@ -4,8 +4,8 @@
 // through OK: Escape and Cancel are ignored and it has no close box.
 #pragma once
 
-#include "host/windows/WinTypes.h"
 #include "export/CompositeExport.h"
+#include "host/windows/WinTypes.h"
 
 namespace tavlo {
 

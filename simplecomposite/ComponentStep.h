@@ -60,7 +60,7 @@ private:
 inline Box3 PlacedBox(Object& evaluated, const ComponentStep& step, TimeValue t, INode* inode, ViewExp* vpt) {
     const Matrix3& tm = step.Placement();
     const std::unique_ptr<INodeTransformed, void (*)(INodeTransformed*)> placed(CreateINodeTransformed(inode, tm, 1),
-                                                                                 DeleteINodeTransformed);
+                                                                                DeleteINodeTransformed);
     Box3 cbox;
     evaluated.GetLocalBoundBox(t, placed.get(), vpt, cbox);
     return cbox.IsEmpty() ? cbox : cbox * tm;

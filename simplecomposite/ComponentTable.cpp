@@ -22,9 +22,7 @@ ComponentTable::ComponentTable(const SimpleComposite& owner, Tab<ReferenceTarget
 
 ComponentTable::~ComponentTable() = default;
 
-void ComponentTable::Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const {
-    owner_.GetOpTM(t, i, tm, valid);
-}
+void ComponentTable::Place(TimeValue t, int i, Matrix3& tm, Interval* valid) const { owner_.GetOpTM(t, i, tm, valid); }
 
 bool ComponentTable::SetSelected(int i, bool on) {
     const bool was = rowSelected_[i];

@@ -12,9 +12,9 @@
 #include "simplecomposite/SimpleComposite.h"
 #include "simplecomposite/UiUpdateRestore.h"
 
+using tavlo::ComponentWalk;
 using tavlo::HoldEntry;
 using tavlo::HoldMark;
-using tavlo::ComponentWalk;
 
 CompositeDeleteKeyUser::~CompositeDeleteKeyUser() { Unregister(); }
 

@@ -2,8 +2,8 @@
 // parameters are open.
 #pragma once
 
-#include "host/app/EventUser.h"
 #include "export/CompositeExport.h"
+#include "host/app/EventUser.h"
 
 class IObjParam;
 class SimpleComposite;

@@ -1,14 +1,14 @@
 #include "simplecomposite/CompositeLoadFixUp.h"
 
+#include "compositebase/NestingDepth.h"
 #include "host/foundation/ILoad.h"
 #include "host/refs/Hold.h"
 #include "host/refs/HoldSuspension.h"
 #include "host/scene/Control.h"
-#include "compositebase/NestingDepth.h"
-#include "simplecomposite/ComponentTable.h"
-#include "simplecomposite/SimpleComposite.h"
 #include "resources/GetString.h"
 #include "resources/resource.h"
+#include "simplecomposite/ComponentTable.h"
+#include "simplecomposite/SimpleComposite.h"
 
 #include <memory>
 
@@ -100,7 +100,8 @@ IOResult CompositeLoadFixUp::Proc(ILoad* iload) {
         const int levels = depth.Through(c);
         if (levels > NestingDepth::kMax) {
             WStr message;
-            if (const wchar_t* format = GetString(IDS_NESTED_TOO_DEEP)) message.printf(format, levels, NestingDepth::kMax);
+            if (const wchar_t* format = GetString(IDS_NESTED_TOO_DEEP))
+                message.printf(format, levels, NestingDepth::kMax);
             return iload->Fail(message);
         }
     }

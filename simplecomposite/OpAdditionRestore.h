@@ -28,7 +28,7 @@ private:
     int index;
     WStr name;           // taken by the undo
     bool named = false;  // whether the component had a name then
-    int selSize;     // the flag arrays' sizes when the record was made
+    int selSize;         // the flag arrays' sizes when the record was made
     int hiddenSize;
 };
 

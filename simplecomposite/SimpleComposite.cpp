@@ -2,30 +2,30 @@
 
 #include "compositebase/NestingDepth.h"
 #include "compositebase/NestingWalk.h"
-#include "simplecomposite/SimpleCompositeIterator.h"
-#include "simplecomposite/SimpleCompositeReverseIterator.h"
 #include "host/app/IObjParam.h"
-#include "host/scene/Control.h"
 #include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
-#include "leaf/SimpleLeaf.h"
+#include "host/scene/Control.h"
 #include "host/windows/WinApi.h"
-#include "simplecomposite/OpRenameRestore.h"
-#include "simplecomposite/CompositeLoadFixUp.h"
-#include "simplecomposite/ComponentTable.h"
-#include "simplecomposite/GeometryCache.h"
-#include "resources/resource.h"
+#include "leaf/SimpleLeaf.h"
 #include "resources/GetString.h"
+#include "resources/resource.h"
+#include "simplecomposite/ComponentTable.h"
+#include "simplecomposite/CompositeLoadFixUp.h"
+#include "simplecomposite/GeometryCache.h"
+#include "simplecomposite/OpRenameRestore.h"
+#include "simplecomposite/SimpleCompositeIterator.h"
+#include "simplecomposite/SimpleCompositeReverseIterator.h"
 
 #include <cassert>
 #include <memory>
 #include <new>
 
-using tavlo::CompositeLoadFixUp;
-using tavlo::OpRenameRestore;
 using tavlo::ComponentRecords;
+using tavlo::CompositeLoadFixUp;
 using tavlo::NestingDepth;
 using tavlo::NestingWalk;
+using tavlo::OpRenameRestore;
 
 // Defined here as well, so that the DLL exports it: a plug-in that binds
 // it by reference (std::min, a test's EXPECT_EQ) imports it on Windows.

@@ -9,21 +9,21 @@
 // plug-in walking its components uses them.
 #include "component/CompositeIteratorBase.h"
 #include "compositebase/CompositeBase.h"
-#include "host/objects/Object.h"
-#include "host/scene/Control.h"
-#include "host/geometry/BezierShape.h"
 #include "host/foundation/BitArray.h"
 #include "host/foundation/Box3.h"
-#include "host/scene/INameMaker.h"
 #include "host/foundation/Interval.h"
 #include "host/foundation/Matrix3.h"
-#include "host/geometry/Mesh.h"
 #include "host/foundation/NameTab.h"
 #include "host/foundation/TavloArray.h"
+#include "host/geometry/BezierShape.h"
+#include "host/geometry/Mesh.h"
 #include "host/graphics/IObjectDisplay.h"
+#include "host/objects/Object.h"
+#include "host/scene/Control.h"
+#include "host/scene/INameMaker.h"
 #include "host/windows/WinTypes.h"
-#include "simplecomposite/CompositeDeleteKeyUser.h"
 #include "materialids/ICompositeSubMtlAPI.h"
+#include "simplecomposite/CompositeDeleteKeyUser.h"
 
 #include <cstdint>
 #include <memory>
@@ -142,8 +142,8 @@ public:
     IOResult Load(ILoad* iload) override;
     /// A change (0x50) invalidates by its part mask; a deleted object or
     /// controller (0x20) leaves a hole where its component was.
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
     /// A new composite with cloned (or, through remap, shared) components,
     /// the same names and flags; null when out of memory.
     ReferenceTarget* Clone(RemapDir& remap) override;
@@ -677,10 +677,10 @@ private:
     // What an Add changed before it failed, to be taken back.
     struct AdditionStart {
         int column;
-        int names;          // entries of the name table
-        int selSize;        // sizes of the flag arrays
+        int names;    // entries of the name table
+        int selSize;  // sizes of the flag arrays
         int hiddenSize;
-        int openRecords;    // the hold's open records (-1: not holding)
+        int openRecords;  // the hold's open records (-1: not holding)
     };
     // Takes back what a failed Add changed, leaving the object and the
     // controller it was handed referenced by nothing of this composite and

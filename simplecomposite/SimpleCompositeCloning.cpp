@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-using tavlo::HoldEntry;
 using tavlo::CloneOptionsDialog;
 using tavlo::ComponentWalk;
+using tavlo::HoldEntry;
 
 BitArray SimpleComposite::clonedComponents;
 
@@ -136,8 +136,8 @@ void SimpleComposite::CloneSelected(TimeValue t) {
         bool addedClone = false;
         {
             const tavlo::ComponentTable::KeptPlacement keep(*table_, clone.control);
-            addedClone =
-                static_cast<IComponent*>(this)->Add(t, clone.object, clone.name, tm, newParent, oldParent, clone.control);
+            addedClone = static_cast<IComponent*>(this)->Add(t, clone.object, clone.name, tm, newParent, oldParent,
+                                                             clone.control);
         }
         if (!addedClone) {
             if (clone.control) clone.control->DeleteThis();  // never referenced: still ours

@@ -41,28 +41,28 @@ bool RegionBounds(const HitRegion& hr, float margin, PixelRect& r) {
     };
     const auto fx = [](int v) { return static_cast<float>(v); };
     switch (hr.type) {
-    case POINT_RGN:
-        return around(fx(hr.pt.x - hr.epsilon), fx(hr.pt.y - hr.epsilon), fx(hr.pt.x + hr.epsilon),
-                      fx(hr.pt.y + hr.epsilon));
-    case RECT_RGN:
-        return around(fx(std::min(hr.corner0.x, hr.corner1.x)), fx(std::min(hr.corner0.y, hr.corner1.y)),
-                      fx(std::max(hr.corner0.x, hr.corner1.x)), fx(std::max(hr.corner0.y, hr.corner1.y)));
-    case CIRCLE_RGN:
-        return around(fx(hr.pt.x - hr.radius), fx(hr.pt.y - hr.radius), fx(hr.pt.x + hr.radius),
-                      fx(hr.pt.y + hr.radius));
-    case FENCE_RGN: {
-        if (hr.fence.empty()) return false;
-        PixelRect f{1e30f, 1e30f, -1e30f, -1e30f};
-        for (const IPoint2& q : hr.fence) {
-            f.x0 = std::min(f.x0, fx(q.x));
-            f.y0 = std::min(f.y0, fx(q.y));
-            f.x1 = std::max(f.x1, fx(q.x));
-            f.y1 = std::max(f.y1, fx(q.y));
+        case POINT_RGN:
+            return around(fx(hr.pt.x - hr.epsilon), fx(hr.pt.y - hr.epsilon), fx(hr.pt.x + hr.epsilon),
+                          fx(hr.pt.y + hr.epsilon));
+        case RECT_RGN:
+            return around(fx(std::min(hr.corner0.x, hr.corner1.x)), fx(std::min(hr.corner0.y, hr.corner1.y)),
+                          fx(std::max(hr.corner0.x, hr.corner1.x)), fx(std::max(hr.corner0.y, hr.corner1.y)));
+        case CIRCLE_RGN:
+            return around(fx(hr.pt.x - hr.radius), fx(hr.pt.y - hr.radius), fx(hr.pt.x + hr.radius),
+                          fx(hr.pt.y + hr.radius));
+        case FENCE_RGN: {
+            if (hr.fence.empty()) return false;
+            PixelRect f{1e30f, 1e30f, -1e30f, -1e30f};
+            for (const IPoint2& q : hr.fence) {
+                f.x0 = std::min(f.x0, fx(q.x));
+                f.y0 = std::min(f.y0, fx(q.y));
+                f.x1 = std::max(f.x1, fx(q.x));
+                f.y1 = std::max(f.y1, fx(q.y));
+            }
+            return around(f.x0, f.y0, f.x1, f.y1);
         }
-        return around(f.x0, f.y0, f.x1, f.y1);
-    }
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 
@@ -109,8 +109,8 @@ bool SimpleComposite::UpdateDisplayItems(const UpdateDisplayContext& context) {
         walk.SeekForward(column);
         if (walk.Done() || walk.Index() != column) return false;
         const ObjectState state = EvalPipeObj(t, walk.GetObject());
-        auto* display = state.obj ? static_cast<IObjectDisplay*>(state.obj->GetInterface(IOBJECT_DISPLAY_INTERFACE_ID))
-                                  : nullptr;
+        auto* display =
+            state.obj ? static_cast<IObjectDisplay*>(state.obj->GetInterface(IOBJECT_DISPLAY_INTERFACE_ID)) : nullptr;
         if (!display) return false;
         valid &= state.obj->ObjectValidity(t);
         display->PrepareDisplay(context);
@@ -146,8 +146,8 @@ bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayC
     for (ComponentCursor walk(*this, Records(), true); !walk.Done(); walk.Next()) {
         if (walk.Hidden()) continue;
         const ObjectState state = EvalPipeObj(t, walk.GetObject());
-        auto* display = state.obj ? static_cast<IObjectDisplay*>(state.obj->GetInterface(IOBJECT_DISPLAY_INTERFACE_ID))
-                                  : nullptr;
+        auto* display =
+            state.obj ? static_cast<IObjectDisplay*>(state.obj->GetInterface(IOBJECT_DISPLAY_INTERFACE_ID)) : nullptr;
         if (!display) continue;
         valid &= state.obj->ObjectValidity(t);
         // What the component answers does not change what the composite shows.
@@ -167,7 +167,8 @@ bool SimpleComposite::PrepareDisplay(const UpdateDisplayContext& prepareDisplayC
 }
 
 bool SimpleComposite::UpdatePerNodeItems(const UpdateDisplayContext& updateDisplayContext,
-                                         UpdateNodeContext& nodeContext, IRenderItemContainer& targetRenderItemContainer) {
+                                         UpdateNodeContext& nodeContext,
+                                         IRenderItemContainer& targetRenderItemContainer) {
     for (std::size_t i = 0; i < displayItems.length(); ++i) {
         const ComponentDisplayItem* item = displayItems[i];
         if (!item->display) continue;

@@ -15,13 +15,13 @@
 
 #include "component/ComponentCursor.h"
 #include "compositebase/NestingWalk.h"
-#include "host/refs/Hold.h"
-#include "simplecomposite/ComponentStep.h"
-#include "simplecomposite/GeometryCache.h"
-#include "host/scene/Control.h"
-#include "host/scene/INode.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
+#include "host/refs/Hold.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
+#include "simplecomposite/ComponentStep.h"
+#include "simplecomposite/GeometryCache.h"
 
 #include <memory>
 #include <utility>
@@ -32,9 +32,9 @@ namespace {
 using tavlo::ComponentBoxTree;
 using tavlo::ComponentCursor;
 using tavlo::ComponentRecords;
-using tavlo::NestingWalk;
 using tavlo::ComponentStep;
 using tavlo::Converted;
+using tavlo::NestingWalk;
 using tavlo::PlacedBox;
 
 // Classification bits of operandFlags. Stored in scene files: do not renumber.
@@ -293,7 +293,6 @@ int SimpleComposite::IsRenderable() {
     if (Classify() & (kComponentNotShape | kRenderableShape)) return 1;
     return ShapeObject::IsRenderable();
 }
-
 
 void SimpleComposite::GetLocalBoundBox(TimeValue t, INode* inode, ViewExp* vpt, Box3& box) {
     if (!bboxCache.IsEmpty() && bboxValid.InInterval(t)) {

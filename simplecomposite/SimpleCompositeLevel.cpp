@@ -31,7 +31,9 @@ GenSubObjType componentSubObjType(L"SubObjectIcons", 20);
 bool componentSubObjTypeNamed = false;
 }  // namespace
 
-void SimpleComposite::SendChange(PartID part) { NotifyDependents(FOREVER, part, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr); }
+void SimpleComposite::SendChange(PartID part) {
+    NotifyDependents(FOREVER, part, REFMSG_CHANGE, NOTIFY_ALL, 1, nullptr);
+}
 
 void SimpleComposite::SendStructureChanged() {
     NotifyDependents(FOREVER, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(this)),

@@ -4,40 +4,40 @@
 #include "component/ComponentIterator.h"
 #include "component/ComponentWalk.h"
 #include "compositebase/ComponentLock.h"
+#include "compositebase/NestingDepth.h"
 #include "enumerators/AmbientTmEnumerator.h"
 #include "enumerators/AnyInstancesEnum.h"
 #include "enumerators/NodeEnum.h"
-#include "host/scene/AnimateSuspension.h"
-#include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
+#include "host/app/IObjParam.h"
+#include "host/foundation/PrefetchLine.h"
 #include "host/refs/Hold.h"
 #include "host/refs/HoldEntry.h"
 #include "host/refs/HoldSuspension.h"
-#include "host/scene/INode.h"
-#include "host/app/IObjParam.h"
 #include "host/refs/RemapDir.h"
-#include "host/foundation/PrefetchLine.h"
+#include "host/scene/AnimateSuspension.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
 #include "host/scene/SetXFormPacket.h"
 #include "leaf/SimpleLeaf.h"
+#include "resources/GetString.h"
 #include "resources/resource.h"
+#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/OpAdditionRestore.h"
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
-#include "compositebase/NestingDepth.h"
-#include "simplecomposite/ComponentTable.h"
 #include "simplecomposite/UiUpdateRestore.h"
-#include "resources/GetString.h"
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 
-using tavlo::PrefetchLine;
+using tavlo::ComponentWalk;
 using tavlo::HoldEntry;
 using tavlo::HoldMark;
-using tavlo::OpAdditionRestore;
-using tavlo::ComponentWalk;
 using tavlo::NestingDepth;
+using tavlo::OpAdditionRestore;
+using tavlo::PrefetchLine;
 
 namespace {
 
@@ -412,8 +412,7 @@ void SimpleComposite::FetchAhead(int i) const {
     }
 }
 
-void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted,
-                                      bool hideInsteadOfRemove) {
+void SimpleComposite::ExtractOperands(TimeValue t, INode* node, bool deleteWhenAllExtracted, bool hideInsteadOfRemove) {
     // The new nodes are made through the editing interface.
     IObjParam* editing = ip;
     if (!editing) return;

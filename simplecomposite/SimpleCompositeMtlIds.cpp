@@ -13,11 +13,11 @@
 
 #include <iterator>
 
-using tavlo::UnrecordedEdit;
 using tavlo::AssignedMtlIDRestore;
-using tavlo::MTLID_VIA_MODIFIER;
 using tavlo::ComponentWalk;
+using tavlo::MTLID_VIA_MODIFIER;
 using tavlo::NestingWalk;
+using tavlo::UnrecordedEdit;
 
 namespace {
 
@@ -151,7 +151,8 @@ void SimpleComposite::SetSelFaceMtlID(ModContext* mc, unsigned short id, int res
         for (ComponentWalk walk(*this, ComponentWalk::kMustStart); !walk.Done(); walk.Next()) {
             if (walk->Hidden()) continue;
             const bool selected = walk->Selected();
-            if (selected || resetUnSel) GiveMtlID(*this, walk->SubObjIndex(), walk->GetComponentObject(), mc, selected ? id : 0);
+            if (selected || resetUnSel)
+                GiveMtlID(*this, walk->SubObjIndex(), walk->GetComponentObject(), mc, selected ? id : 0);
         }
         NotifyDependents(FOREVER, PART_MTLID, REFMSG_CHANGE);
     });

@@ -6,9 +6,9 @@
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 #include "host/refs/Notify.h"
-#include "simplecomposite/CompositeLoadFixUp.h"
 #include "resources/GetString.h"
 #include "resources/resource.h"
+#include "simplecomposite/CompositeLoadFixUp.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -117,16 +117,23 @@ IOResult SimpleComposite::Load(ILoad* iload) {
                 columns = count;
                 break;
             }
-            case kNamesChunk: res = componentNames.Load(iload); break;
-            case kHiddenChunk: res = hiddenBits.Load(iload); break;
+            case kNamesChunk:
+                res = componentNames.Load(iload);
+                break;
+            case kHiddenChunk:
+                res = hiddenBits.Load(iload);
+                break;
             case kOperandsChunk: {
                 std::uint32_t flags = 0;
                 res = ReadValue(iload, flags);
                 if (res == IO_OK) operandFlags = flags;
                 break;
             }
-            case kMtlIDChunk: res = ReadValue(iload, assignedMtlID); break;
-            default: break;
+            case kMtlIDChunk:
+                res = ReadValue(iload, assignedMtlID);
+                break;
+            default:
+                break;
         }
         const IOResult closed = iload->CloseChunk();
         if (res == IO_OK) res = closed;

@@ -22,6 +22,4 @@ void SimpleCompositeReverseIterator::Next() {
     while (index >= 0 && !ValidColumn(index)) --index;
 }
 
-bool SimpleCompositeReverseIterator::IsDone() {
-    return !composite || Locked() || index < 0;
-}
+bool SimpleCompositeReverseIterator::IsDone() { return !composite || Locked() || index < 0; }

@@ -10,8 +10,8 @@
 #include "resources/GetString.h"
 #include "resources/resource.h"
 #include "simplecomposite/GeometryCache.h"
-#include "simplecomposite/OpSelectionRestore.h"
 #include "simplecomposite/OperandSelectionChangeRestore.h"
+#include "simplecomposite/OpSelectionRestore.h"
 
 using tavlo::HoldEntry;
 using tavlo::HoldMark;

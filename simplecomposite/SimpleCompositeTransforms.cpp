@@ -63,8 +63,8 @@ namespace {
 // node's object transform) with its index.
 template <class Report>
 void ForEachSelectedWorldTM(SimpleComposite& composite, const std::vector<int>& columns,
-                            const Tab<ReferenceTarget*>& objects, const Tab<ReferenceTarget*>& controls,
-                            TimeValue t, INode* node, Report report) {
+                            const Tab<ReferenceTarget*>& objects, const Tab<ReferenceTarget*>& controls, TimeValue t,
+                            INode* node, Report report) {
     const Matrix3 ntm = node ? node->GetObjectTM(t) : Matrix3();
     for (const int i : columns) {
         if (composite.TestAFlag(A_COMPONENT_LOCK) || i >= composite.NumRefCols()) break;

@@ -21,10 +21,10 @@
 #include <algorithm>
 #include <cstdint>
 
+using tavlo::ComponentWalk;
+using tavlo::HeldButton;
 using tavlo::HoldEntry;
 using tavlo::HoldMark;
-using tavlo::HeldButton;
-using tavlo::ComponentWalk;
 
 namespace tavlo {
 
@@ -128,8 +128,7 @@ void EditSession::EndRefillBatch() noexcept {
     // A refill that fails leaves the list empty; the change it follows stands.
     try {
         RefillWaitingList();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void EditSession::FillList(SimpleComposite& composite) {
@@ -213,13 +212,12 @@ void EditSession::UpdateButtons(SimpleComposite& composite, int selectedCount) {
     HWND rename = GetDlgItem(page, IDC_RENAME);
     EnableWindow(rename, !adjusting && selectedCount == 1 && composite.IsButtonEnabled(SimpleComposite::kRenameButton));
     ShowWindow(rename, composite.IsButtonVisible(SimpleComposite::kRenameButton) ? SW_SHOWNA : SW_HIDE);
-    const bool extract =
-        !adjusting && selectedCount > 0 && composite.IsButtonEnabled(SimpleComposite::kExtractButton);
+    const bool extract = !adjusting && selectedCount > 0 && composite.IsButtonEnabled(SimpleComposite::kExtractButton);
     const bool attach = !adjusting && composite.IsButtonEnabled(SimpleComposite::kAttachButton);
     SetButtonState(page, IDC_EXTRACT,
                    !composite.IsButtonVisible(SimpleComposite::kExtractButton) ? kHidden
-                   : extract                                                    ? kEnabled
-                                                                                : kDisabled);
+                   : extract                                                   ? kEnabled
+                                                                               : kDisabled);
     SetButtonState(page, IDC_ATTACH,
                    !composite.IsButtonVisible(SimpleComposite::kAttachButton) ? kHidden
                    : attach                                                   ? kEnabled

@@ -81,8 +81,7 @@ void EditSession::SetAdjustGeometry(SimpleComposite& composite, bool on, int fla
     saved.subObjLevel = subObjLevel;
     saved.selBits = selBits;
     selBits.SetAll();  // no undo record: leaving puts the selection back
-    if (ip && ip->GetCommandMode() && ip->GetCommandMode()->ID() == kLeaveModeId)
-        ip->SetStdCommandMode(CID_OBJMOVE);
+    if (ip && ip->GetCommandMode() && ip->GetCommandMode()->ID() == kLeaveModeId) ip->SetStdCommandMode(CID_OBJMOVE);
     // The mode takes the "Attach" button for its run: a running pick
     // would attach a component that the mode does not hold selected.
     if (ip && ip->GetCommandModeStack().PickCallback() == &pickMember) ip->ClearPickMode();

@@ -31,7 +31,9 @@ int LibraryMain(HINSTANCE module, unsigned long reason, void*) {
 // This platform's loader knows nothing of entry points: announce the library
 // to the host's loader when the shared object is mapped.
 struct ModuleAnnouncement {
-    ModuleAnnouncement() { LoaderMapModule("simplecomposite", tavlo::kCompositeStrings, tavlo::kCompositeStringCount, &LibraryMain); }
+    ModuleAnnouncement() {
+        LoaderMapModule("simplecomposite", tavlo::kCompositeStrings, tavlo::kCompositeStringCount, &LibraryMain);
+    }
 } announcement;
 
 }  // namespace

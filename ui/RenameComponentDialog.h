@@ -9,9 +9,9 @@
 // would rename the component after another one, or keep a stale name.)
 #pragma once
 
+#include "export/CompositeExport.h"
 #include "host/foundation/WStr.h"
 #include "host/windows/WinTypes.h"
-#include "export/CompositeExport.h"
 
 class SimpleComposite;
 

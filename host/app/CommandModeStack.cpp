@@ -16,10 +16,14 @@ public:
     explicit StandardMode(int cid) : id(cid) {}
     int Class() override {
         switch (id) {
-            case CID_OBJROTATE: return ROTATE_COMMAND;
-            case CID_OBJSCALE: return SCALE_COMMAND;
-            case CID_OBJSELECT: return SELECT_COMMAND;
-            default: return MOVE_COMMAND;
+            case CID_OBJROTATE:
+                return ROTATE_COMMAND;
+            case CID_OBJSCALE:
+                return SCALE_COMMAND;
+            case CID_OBJSELECT:
+                return SELECT_COMMAND;
+            default:
+                return MOVE_COMMAND;
         }
     }
     int ID() override { return id; }
@@ -44,8 +48,10 @@ public:
         IObjParam* editing = stack.ip;
         ViewExp* vpt = editing ? editing->GetViewExp(hWnd) : nullptr;
         switch (msg) {
-            case MOUSE_POINT: return stack.PickClick(hWnd, vpt, m) ? 1 : 0;
-            case MOUSE_PROPCLICK: return stack.PickRightClick(vpt) ? 1 : 0;
+            case MOUSE_POINT:
+                return stack.PickClick(hWnd, vpt, m) ? 1 : 0;
+            case MOUSE_PROPCLICK:
+                return stack.PickRightClick(vpt) ? 1 : 0;
             case MOUSE_FREEMOVE: {
                 PickModeCallback* callback = stack.pickCallback;
                 if (!callback || !vpt) return 1;
@@ -54,7 +60,8 @@ public:
                 SetCursor(cursor ? cursor : LoadArrowCursor());
                 return 1;
             }
-            default: return 0;
+            default:
+                return 0;
         }
     }
 

@@ -31,8 +31,8 @@ HWND CommandPanel::AddPage(HINSTANCE module, int templateId, DLGPROC proc, const
     pages.reserve(pages.size() + 1);
     HWND page = CreateTemplateDialog(module, templateId, GetHwnd(), proc, param);
     entry.hwnd = page;
-    auto at = std::upper_bound(pages.begin(), pages.end(), category,
-                               [](int c, const Page& p) { return c < p.category; });
+    auto at =
+        std::upper_bound(pages.begin(), pages.end(), category, [](int c, const Page& p) { return c < p.category; });
     pages.insert(at, std::move(entry));
     Layout();
     return page;

@@ -28,11 +28,16 @@ std::string Escape(const std::wstring& text) {
     std::string out;
     for (wchar_t wc : text) {
         const auto c = static_cast<unsigned long>(wc);
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else if (c < 0x80) out += static_cast<char>(c);
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else if (c < 0x80)
+            out += static_cast<char>(c);
         else if (c < 0x800) {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
@@ -108,8 +113,8 @@ struct Painter {
                 Text(midX, baseline, text, TextColor(w), "middle");
                 break;
             case WindowKind::CustomButton: {
-                const bool pressed = SendMessage(w, CBM_GETTYPE, 0, 0) == CBT_CHECK &&
-                                     SendMessage(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                const bool pressed =
+                    SendMessage(w, CBM_GETTYPE, 0, 0) == CBT_CHECK && SendMessage(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
                 const auto highlight = static_cast<COLORREF>(SendMessage(w, CBM_GETHIGHLIGHT, 0, 0));
                 Rect(r, pressed ? Hex(highlight) : face, "#000000");
                 Text(midX, baseline, text, TextColor(w), "middle");

@@ -1,8 +1,8 @@
 #include "host/app/CoreInterface.h"
 
+#include "host/app/IObjParam.h"
 #include "host/scene/INameMaker.h"
 #include "host/scene/INode.h"
-#include "host/app/IObjParam.h"
 #include "host/scene/Scene.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 // deletion, name makers, the viewport redraw and the display switches.
 #pragma once
 
-#include "host/foundation/Types.h"
 #include "host/foundation/HostExport.h"
+#include "host/foundation/Types.h"
 
 class INameMaker;
 class INode;

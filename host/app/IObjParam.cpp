@@ -1,11 +1,11 @@
 #include "host/app/IObjParam.h"
 
 #include "host/app/EventUser.h"
+#include "host/app/NodeHitTest.h"
 #include "host/app/PickNodeCallback.h"
+#include "host/objects/Object.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
-#include "host/objects/Object.h"
-#include "host/app/NodeHitTest.h"
 #include "host/viewport/ViewExp.h"
 #include "host/windows/WinApi.h"
 
@@ -96,12 +96,18 @@ void IObjParam::SetSubObjectLevel(int level, BOOL) {
 
 CommandMode* IObjParam::HandedMode(Tool tool) const {
     switch (tool) {
-        case Tool::Move: return xformModes_.move;
-        case Tool::Rotate: return xformModes_.rotate;
-        case Tool::NUScale: return xformModes_.scale;
-        case Tool::UScale: return xformModes_.uscale;
-        case Tool::Squash: return xformModes_.squash;
-        case Tool::Select: return xformModes_.select;
+        case Tool::Move:
+            return xformModes_.move;
+        case Tool::Rotate:
+            return xformModes_.rotate;
+        case Tool::NUScale:
+            return xformModes_.scale;
+        case Tool::UScale:
+            return xformModes_.uscale;
+        case Tool::Squash:
+            return xformModes_.squash;
+        case Tool::Select:
+            return xformModes_.select;
     }
     return nullptr;
 }
@@ -116,12 +122,20 @@ void IObjParam::UseTool(Tool tool) {
         return;
     }
     switch (tool) {
-        case Tool::Rotate: modes.SetStandard(CID_OBJROTATE); break;
+        case Tool::Rotate:
+            modes.SetStandard(CID_OBJROTATE);
+            break;
         case Tool::NUScale:
         case Tool::UScale:
-        case Tool::Squash: modes.SetStandard(CID_OBJSCALE); break;
-        case Tool::Select: modes.SetStandard(CID_OBJSELECT); break;
-        case Tool::Move: modes.SetStandard(CID_OBJMOVE); break;
+        case Tool::Squash:
+            modes.SetStandard(CID_OBJSCALE);
+            break;
+        case Tool::Select:
+            modes.SetStandard(CID_OBJSELECT);
+            break;
+        case Tool::Move:
+            modes.SetStandard(CID_OBJMOVE);
+            break;
     }
 }
 

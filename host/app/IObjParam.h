@@ -88,8 +88,8 @@ public:
     int PipeSelLevelChangeCount() const { return pipeSelLevelChanges_; }
 
     // Rollup pages of the command panel (see CommandPanel).
-    virtual HWND AddRollupPage(HINSTANCE module, int dlgTemplate, DLGPROC proc, const wchar_t* title,
-                               LPARAM param = 0, DWORD flags = 0, int category = ROLLUP_CAT_STANDARD);
+    virtual HWND AddRollupPage(HINSTANCE module, int dlgTemplate, DLGPROC proc, const wchar_t* title, LPARAM param = 0,
+                               DWORD flags = 0, int category = ROLLUP_CAT_STANDARD);
     virtual void DeleteRollupPage(HWND hRollup);
     CommandPanel& GetCommandPanel() { return panel; }
 

@@ -15,8 +15,8 @@ bool PlaneHit(const Ray& ray, const Point3& origin, const Point3& normal, Point3
 }
 }  // namespace
 
-void MoveTransformer::Apply(BaseObject* obj, TimeValue t, ViewExp& vpt, Matrix3& partm, Matrix3& axis,
-                            BOOL localOrigin, IPoint2 from, IPoint2 to) {
+void MoveTransformer::Apply(BaseObject* obj, TimeValue t, ViewExp& vpt, Matrix3& partm, Matrix3& axis, BOOL localOrigin,
+                            IPoint2 from, IPoint2 to) {
     if (!moves_ || !obj) return;
     GraphicsWindow* gw = vpt.getGW();
     const Ray a = gw->pixelRay(static_cast<float>(from.x), static_cast<float>(from.y));

@@ -1,12 +1,12 @@
 #include "host/app/NodeHitTest.h"
 
+#include "host/graphics/GraphicsWindow.h"
 #include "host/graphics/HitRegion.h"
 #include "host/objects/Object.h"
 #include "host/scene/INode.h"
+#include "host/scene/NodeBoxIndex.h"
 #include "host/scene/Scene.h"
 #include "host/viewport/ViewExp.h"
-#include "host/graphics/GraphicsWindow.h"
-#include "host/scene/NodeBoxIndex.h"
 
 #include <algorithm>
 #include <vector>

@@ -24,9 +24,14 @@ void RotateTransformer::Apply(BaseObject* obj, TimeValue t, ViewExp&, Matrix3& p
     // The rotation is given in the axis system's own axes.
     Point3 about(0, 0, 1);
     switch (AxisConstraint(1)) {
-        case AXIS_X: about = Point3(1, 0, 0); break;
-        case AXIS_Y: about = Point3(0, 1, 0); break;
-        default: break;
+        case AXIS_X:
+            about = Point3(1, 0, 0);
+            break;
+        case AXIS_Y:
+            about = Point3(0, 1, 0);
+            break;
+        default:
+            break;
     }
     Quat q(AngAxis(about, Angle(to.y - from.y)));
     obj->Rotate(t, partm, axis, q, localOrigin);

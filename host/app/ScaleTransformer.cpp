@@ -16,10 +16,18 @@ Point3 ScaleTransformer::Factors(float f, int commandClass, int constraint) {
     if (commandClass == USCALE_COMMAND) return Point3(f, f, f);
     bool on[3] = {false, false, false};
     switch (constraint) {
-        case AXIS_X: on[0] = true; break;
-        case AXIS_Y: on[1] = true; break;
-        case AXIS_Z: on[2] = true; break;
-        default: on[0] = on[1] = true; break;
+        case AXIS_X:
+            on[0] = true;
+            break;
+        case AXIS_Y:
+            on[1] = true;
+            break;
+        case AXIS_Z:
+            on[2] = true;
+            break;
+        default:
+            on[0] = on[1] = true;
+            break;
     }
     const int count = static_cast<int>(on[0]) + static_cast<int>(on[1]) + static_cast<int>(on[2]);
     const float other = commandClass == SQUASH_COMMAND ? std::pow(f, -static_cast<float>(count) / (3 - count)) : 1.0f;

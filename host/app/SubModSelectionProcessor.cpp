@@ -6,6 +6,4 @@
 SubModSelectionProcessor::SubModSelectionProcessor(TransformModBox* mproc, BaseObject* obj, IObjParam* ip)
     : GenModSelectionProcessor(mproc, obj, ip), box_(mproc) {}
 
-HCURSOR SubModSelectionProcessor::GetTransformCursor() {
-    return box_ ? box_->GetTransformCursor() : LoadArrowCursor();
-}
+HCURSOR SubModSelectionProcessor::GetTransformCursor() { return box_ ? box_->GetTransformCursor() : LoadArrowCursor(); }

@@ -55,22 +55,28 @@ void TransformModBox::FixAxis(TimeValue t, HWND hWnd) {
             if (vpt) axes = Axes(Inverse(vpt->getGW()->getView()));
             break;
         }
-        case COORDS_LOCAL: axes = Axes(tms.tms.size() == 1 ? tms.tms.front().tm : nodeTM); break;
-        default: break;
+        case COORDS_LOCAL:
+            axes = Axes(tms.tms.size() == 1 ? tms.tms.front().tm : nodeTM);
+            break;
+        default:
+            break;
     }
     axes.NoTrans();
 
     localOrigin_ = 0;
     Point3 origin = centre;
     switch (ip_->GetPivotMode()) {
-        case CENTRE_EACH_PIVOT: localOrigin_ = 1; break;
+        case CENTRE_EACH_PIVOT:
+            localOrigin_ = 1;
+            break;
         case CENTRE_COORD_ORIGIN:
             origin = ip_->GetRefCoordSys() == COORDS_LOCAL ? nodeTM.GetTrans() : Point3();
             break;
         case CENTRE_OBJECT_PIVOT:
             if (node) origin = node->GetNodeTM(t).GetTrans();
             break;
-        default: break;
+        default:
+            break;
     }
     axis_ = axes;
     axis_.SetTrans(origin);

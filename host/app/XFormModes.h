@@ -13,7 +13,11 @@ public:
     XFormModes() = default;
     XFormModes(CommandMode* moveMode, CommandMode* rotateMode, CommandMode* scaleMode, CommandMode* uscaleMode,
                CommandMode* squashMode, CommandMode* selectMode)
-        : move(moveMode), rotate(rotateMode), scale(scaleMode), uscale(uscaleMode), squash(squashMode),
+        : move(moveMode),
+          rotate(rotateMode),
+          scale(scaleMode),
+          uscale(uscaleMode),
+          squash(squashMode),
           select(selectMode) {}
 
     CommandMode* move = nullptr;

@@ -23,9 +23,7 @@ int LowestBit(std::uint64_t bits) {
     return b;
 #endif
 }
-std::size_t WordsFor(int bits) {
-    return bits <= 0 ? 0 : (static_cast<std::size_t>(bits) + kWordBits - 1) / kWordBits;
-}
+std::size_t WordsFor(int bits) { return bits <= 0 ? 0 : (static_cast<std::size_t>(bits) + kWordBits - 1) / kWordBits; }
 std::uint64_t BitMask(int i) { return std::uint64_t(1) << (i % kWordBits); }
 }  // namespace
 

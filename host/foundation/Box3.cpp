@@ -31,8 +31,8 @@ void Box3::EnlargeBy(float d) {
 }
 
 bool Box3::Contains(const Point3& p) const {
-    return !IsEmpty() && p.x >= pmin.x && p.x <= pmax.x && p.y >= pmin.y && p.y <= pmax.y &&
-           p.z >= pmin.z && p.z <= pmax.z;
+    return !IsEmpty() && p.x >= pmin.x && p.x <= pmax.x && p.y >= pmin.y && p.y <= pmax.y && p.z >= pmin.z &&
+           p.z <= pmax.z;
 }
 
 Box3 Box3::operator*(const Matrix3& m) const {

@@ -15,11 +15,11 @@
 #endif
 #include <windows.h>
 #else
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace {
@@ -75,8 +75,7 @@ WStr Reason(DWORD code) {
     wchar_t text[512];
     DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
                              static_cast<DWORD>(sizeof text / sizeof text[0]), nullptr);
-    while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' ' || text[n - 1] == L'.'))
-        --n;
+    while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' ' || text[n - 1] == L'.')) --n;
     if (n == 0) {
         WStr s;
         s.printf(L"system error %lu", static_cast<unsigned long>(code));
@@ -150,8 +149,9 @@ bool tavlo::FileSystem::Read(const char* path, std::vector<unsigned char>& bytes
     }
     std::wstring native;
     if (!NativePath(path, native)) return Fail(message, path, L"cannot be opened", Reason(GetLastError()));
-    const HANDLE file = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Fail(message, path, L"cannot be opened", Reason(GetLastError()));
     std::vector<unsigned char> read;
     unsigned char buffer[65536];
@@ -177,13 +177,13 @@ bool tavlo::FileSystem::Replace(const char* path, const void* data, std::size_t 
     // the file it leads to. A link that leads nowhere is refused: moving
     // the new file onto its name would replace the link.
     DWORD attributes = GetFileAttributesW(target.c_str());
-    const HANDLE there = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE there = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     const bool existed = there != INVALID_HANDLE_VALUE;
     if (!existed) {
         const DWORD error = GetLastError();
-        const bool missing = attributes == INVALID_FILE_ATTRIBUTES &&
-                             (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+        const bool missing =
+            attributes == INVALID_FILE_ATTRIBUTES && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
         if (!missing) return Fail(message, path, L"cannot be written", Reason(error));
     } else {
         bool resolved = true;
@@ -293,8 +293,7 @@ bool tavlo::FileSystem::Read(const char* path, std::vector<unsigned char>& bytes
         return false;
     }
     int fd;
-    while ((fd = ::open(path, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
-    }
+    while ((fd = ::open(path, O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {}
     if (fd < 0) return Fail(message, path, L"cannot be opened", Reason(errno));
     std::vector<unsigned char> read;
     unsigned char buffer[65536];

@@ -26,8 +26,8 @@ WStr Format(const wchar_t* format, unsigned id, unsigned long long a, unsigned l
 
 WStr CutHeader(std::size_t at, std::size_t left) {
     WStr s;
-    s.printf(L"a chunk header is cut off at offset %llu (%llu of 6 bytes left)",
-             static_cast<unsigned long long>(at), static_cast<unsigned long long>(left));
+    s.printf(L"a chunk header is cut off at offset %llu (%llu of 6 bytes left)", static_cast<unsigned long long>(at),
+             static_cast<unsigned long long>(left));
     return s;
 }
 }  // namespace
@@ -40,14 +40,12 @@ ILoad::ILoad(const std::vector<unsigned char>& bytes) : ILoad(bytes.data(), byte
 IOResult ILoad::FailOpen() {
     // OpenChunk found the header cut off or its length past the enclosing data.
     const std::size_t limit = Limit();
-    if (limit - pos_ < kHeaderSize)
-        return Fail(CutHeader(pos_, limit - pos_));
+    if (limit - pos_ < kHeaderSize) return Fail(CutHeader(pos_, limit - pos_));
     const USHORT id = IdAt(data_ + pos_);
     const std::uint32_t length = LengthAt(data_ + pos_);
     return Fail(Format(L"chunk 0x%04X claims %llu bytes, but its enclosing data has only %llu left", id, length,
                        limit - pos_ - kHeaderSize));
 }
-
 
 USHORT ILoad::PeekNextChunkID() const {
     const std::size_t limit = Limit();
@@ -68,8 +66,8 @@ IOResult ILoad::ReadShort(void* buf, unsigned long nbytes, unsigned long* nread)
     pos_ += n;
     if (nread) *nread = static_cast<unsigned long>(n);
     if (n < nbytes)
-        return Fail(Format(L"chunk 0x%04X ends %llu bytes before the %llu its reader needs", CurChunkID(),
-                           nbytes - n, nbytes));
+        return Fail(
+            Format(L"chunk 0x%04X ends %llu bytes before the %llu its reader needs", CurChunkID(), nbytes - n, nbytes));
     return IO_OK;
 }
 

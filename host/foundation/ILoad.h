@@ -35,7 +35,8 @@ public:
         if (limit - pos_ >= kHeaderSize) {
             const unsigned char* p = data_ + pos_;
             const std::uint32_t length = static_cast<std::uint32_t>(p[2]) | static_cast<std::uint32_t>(p[3]) << 8 |
-                                         static_cast<std::uint32_t>(p[4]) << 16 | static_cast<std::uint32_t>(p[5]) << 24;
+                                         static_cast<std::uint32_t>(p[4]) << 16 |
+                                         static_cast<std::uint32_t>(p[5]) << 24;
             if (length <= limit - pos_ - kHeaderSize) {
                 pos_ += kHeaderSize;
                 // Filled in place: a record built aside and copied in stalls

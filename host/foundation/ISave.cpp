@@ -75,8 +75,7 @@ unsigned char* ISave::Append(unsigned long nbytes, std::size_t slack) {
         Fail(L"the volume is full");
         return nullptr;
     }
-    if (slack > std::numeric_limits<std::size_t>::max() / 2 || capacity_ - size_ < nbytes + slack)
-        Grow(nbytes + slack);
+    if (slack > std::numeric_limits<std::size_t>::max() / 2 || capacity_ - size_ < nbytes + slack) Grow(nbytes + slack);
     unsigned char* at = bytes_.get() + size_;
 #ifndef NDEBUG
     // Not the same from one call to the next (nor from one thread to another).

@@ -13,11 +13,17 @@ public:
 
     constexpr TimeValue Start() const { return start_; }
     constexpr TimeValue End() const { return end_; }
-    void Set(TimeValue start, TimeValue end) { start_ = start; end_ = end; }
+    void Set(TimeValue start, TimeValue end) {
+        start_ = start;
+        end_ = end;
+    }
     void SetStart(TimeValue t) { start_ = t; }
     void SetEnd(TimeValue t) { end_ = t; }
     void SetEmpty() { start_ = end_ = TIME_NegInfinity; }
-    void SetInfinite() { start_ = TIME_NegInfinity; end_ = TIME_PosInfinity; }
+    void SetInfinite() {
+        start_ = TIME_NegInfinity;
+        end_ = TIME_PosInfinity;
+    }
     void SetInstant(TimeValue t) { start_ = end_ = t; }
 
     constexpr bool Empty() const { return start_ == TIME_NegInfinity && end_ == TIME_NegInfinity; }

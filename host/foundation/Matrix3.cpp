@@ -10,8 +10,7 @@ Matrix3::Matrix3(bool identity) {
     if (identity) IdentityMatrix();
 }
 
-Matrix3::Matrix3(const Point3& r0, const Point3& r1, const Point3& r2, const Point3& r3)
-    : rows_{r0, r1, r2, r3} {}
+Matrix3::Matrix3(const Point3& r0, const Point3& r1, const Point3& r2, const Point3& r3) : rows_{r0, r1, r2, r3} {}
 
 void Matrix3::IdentityMatrix() {
     rows_[0] = Point3(1, 0, 0);
@@ -55,9 +54,7 @@ bool Matrix3::Equals(const Matrix3& b, float eps) const {
     return true;
 }
 
-Point3 Matrix3::VectorTransform(const Point3& v) const {
-    return rows_[0] * v.x + rows_[1] * v.y + rows_[2] * v.z;
-}
+Point3 Matrix3::VectorTransform(const Point3& v) const { return rows_[0] * v.x + rows_[1] * v.y + rows_[2] * v.z; }
 
 Point3 operator*(const Point3& p, const Matrix3& m) { return m.VectorTransform(p) + m.GetTrans(); }
 

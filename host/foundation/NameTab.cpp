@@ -1,8 +1,8 @@
 #include "host/foundation/NameTab.h"
 
+#include "host/foundation/CodeHints.h"
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
-#include "host/foundation/CodeHints.h"
 #include "host/foundation/PrefetchLine.h"
 
 #include <algorithm>
@@ -141,7 +141,7 @@ void NameTab::Release(wchar_t* name) {
     units_ -= l.units;
     if (l.slot == kInBlock) return;
     if (l.slot == kOwn) {
-        delete[] (name - kHead);
+        delete[](name - kHead);
         return;
     }
     wchar_t* piece = name - kHead;
@@ -522,8 +522,7 @@ std::uint32_t GetUnit(const unsigned char* in) {
 // The steps below work on eight units at a time, in the vector types of
 // the compilers that have them (plain SSE2 on x86-64), where a wchar_t is
 // four little-endian bytes; elsewhere one unit at a time.
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && \
-    __SIZEOF_WCHAR_T__ == 4
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && __SIZEOF_WCHAR_T__ == 4
 #define NAME_STEPS_IN_VECTORS 1
 typedef std::uint16_t Units8 __attribute__((vector_size(16)));
 #endif
@@ -596,9 +595,9 @@ void PutUtf16(unsigned char* out, const wchar_t* text, Lengths l) {
 // no null and no surrogate, so that text holds them one to one.
 bool PlainStep(const unsigned char* in, std::size_t live, wchar_t* text) {
     // kLive + kStep - live: live lanes of ones, then zeros.
-    alignas(16) static constexpr std::uint16_t kLive[2 * kStep] = {
-        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
-        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    alignas(16) static constexpr std::uint16_t kLive[2 * kStep] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                                   0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                                   0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     const std::uint16_t* mask = kLive + (kStep - live);
 #if defined(NAME_STEPS_IN_VECTORS)
     {

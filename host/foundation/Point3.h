@@ -18,9 +18,24 @@ public:
     constexpr Point3 operator-() const { return {-x, -y, -z}; }
     constexpr Point3 operator*(float f) const { return {x * f, y * f, z * f}; }
     constexpr Point3 operator/(float f) const { return {x / f, y / f, z / f}; }
-    Point3& operator+=(const Point3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Point3& operator-=(const Point3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Point3& operator*=(float f) { x *= f; y *= f; z *= f; return *this; }
+    Point3& operator+=(const Point3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Point3& operator-=(const Point3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Point3& operator*=(float f) {
+        x *= f;
+        y *= f;
+        z *= f;
+        return *this;
+    }
     constexpr bool operator==(const Point3& o) const { return x == o.x && y == o.y && z == o.z; }
     constexpr bool operator!=(const Point3& o) const { return !(*this == o); }
 

@@ -182,7 +182,7 @@ private:
     std::unique_ptr<Entry[]> entries_;
     std::size_t mask_ = 0;  // capacity - 1; the capacity is a power of two
     std::size_t size_ = 0;
-    unsigned shift_ = 64;   // 64 - log2(capacity)
+    unsigned shift_ = 64;  // 64 - log2(capacity)
 };
 
 }  // namespace tavlo

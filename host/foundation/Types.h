@@ -22,10 +22,10 @@
 #include <windows.h>
 #endif
 
-using TimeValue = int;                // host time, ticks
-using SClass_ID = unsigned long;      // super class identifier
-using PartID = unsigned long long;    // which parts of an object changed (a mask)
-using RefMessage = unsigned int;      // reference message code
+using TimeValue = int;              // host time, ticks
+using SClass_ID = unsigned long;    // super class identifier
+using PartID = unsigned long long;  // which parts of an object changed (a mask)
+using RefMessage = unsigned int;    // reference message code
 #if !defined(_WIN32)
 using BOOL = int;
 using ULONG = unsigned long;

@@ -19,8 +19,14 @@ public:
     int length() const { return Length(); }
     bool isNull() const { return s_.empty(); }
 
-    WStr& operator=(const wchar_t* s) { s_ = s ? s : L""; return *this; }
-    WStr& operator+=(const WStr& o) { s_ += o.s_; return *this; }
+    WStr& operator=(const wchar_t* s) {
+        s_ = s ? s : L"";
+        return *this;
+    }
+    WStr& operator+=(const WStr& o) {
+        s_ += o.s_;
+        return *this;
+    }
     WStr operator+(const WStr& o) const { return WStr(s_ + o.s_); }
     bool operator==(const WStr& o) const { return s_ == o.s_; }
     bool operator!=(const WStr& o) const { return s_ != o.s_; }

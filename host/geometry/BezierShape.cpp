@@ -106,7 +106,8 @@ void BezierShape::MakePolyShape(PolyShape& out, int stepCount, bool optimize) co
             line.Append(PolyPt(spline.GetKnotPoint(seg), mat));
             if (optimize && spline.IsStraight(seg)) continue;
             for (int k = 1; k <= inner; ++k)
-                line.Append(PolyPt(spline.InterpBezier3D(seg, static_cast<float>(k) / static_cast<float>(inner + 1)), mat));
+                line.Append(
+                    PolyPt(spline.InterpBezier3D(seg, static_cast<float>(k) / static_cast<float>(inner + 1)), mat));
         }
         if (spline.Closed()) {
             line.Close();

@@ -2,8 +2,8 @@
 
 #include "host/foundation/Exceptions.h"
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -332,7 +332,8 @@ void Mesh::ApplyUVWMap(int type, float utile, float vtile, float wtile, int ufli
         if (swapUV) std::swap(u, v);
         d.tVerts[i] = UVVert(u, v, w);
     }
-    for (std::size_t f = 0; f < d.faces.size(); ++f) d.tvFaces[f].setTVerts(d.faces[f].v[0], d.faces[f].v[1], d.faces[f].v[2]);
+    for (std::size_t f = 0; f < d.faces.size(); ++f)
+        d.tvFaces[f].setTVerts(d.faces[f].v[0], d.faces[f].v[1], d.faces[f].v[2]);
 }
 
 namespace {
@@ -395,7 +396,8 @@ void Mesh::Append(const Mesh& source, const Matrix3* tm, bool flip) {
             f.v[2] = b + vOffset;
             // (a, c, b): the edge a-c was edge 2, c-b edge 1, b-a edge 0.
             const std::uint8_t e = f.flags;
-            f.flags = static_cast<std::uint8_t>((e & EDGE_B) | ((e & EDGE_A) ? EDGE_C : 0) | ((e & EDGE_C) ? EDGE_A : 0));
+            f.flags =
+                static_cast<std::uint8_t>((e & EDGE_B) | ((e & EDGE_A) ? EDGE_C : 0) | ((e & EDGE_C) ? EDGE_A : 0));
             return f;
         });
     } else {

@@ -1,7 +1,7 @@
 #include "host/geometry/ObjWriter.h"
 
-#include "host/geometry/Mesh.h"
 #include "host/foundation/FileSystem.h"
+#include "host/geometry/Mesh.h"
 
 #include <cmath>
 #include <cstdio>
@@ -16,7 +16,8 @@ void AppendVertex(std::string& out, const Point3& p) {
     char line[96];
     const int n = std::snprintf(line, sizeof line, "v %.9g %.9g %.9g\n", static_cast<double>(p.x),
                                 static_cast<double>(p.y), static_cast<double>(p.z));
-    if (n > 0) out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
+    if (n > 0)
+        out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
 }
 
 // The faces of each material ID that name vertices the mesh has, in mesh order.
@@ -42,10 +43,11 @@ void AppendMaterial(std::string& out, MtlID id) {
     const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     const double rgb[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
     char line[96];
-    const int n = std::snprintf(line, sizeof line, "Kd %.4f %.4f %.4f\n", rgb[sector][0], rgb[sector][1],
-                                rgb[sector][2]);
+    const int n =
+        std::snprintf(line, sizeof line, "Kd %.4f %.4f %.4f\n", rgb[sector][0], rgb[sector][1], rgb[sector][2]);
     out += "newmtl " + MaterialName(id) + "\n";
-    if (n > 0) out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
+    if (n > 0)
+        out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
 }
 
 bool IsSeparator(char c) {
@@ -108,7 +110,8 @@ std::string ObjWriter::MaterialLibraryPath(const std::string& objPath) {
 bool ObjWriter::Write(const Mesh& mesh, const std::string& path, std::string* error) {
     // A path that ends in a folder would put the library there as ".mtl".
     if (NameStart(path) == path.size()) {
-        if (error) *error = path.empty() ? "the file has no name" : "\"" + path + "\" cannot be written: it names a folder";
+        if (error)
+            *error = path.empty() ? "the file has no name" : "\"" + path + "\" cannot be written: it names a folder";
         return false;
     }
     WStr message;

@@ -15,8 +15,8 @@
 class HOST_API PatchCapInfo {
 public:
     struct Patch {
-        std::array<int, 3> corners;    // indices into verts
-        std::array<Point3, 6> handles; // two per edge, edge k from corner k to k + 1
+        std::array<int, 3> corners;     // indices into verts
+        std::array<Point3, 6> handles;  // two per edge, edge k from corner k to k + 1
         MtlID matID;
     };
     struct Cap {

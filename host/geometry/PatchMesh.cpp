@@ -77,8 +77,8 @@ Point3 PatchMesh::Evaluate(int p, float u, float v) const {
     Point3 point;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col)
-            point += verts_[patch.cp[static_cast<std::size_t>(row * 4 + col)]] * (bv[static_cast<std::size_t>(row)] *
-                                                                                  bu[static_cast<std::size_t>(col)]);
+            point += verts_[patch.cp[static_cast<std::size_t>(row * 4 + col)]] *
+                     (bv[static_cast<std::size_t>(row)] * bu[static_cast<std::size_t>(col)]);
     return point;
 }
 
@@ -98,7 +98,8 @@ void PatchMesh::ComputeMesh(Mesh& mesh) const {
         for (int j = 0; j < steps_; ++j) {
             for (int i = 0; i < steps_; ++i) {
                 const auto a = static_cast<std::uint32_t>(base + j * side + i);
-                const auto b = a + 1, c = a + 1 + static_cast<std::uint32_t>(side), d = a + static_cast<std::uint32_t>(side);
+                const auto b = a + 1, c = a + 1 + static_cast<std::uint32_t>(side),
+                           d = a + static_cast<std::uint32_t>(side);
                 mesh.setFaceVerts(f, a, b, c);
                 mesh.setFaceMtlIndex(f++, id);
                 mesh.setFaceVerts(f, a, c, d);

@@ -14,7 +14,8 @@ const PolyPt& PolyLine::GetPt(int i) const {
 }
 
 MtlID PolyLine::GetMatID(int seg) const {
-    if (seg < 0 || seg >= Segments()) throw OutOfRangeException(L"Invalid segment passed into a Tavlo SDK PolyLine accessor");
+    if (seg < 0 || seg >= Segments())
+        throw OutOfRangeException(L"Invalid segment passed into a Tavlo SDK PolyLine accessor");
     return pts_[static_cast<std::size_t>(seg)].matID;
 }
 

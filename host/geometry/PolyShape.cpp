@@ -17,13 +17,12 @@ PolyLine& PolyShape::NewLine() {
 }
 
 const PolyLine& PolyShape::GetLine(int i) const {
-    if (i < 0 || i >= numLines()) throw OutOfRangeException(L"Invalid index passed into a Tavlo SDK PolyShape accessor");
+    if (i < 0 || i >= numLines())
+        throw OutOfRangeException(L"Invalid index passed into a Tavlo SDK PolyShape accessor");
     return lines_[static_cast<std::size_t>(i)];
 }
 
-PolyLine& PolyShape::GetLine(int i) {
-    return const_cast<PolyLine&>(static_cast<const PolyShape*>(this)->GetLine(i));
-}
+PolyLine& PolyShape::GetLine(int i) { return const_cast<PolyLine&>(static_cast<const PolyShape*>(this)->GetLine(i)); }
 
 void PolyShape::Transform(const Matrix3& tm) {
     for (PolyLine& line : lines_) line.Transform(tm);
@@ -72,7 +71,9 @@ bool Inside(const Outline& o, const Point3& p) {
 }
 
 // Closed lines that enclose an area: the only ones that cap or hold others.
-bool Encloses(const PolyLine& line) { return line.IsClosed() && line.numPts() >= 3 && line.OutlineNormal().Length() > 0.0f; }
+bool Encloses(const PolyLine& line) {
+    return line.IsClosed() && line.numPts() >= 3 && line.OutlineNormal().Length() > 0.0f;
+}
 
 }  // namespace
 
@@ -163,10 +164,11 @@ ShapeHierarchy& PolyShape::OrganizeCurves(TimeValue, ShapeHierarchy* hier) {
         for (int i = 0; i < n; ++i) {
             if (depth[static_cast<std::size_t>(i)] != d) continue;
             const int p = parent[static_cast<std::size_t>(i)];
-            entry[static_cast<std::size_t>(i)] = result.hier.AddEntry(i, p >= 0 ? entry[static_cast<std::size_t>(p)] : -1);
+            entry[static_cast<std::size_t>(i)] =
+                result.hier.AddEntry(i, p >= 0 ? entry[static_cast<std::size_t>(p)] : -1);
             if (d == 0) continue;
-            const bool sameWay =
-                DotProd(normals[static_cast<std::size_t>(i)], normals[static_cast<std::size_t>(root[static_cast<std::size_t>(i)])]) > 0.0f;
+            const bool sameWay = DotProd(normals[static_cast<std::size_t>(i)],
+                                         normals[static_cast<std::size_t>(root[static_cast<std::size_t>(i)])]) > 0.0f;
             if (sameWay != (d % 2 == 0)) result.reverse.Set(i);
         }
     }

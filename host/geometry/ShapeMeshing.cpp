@@ -168,7 +168,8 @@ int tavlo::AppendCap(const PolyLine& line, Mesh& mesh, const Point3& offset, boo
 
     const int base = mesh.getNumVerts();
     mesh.setNumVerts(base + static_cast<int>(kept.size()));
-    for (std::size_t i = 0; i < kept.size(); ++i) mesh.setVert(base + static_cast<int>(i), line.GetPt(kept[i]).p + offset);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        mesh.setVert(base + static_cast<int>(i), line.GetPt(kept[i]).p + offset);
     int f = mesh.getNumFaces();
     const int added = static_cast<int>(tris.size() / 3);
     mesh.setNumFaces(f + added);

@@ -3,9 +3,9 @@
 #pragma once
 
 // Display flags.
-constexpr int DISP_SUBOBJECT = 0x2;               // the object's sub-objects are shown
-constexpr int DISP_COLOR_CHOSEN = 0x1000;         // the line colour is already chosen
-constexpr int DISP_EDITED_OBJECT = 0x02000000;    // the object is the one being edited
+constexpr int DISP_SUBOBJECT = 0x2;             // the object's sub-objects are shown
+constexpr int DISP_COLOR_CHOSEN = 0x1000;       // the line colour is already chosen
+constexpr int DISP_EDITED_OBJECT = 0x02000000;  // the object is the one being edited
 
 // Hit-test flags.
 constexpr int HIT_SELONLY = 0x1;     // selected items only

@@ -12,14 +12,14 @@
 // primitive only when all of it lies inside the region.
 #pragma once
 
-#include "host/graphics/DrawnLine.h"
-#include "host/graphics/HitRegion.h"
 #include "host/foundation/Box3.h"
 #include "host/foundation/HostExport.h"
-#include "host/graphics/Material.h"
 #include "host/foundation/Matrix3.h"
 #include "host/foundation/Ray.h"
 #include "host/foundation/Types.h"
+#include "host/graphics/DrawnLine.h"
+#include "host/graphics/HitRegion.h"
+#include "host/graphics/Material.h"
 
 #include <vector>
 
@@ -153,7 +153,7 @@ private:
     float pixelsPerUnit_ = 1.0f;
 
     Matrix3 transform_;
-    Matrix3 objectToView_;  // transform_ * view_
+    Matrix3 objectToView_;        // transform_ * view_
     std::vector<Placed> placed_;  // scratch of polyline
     Point3 lineColor_{1.0f, 1.0f, 1.0f};
     Material material_;

@@ -30,8 +30,8 @@ bool OnSegment(P2 a, P2 b, P2 p) {
 bool SegmentsMeet(P2 a, P2 b, P2 c, P2 d) {
     const float d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
-    return (d1 == 0 && OnSegment(c, d, a)) || (d2 == 0 && OnSegment(c, d, b)) ||
-           (d3 == 0 && OnSegment(a, b, c)) || (d4 == 0 && OnSegment(a, b, d));
+    return (d1 == 0 && OnSegment(c, d, a)) || (d2 == 0 && OnSegment(c, d, b)) || (d3 == 0 && OnSegment(a, b, c)) ||
+           (d4 == 0 && OnSegment(a, b, d));
 }
 
 // Segments ab and cd cross each other at a point inside both.
@@ -61,8 +61,7 @@ bool HitRegion::Contains(float x, float y) const {
             return x >= static_cast<float>(corner0.x) && x <= static_cast<float>(corner1.x) &&
                    y >= static_cast<float>(corner0.y) && y <= static_cast<float>(corner1.y);
         case CIRCLE_RGN:
-            return std::hypot(x - static_cast<float>(pt.x), y - static_cast<float>(pt.y)) <=
-                   static_cast<float>(radius);
+            return std::hypot(x - static_cast<float>(pt.x), y - static_cast<float>(pt.y)) <= static_cast<float>(radius);
         case FENCE_RGN:
             return InPolygon(fence, {x, y});
         default:
@@ -78,7 +77,8 @@ bool HitRegion::HitsLine(float ax, float ay, float bx, float by, float& dist) co
         const float e = static_cast<float>(epsilon), px = static_cast<float>(pt.x), py = static_cast<float>(pt.y);
         if (std::min(ax, bx) - px > e || px - std::max(ax, bx) > e || std::min(ay, by) - py > e ||
             py - std::max(ay, by) > e) {
-            dist = std::max({std::min(ax, bx) - px, px - std::max(ax, bx), std::min(ay, by) - py, py - std::max(ay, by)});
+            dist =
+                std::max({std::min(ax, bx) - px, px - std::max(ax, bx), std::min(ay, by) - py, py - std::max(ay, by)});
             return false;
         }
         dist = DistanceToSegment(ToP2(pt), a, b);
@@ -98,8 +98,10 @@ bool HitRegion::HitsLine(float ax, float ay, float bx, float by, float& dist) co
     if (inA || inB) return true;
     switch (type) {
         case RECT_RGN: {
-            const P2 c[4] = {ToP2(corner0), {static_cast<float>(corner1.x), static_cast<float>(corner0.y)},
-                             ToP2(corner1), {static_cast<float>(corner0.x), static_cast<float>(corner1.y)}};
+            const P2 c[4] = {ToP2(corner0),
+                             {static_cast<float>(corner1.x), static_cast<float>(corner0.y)},
+                             ToP2(corner1),
+                             {static_cast<float>(corner0.x), static_cast<float>(corner1.y)}};
             for (int i = 0; i < 4; ++i)
                 if (SegmentsMeet(a, b, c[i], c[(i + 1) % 4])) return true;
             return false;
@@ -130,8 +132,8 @@ void MakeHitRegion(HitRegion& hr, int type, int crossing, int epsi, const IPoint
             break;
         case CIRCLE_RGN:
             hr.pt = p[0];
-            hr.radius = static_cast<int>(std::lround(std::hypot(static_cast<double>(p[1].x) - p[0].x,
-                                                                static_cast<double>(p[1].y) - p[0].y)));
+            hr.radius = static_cast<int>(
+                std::lround(std::hypot(static_cast<double>(p[1].x) - p[0].x, static_cast<double>(p[1].y) - p[0].y)));
             break;
         case FENCE_RGN: {
             int n = 0;

@@ -22,9 +22,9 @@ constexpr int MAX_FENCE_POINTS = 1024;
 class HOST_API HitRegion {
 public:
     int type = NO_RGN;
-    int crossing = 1;  // nonzero: crossing; 0: window
-    int epsilon = 0;   // pick box of a point region: half its side, in pixels
-    IPoint2 pt;        // point region: the point; circle: the centre
+    int crossing = 1;          // nonzero: crossing; 0: window
+    int epsilon = 0;           // pick box of a point region: half its side, in pixels
+    IPoint2 pt;                // point region: the point; circle: the centre
     IPoint2 corner0, corner1;  // rectangle, corner0 the lower coordinates
     int radius = 0;            // circle
     std::vector<IPoint2> fence;

@@ -1,7 +1,7 @@
 #include "host/graphics/LineRenderItem.h"
 
-#include "host/graphics/GraphicsWindow.h"
 #include "host/foundation/Matrix44.h"
+#include "host/graphics/GraphicsWindow.h"
 
 namespace TavloSDK {
 namespace Graphics {

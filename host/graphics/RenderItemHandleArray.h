@@ -2,8 +2,8 @@
 // handles in the order they were added.
 #pragma once
 
-#include "host/graphics/IRenderItemContainer.h"
 #include "host/foundation/TavloArray.h"
+#include "host/graphics/IRenderItemContainer.h"
 
 namespace TavloSDK {
 namespace Graphics {

@@ -1,8 +1,8 @@
 // The host's user-interface colours, by number.
 #pragma once
 
-#include "host/foundation/Point3.h"
 #include "host/foundation/HostExport.h"
+#include "host/foundation/Point3.h"
 
 constexpr int COLOR_SELECTION = 0;     // a selected node
 constexpr int COLOR_SUBSELECTION = 1;  // a selected sub-object

@@ -38,8 +38,7 @@ void DerivedObject::SetReference(int i, RefTargetHandle target) {
     while (!mods_.empty() && !mods_.back()) mods_.pop_back();
 }
 
-RefResult DerivedObject::NotifyRefChanged(const Interval&, RefTargetHandle hTarget, PartID&, RefMessage message,
-                                          BOOL) {
+RefResult DerivedObject::NotifyRefChanged(const Interval&, RefTargetHandle hTarget, PartID&, RefMessage message, BOOL) {
     if (message == REFMSG_CHANGE || message == REFMSG_TARGET_DELETED) FreeResult();
     if (message == REFMSG_TARGET_DELETED) {
         if (hTarget == base_) base_ = nullptr;

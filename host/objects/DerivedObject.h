@@ -33,8 +33,8 @@ public:
     // modifying a component does not deepen its chain; a pipeline over a
     // pipeline, or without a base, is a level of its own.
     int NestingLevel() override;
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
     // The base's own base object; this object while it has no base.
     Object* FindBaseObject() override;
     // The pipeline's result at t; an empty state without a base.
@@ -63,8 +63,8 @@ private:
 
     Object* base_ = nullptr;
     std::vector<Modifier*> mods_;
-    Object* result_ = nullptr;   // the cached result
-    bool resultOwned_ = false;   // made by the pipeline, not the base's own
+    Object* result_ = nullptr;  // the cached result
+    bool resultOwned_ = false;  // made by the pipeline, not the base's own
     Interval resultValid_;
 };
 

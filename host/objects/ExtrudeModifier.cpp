@@ -1,10 +1,10 @@
 #include "host/objects/ExtrudeModifier.h"
 
-#include "host/refs/RemapDir.h"
 #include "host/geometry/QuadStrip.h"
 #include "host/geometry/ShapeMeshing.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
+#include "host/refs/RemapDir.h"
 
 #include <cstdint>
 #include <utility>
@@ -26,7 +26,8 @@ void AppendWall(const PolyLine& line, const Point3& lift, bool flip, Mesh& mesh)
     const int f = mesh.getNumFaces();
     mesh.setNumFaces(f + 2 * line.Segments());
     // The line below, the lifted line above; a closed line's last quad wraps.
-    SetQuadStripFaces(mesh, f, base, base + m, line.Segments(), m, flip, [&line](int i) { return line.GetPt(i).matID; });
+    SetQuadStripFaces(mesh, f, base, base + m, line.Segments(), m, flip,
+                      [&line](int i) { return line.GetPt(i).matID; });
 }
 
 }  // namespace

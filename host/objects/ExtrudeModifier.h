@@ -5,8 +5,8 @@
 #pragma once
 
 #include "host/geometry/Mesh.h"
-#include "host/objects/Modifier.h"
 #include "host/geometry/PolyShape.h"
+#include "host/objects/Modifier.h"
 
 // Stored in scene files: never change. Files written before the extrude had
 // an ID of its own stored it under the default controller's ID (0x5ab1e003,

@@ -2,8 +2,8 @@
 // takes material IDs itself, when it is none of the host's geometry kinds.
 #pragma once
 
-#include "host/geometry/MtlIdCollector.h"
 #include "host/foundation/Types.h"
+#include "host/geometry/MtlIdCollector.h"
 
 constexpr ULONG I_OBJECT_MTLIDS = 0x13D0;
 

@@ -1,12 +1,12 @@
 #include "host/objects/LinearShape.h"
 
+#include "host/foundation/ByteReader.h"
+#include "host/foundation/ByteWriter.h"
+#include "host/foundation/ISave.h"
 #include "host/geometry/ShapeMeshing.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
 #include "host/refs/ClassDesc.h"
-#include "host/foundation/ByteReader.h"
-#include "host/foundation/ByteWriter.h"
-#include "host/foundation/ISave.h"
 
 #include <cstdint>
 #include "host/refs/RemapDir.h"

@@ -10,9 +10,8 @@ int LinearShape::HitTest(TimeValue t, INode* inode, int type, int crossing, int,
     if (!inode || !vpt) return 0;
     GraphicsWindow* gw = vpt->getGW();
     const bool boxMode = (gw->getRndLimits() & GW_BOX_MODE) != 0;
-    return HitTestWire(gw, NodeObjectTM(inode, t), type, crossing, p, [&] {
-        return boxMode ? HitBoxWire(gw, shape.BoundingBox()) : HitPolyShapeWire(gw, shape);
-    });
+    return HitTestWire(gw, NodeObjectTM(inode, t), type, crossing, p,
+                       [&] { return boxMode ? HitBoxWire(gw, shape.BoundingBox()) : HitPolyShapeWire(gw, shape); });
 }
 
 int LinearShape::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {

@@ -28,8 +28,8 @@ public:
     void GetClassName(WStr& s) const override;
     int NumRefs() override;
     ReferenceTarget* GetReference(int i) override;
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
     Class_ID InputType() override;
     void ModifyObject(TimeValue t, ObjectState& os) override;

@@ -16,7 +16,9 @@ MeshedObject::~MeshedObject() {
 }
 
 Class_ID MeshedObject::ClassID() { return kind_.classID; }
-BOOL MeshedObject::IsSubClassOf(Class_ID classID) { return classID == kind_.classID || GeomObject::IsSubClassOf(classID); }
+BOOL MeshedObject::IsSubClassOf(Class_ID classID) {
+    return classID == kind_.classID || GeomObject::IsSubClassOf(classID);
+}
 void MeshedObject::GetClassName(WStr& s) const { s = kind_.className; }
 const wchar_t* MeshedObject::GetObjectName() { return kind_.objectName; }
 
@@ -51,7 +53,9 @@ int MeshedObject::IntersectRay(TimeValue t, Ray& ray, float& at, Point3& norm) {
     return Shown()->IntersectRay(t, ray, at, norm);
 }
 
-int MeshedObject::CanConvertToType(Class_ID obtype) { return obtype == ClassID() || obtype == triObjectClassID ? 1 : 0; }
+int MeshedObject::CanConvertToType(Class_ID obtype) {
+    return obtype == ClassID() || obtype == triObjectClassID ? 1 : 0;
+}
 
 Object* MeshedObject::ConvertToType(TimeValue t, Class_ID obtype) {
     if (obtype == ClassID()) return this;

@@ -80,6 +80,6 @@ private:
     TriObject* Shown();
 
     const Kind& kind_;
-    TriObject* shown_ = nullptr;  // owned, never referenced
+    TriObject* shown_ = nullptr;           // owned, never referenced
     unsigned long long shownVersion_ = 0;  // meaningful only while shown_ is set
 };

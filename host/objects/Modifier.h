@@ -17,8 +17,8 @@ constexpr Class_ID anyObjectClassID(0x0000FFFF, 0xFFFF0000);
 class HOST_API Modifier : public ReferenceTarget {
 public:
     SClass_ID SuperClassID() override;
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
 
     // The object class the modifier works on; anyObjectClassID for any object.
     virtual Class_ID InputType() = 0;

@@ -1,14 +1,14 @@
 #include "host/objects/Object.h"
 
-#include "host/geometry/BezierShape.h"
-#include "host/geometry/PolyShape.h"
-#include "host/refs/Hold.h"
-#include "host/refs/ClassDesc.h"
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
+#include "host/geometry/BezierShape.h"
 #include "host/geometry/Mesh.h"
-#include "host/refs/RemapDir.h"
+#include "host/geometry/PolyShape.h"
 #include "host/objects/CollapseClasses.h"
+#include "host/refs/ClassDesc.h"
+#include "host/refs/Hold.h"
+#include "host/refs/RemapDir.h"
 
 namespace {
 // The name of an object class known to the class directory, or null.
@@ -23,9 +23,7 @@ const wchar_t* ObjectClassName(const Class_ID& id) {
 Object::Object() = default;
 Object::~Object() = default;
 
-RefResult Object::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {
-    return REF_SUCCEED;
-}
+RefResult Object::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) { return REF_SUCCEED; }
 
 Object* Object::FindBaseObject() { return this; }
 BOOL Object::IsSubClassOf(Class_ID classID) { return classID == ClassID() ? 1 : 0; }

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "host/foundation/Point3.h"
-#include "host/geometry/Spline3D.h"
-#include "host/refs/InterfaceID.h"
-#include "host/objects/ObjectState.h"
-#include "host/refs/Reference.h"
 #include "host/foundation/Tab.h"
 #include "host/geometry/ShapeHierarchy.h"
+#include "host/geometry/Spline3D.h"
+#include "host/objects/ObjectState.h"
+#include "host/refs/InterfaceID.h"
+#include "host/refs/Reference.h"
 
 class BaseInterface;
 class Box3;
@@ -51,8 +51,8 @@ public:
     Object();
     ~Object() override;
 
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
     // Every object is a level of nesting.
     int NestingLevel() override { return 1; }
     // The object at the bottom of this object's modifier pipeline; an object

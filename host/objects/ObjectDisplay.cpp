@@ -9,8 +9,8 @@ unsigned long Object::GetObjectDisplayRequirement() const { return 0; }
 
 bool Object::PrepareDisplay(const TavloSDK::Graphics::UpdateDisplayContext&) { return false; }
 
-bool Object::UpdatePerNodeItems(const TavloSDK::Graphics::UpdateDisplayContext&,
-                                TavloSDK::Graphics::UpdateNodeContext&, TavloSDK::Graphics::IRenderItemContainer&) {
+bool Object::UpdatePerNodeItems(const TavloSDK::Graphics::UpdateDisplayContext&, TavloSDK::Graphics::UpdateNodeContext&,
+                                TavloSDK::Graphics::IRenderItemContainer&) {
     return false;
 }
 

@@ -1,9 +1,9 @@
 #include "host/objects/PatchObject.h"
 
-#include "host/geometry/Mesh.h"
-#include "host/refs/ClassDesc.h"
 #include "host/foundation/ByteReader.h"
 #include "host/foundation/ByteWriter.h"
+#include "host/geometry/Mesh.h"
+#include "host/refs/ClassDesc.h"
 
 #include <array>
 #include <cstdint>

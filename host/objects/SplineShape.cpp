@@ -1,10 +1,10 @@
 #include "host/objects/SplineShape.h"
 
-#include "host/refs/ClassDesc.h"
-#include "host/objects/CollapseClasses.h"
-#include "host/refs/RemapDir.h"
 #include "host/geometry/ShapeMeshing.h"
+#include "host/objects/CollapseClasses.h"
 #include "host/objects/TriObject.h"
+#include "host/refs/ClassDesc.h"
+#include "host/refs/RemapDir.h"
 
 using tavlo::BuildCapMesh;
 using tavlo::BuildTubeMesh;
@@ -44,7 +44,9 @@ SplineShape::SplineShape() = default;
 SplineShape::~SplineShape() = default;
 
 Class_ID SplineShape::ClassID() { return splineShapeClassID; }
-BOOL SplineShape::IsSubClassOf(Class_ID classID) { return classID == splineShapeClassID || ShapeObject::IsSubClassOf(classID); }
+BOOL SplineShape::IsSubClassOf(Class_ID classID) {
+    return classID == splineShapeClassID || ShapeObject::IsSubClassOf(classID);
+}
 void SplineShape::GetClassName(WStr& s) const { s = L"SplineShape"; }
 const wchar_t* SplineShape::GetObjectName() { return L"Spline"; }
 int SplineShape::HasUVW() { return GetGenUVs() ? 1 : 0; }

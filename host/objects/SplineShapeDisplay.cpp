@@ -1,9 +1,9 @@
 #include "host/objects/SplineShape.h"
 
 #include "host/foundation/Box3.h"
+#include "host/geometry/PolyShape.h"
 #include "host/graphics/DisplayFlags.h"
 #include "host/viewport/NodeView.h"
-#include "host/geometry/PolyShape.h"
 #include "host/viewport/ViewExp.h"
 #include "host/viewport/WireDrawing.h"
 
@@ -12,9 +12,8 @@ int SplineShape::HitTest(TimeValue t, INode* inode, int type, int crossing, int,
     GraphicsWindow* gw = vpt->getGW();
     const PolyShape lines = Lines();
     const bool boxMode = (gw->getRndLimits() & GW_BOX_MODE) != 0;
-    return HitTestWire(gw, NodeObjectTM(inode, t), type, crossing, p, [&] {
-        return boxMode ? HitBoxWire(gw, lines.BoundingBox()) : HitPolyShapeWire(gw, lines);
-    });
+    return HitTestWire(gw, NodeObjectTM(inode, t), type, crossing, p,
+                       [&] { return boxMode ? HitBoxWire(gw, lines.BoundingBox()) : HitPolyShapeWire(gw, lines); });
 }
 
 int SplineShape::Display(TimeValue t, INode* inode, ViewExp* vpt, int flags) {

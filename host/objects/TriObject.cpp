@@ -1,7 +1,7 @@
 #include "host/objects/TriObject.h"
 
-#include "host/refs/ClassDesc.h"
 #include "host/objects/CollapseClasses.h"
+#include "host/refs/ClassDesc.h"
 #include "host/refs/RemapDir.h"
 
 namespace {
@@ -29,7 +29,9 @@ TriObject::TriObject() = default;
 TriObject::~TriObject() = default;
 
 Class_ID TriObject::ClassID() { return triObjectClassID; }
-BOOL TriObject::IsSubClassOf(Class_ID classID) { return classID == triObjectClassID || GeomObject::IsSubClassOf(classID); }
+BOOL TriObject::IsSubClassOf(Class_ID classID) {
+    return classID == triObjectClassID || GeomObject::IsSubClassOf(classID);
+}
 void TriObject::GetClassName(WStr& s) const { s = L"TriObject"; }
 const wchar_t* TriObject::GetObjectName() { return L"Mesh"; }
 

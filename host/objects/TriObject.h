@@ -2,10 +2,10 @@
 // to a mesh make one, and every pipeline that yields a mesh ends in one.
 #pragma once
 
-#include "host/graphics/IObjectDisplay.h"
 #include "host/geometry/Mesh.h"
-#include "host/objects/Object.h"
+#include "host/graphics/IObjectDisplay.h"
 #include "host/graphics/RenderItemHandle.h"
+#include "host/objects/Object.h"
 
 class ClassDesc;
 

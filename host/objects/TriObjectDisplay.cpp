@@ -1,9 +1,9 @@
 #include "host/objects/TriObject.h"
 
 #include "host/graphics/DisplayFlags.h"
-#include "host/viewport/NodeView.h"
 #include "host/graphics/IRenderItemContainer.h"
 #include "host/graphics/LineRenderItem.h"
+#include "host/viewport/NodeView.h"
 #include "host/viewport/SnapInfo.h"
 #include "host/viewport/ViewExp.h"
 #include "host/viewport/WireDrawing.h"

@@ -3,8 +3,8 @@
 // made this way registers one descriptor with the ClassDirectory.
 #pragma once
 
-#include "host/foundation/Types.h"
 #include "host/foundation/HostExport.h"
+#include "host/foundation/Types.h"
 
 #include <vector>
 

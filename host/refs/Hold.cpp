@@ -34,8 +34,7 @@ private:
 void TellEndAfterThrow(int code) {
     try {
         BroadcastNotification(code);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 // How many records ahead of the one undone or redone are told they come

@@ -171,7 +171,7 @@ private:
     Records open_;
     Entries undo_;
     Entries redo_;
-    std::unique_ptr<Entry> spare_;  // the next entry, with room for open_ and a name
+    std::unique_ptr<Entry> spare_;      // the next entry, with room for open_ and a name
     Discarding* discarding_ = nullptr;  // records taken out of their entries, not yet deleted
 };
 

@@ -34,8 +34,8 @@ public:
     Class_ID ClassID() override;
     SClass_ID SuperClassID() override;
     void GetClassName(WStr& s) const override;
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
     ReferenceTarget* Clone(RemapDir& remap) override;
     // Chunk 0x0500: int32 count, then per parameter int32 type and its
     // 4-byte value. A block whose data does not load keeps what it had.

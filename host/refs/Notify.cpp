@@ -64,5 +64,6 @@ void BroadcastNotification(int code, void* callParam) {
 
 int NumNotificationsRegistered(int code) {
     const auto& all = Registrations();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [code](const Registration& r) { return r.code == code; }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [code](const Registration& r) { return r.code == code; }));
 }

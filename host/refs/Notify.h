@@ -23,8 +23,8 @@ constexpr int NOTIFY_SCENE_PRE_REDO = 43;
 constexpr int NOTIFY_SCENE_REDO = 44;
 
 struct NotifyInfo {
-    int intcode;       // the code broadcast
-    void* callParam;   // what the broadcaster passes along; may be null
+    int intcode;      // the code broadcast
+    void* callParam;  // what the broadcaster passes along; may be null
 };
 
 using NOTIFYPROC = void (*)(void* param, NotifyInfo* info);

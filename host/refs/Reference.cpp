@@ -184,9 +184,9 @@ public:
                 const int would = now - up->nestBelow_ + std::max(up->nestBelow_, th);
                 if (would <= now) continue;
                 if (would > kMaxNestingLevels) return true;
-                const bool met = std::any_of(grown.begin(), grown.end(), [&](const std::pair<ReferenceTarget*, int>& g) {
-                    return g.first == up && g.second >= would;
-                });
+                const bool met = std::any_of(
+                    grown.begin(), grown.end(),
+                    [&](const std::pair<ReferenceTarget*, int>& g) { return g.first == up && g.second >= would; });
                 if (!met) grown.emplace_back(up, would);
             }
         }

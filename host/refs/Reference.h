@@ -37,12 +37,12 @@
 //   as they were without the test.
 #pragma once
 
-#include "host/refs/Animatable.h"
-#include "host/refs/DependentList.h"
-#include "host/foundation/IOResult.h"
 #include "host/foundation/Interval.h"
+#include "host/foundation/IOResult.h"
 #include "host/foundation/PointerMap.h"
 #include "host/foundation/PrefetchLine.h"
+#include "host/refs/Animatable.h"
+#include "host/refs/DependentList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -253,8 +253,8 @@ private:
     int dependentLinks_ = 0;
     unsigned long long dependentsVersion_ = 0;
     unsigned long long compactions_ = 0;
-    int pins_ = 0;              // undo records that name this target
-    bool orphaned_ = false;     // the host dropped the last link with delete intent
+    int pins_ = 0;           // undo records that name this target
+    bool orphaned_ = false;  // the host dropped the last link with delete intent
     bool dying_ = false;
     bool deleteWhenFree_ = false;  // an owner let it go: DeleteMe once unpinned
     // The nesting heights: this target's own (-1 until asked or settled), the

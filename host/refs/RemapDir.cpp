@@ -1,7 +1,7 @@
 #include "host/refs/RemapDir.h"
 
-#include "host/refs/Reference.h"
 #include "host/foundation/PointerMap.h"
+#include "host/refs/Reference.h"
 
 #include <utility>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "host/refs/Hold.h"
 #include "host/refs/Reference.h"
 #include "host/refs/RemapDir.h"
-#include "host/scene/SetXFormPacket.h"
 #include "host/refs/ValueRestore.h"
+#include "host/scene/SetXFormPacket.h"
 
 #include <cstring>
 #include <vector>
@@ -15,9 +15,7 @@ constexpr std::size_t FixedMatrix3Control::kStoredValueSize;
 
 SClass_ID Control::SuperClassID() { return CTRL_MATRIX3_CLASS_ID; }
 
-RefResult Control::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) {
-    return REF_SUCCEED;
-}
+RefResult Control::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) { return REF_SUCCEED; }
 
 BOOL Control::ChangeParents(TimeValue, const Matrix3&, const Matrix3&, const Matrix3&) { return 0; }
 

@@ -22,8 +22,8 @@ enum GetSetMethod { CTRL_RELATIVE = 0, CTRL_ABSOLUTE = 1 };
 class HOST_API Control : public ReferenceTarget {
 public:
     SClass_ID SuperClassID() override;
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
     // The controller's parent changes from oldParent to newParent while its
     // value in world space should stay tm. Answers non-zero when the
     // controller took care of that itself; 0 (the default) leaves it to the

@@ -1,8 +1,8 @@
 #include "host/scene/INode.h"
 
-#include "host/scene/Control.h"
-#include "host/refs/Hold.h"
 #include "host/objects/Object.h"
+#include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "host/viewport/NodeView.h"
 
 #include <algorithm>

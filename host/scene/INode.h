@@ -34,8 +34,8 @@ public:
     void GetClassName(WStr& s) const override;
     int NumRefs() override;
     ReferenceTarget* GetReference(int i) override;
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
 
     // The node this node stands for: itself for an ordinary node.
     virtual INode* GetActualINode();

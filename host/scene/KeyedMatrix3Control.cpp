@@ -1,10 +1,10 @@
 #include "host/scene/KeyedMatrix3Control.h"
 
-#include "host/refs/Hold.h"
 #include "host/foundation/Quat.h"
+#include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
-#include "host/scene/SetXFormPacket.h"
 #include "host/refs/ValueRestore.h"
+#include "host/scene/SetXFormPacket.h"
 
 #include <algorithm>
 
@@ -40,8 +40,8 @@ Matrix3 KeyedMatrix3Control::ValueAt(TimeValue t) const {
     if (keys_.empty()) return Matrix3();
     if (t <= keys_.front().first) return keys_.front().second;
     if (t >= keys_.back().first) return keys_.back().second;
-    const auto after = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                        [](TimeValue time, const Key& k) { return time < k.first; });
+    const auto after =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](TimeValue time, const Key& k) { return time < k.first; });
     const auto before = after - 1;
     const double span = static_cast<double>(after->first) - static_cast<double>(before->first);
     const float f = static_cast<float>((static_cast<double>(t) - static_cast<double>(before->first)) / span);
@@ -80,7 +80,8 @@ void KeyedMatrix3Control::SetValue(TimeValue t, void* val, int, GetSetMethod) {
 
 void KeyedMatrix3Control::SetKey(TimeValue t, const Matrix3& tm) {
     std::vector<Key> keys = keys_;
-    auto at = std::lower_bound(keys.begin(), keys.end(), t, [](const Key& k, TimeValue time) { return k.first < time; });
+    auto at =
+        std::lower_bound(keys.begin(), keys.end(), t, [](const Key& k, TimeValue time) { return k.first < time; });
     if (at != keys.end() && at->first == t)
         at->second = tm;
     else

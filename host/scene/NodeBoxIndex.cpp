@@ -55,8 +55,9 @@ void NodeBoxIndex::Build(std::vector<Entry> entries, const Key& key) {
             const Point3 size = bounds.pmax - bounds.pmin;
             const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
             const int middle = job.begin + count / 2;
-            std::nth_element(entries_.begin() + job.begin, entries_.begin() + middle, entries_.begin() + job.end,
-                             [axis](const Entry& a, const Entry& b) { return Centre(a.box, axis) < Centre(b.box, axis); });
+            std::nth_element(
+                entries_.begin() + job.begin, entries_.begin() + middle, entries_.begin() + job.end,
+                [axis](const Entry& a, const Entry& b) { return Centre(a.box, axis) < Centre(b.box, axis); });
             const int children = static_cast<int>(nodes_.size());
             node.first = children;
             node.count = 0;

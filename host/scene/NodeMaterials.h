@@ -29,8 +29,8 @@ public:
 
     int NumRefs() override;
     ReferenceTarget* GetReference(int i) override;
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
 
 protected:
     // Slot i is entry i; a null target drops the entry, a slot one past the

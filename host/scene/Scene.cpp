@@ -1,8 +1,8 @@
 #include "host/scene/Scene.h"
 
-#include "host/scene/Control.h"
 #include "host/refs/Hold.h"
 #include "host/refs/Notify.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 
 #include <cwchar>

@@ -28,18 +28,20 @@ WStr Explain(const LoadFailure& failure, const char* path) {
             s.printf(L"%ls is not a scene file (%ls)", subject.data(), detail.data());
             break;
         case LoadProblem::NewerVersion:
-            s.printf(L"%ls is a scene file of a newer version (%d) than this host reads; open it with a newer host "
-                     L"(%ls)",
-                     subject.data(), static_cast<int>(failure.version), detail.data());
+            s.printf(
+                L"%ls is a scene file of a newer version (%d) than this host reads; open it with a newer host "
+                L"(%ls)",
+                subject.data(), static_cast<int>(failure.version), detail.data());
             break;
         case LoadProblem::Damaged:
-            s.printf(L"%ls is damaged at byte %llu (%ls)", subject.data(),
-                     static_cast<unsigned long long>(failure.at), detail.data());
+            s.printf(L"%ls is damaged at byte %llu (%ls)", subject.data(), static_cast<unsigned long long>(failure.at),
+                     detail.data());
             break;
         case LoadProblem::UnknownClass:
-            s.printf(L"%ls holds an object of a class that no plug-in registered: %ls. Load the plug-in that makes "
-                     L"it and register its class descriptor (ClassDirectory::Get().Register) before loading (%ls)",
-                     subject.data(), failure.what.data(), detail.data());
+            s.printf(
+                L"%ls holds an object of a class that no plug-in registered: %ls. Load the plug-in that makes "
+                L"it and register its class descriptor (ClassDirectory::Get().Register) before loading (%ls)",
+                subject.data(), failure.what.data(), detail.data());
             break;
         case LoadProblem::OutOfMemory:
             s.printf(L"%ls cannot be opened: there is not enough memory (%ls)", subject.data(), detail.data());
@@ -84,7 +86,9 @@ IOResult SceneFile::SaveFile(Scene& scene, const char* path, WStr* message) {
     IOResult res = Save(scene, isave);
     if (res != IO_OK) {
         // The writing's own messages do not know the path; the file's do.
-        if (message) *message = WStr(L"\"") + WStr::FromUtf8(path ? path : "") + WStr(L"\" was not saved: ") + isave.ErrorMessage();
+        if (message)
+            *message =
+                WStr(L"\"") + WStr::FromUtf8(path ? path : "") + WStr(L"\" was not saved: ") + isave.ErrorMessage();
         return res;
     }
     res = isave.WriteFile(path);

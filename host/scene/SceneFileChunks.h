@@ -22,11 +22,11 @@ constexpr USHORT kNodeParentChunk = 0x0130;
 constexpr USHORT kMatrixValueChunk = 0x0200;
 constexpr USHORT kKeysChunk = 0x0210;  // int32 count, then per key int32 time and 12 floats
 constexpr USHORT kRenderParamsChunk = 0x0300;
-constexpr USHORT kMeshChunk = 0x0400;     // int32 vertices, int32 faces; 3 floats each; 3 uint32 and uint16 each
-constexpr USHORT kMeshMapChunk = 0x0401;  // int32 texture vertices; 3 floats each; 3 uint32 per face
+constexpr USHORT kMeshChunk = 0x0400;       // int32 vertices, int32 faces; 3 floats each; 3 uint32 and uint16 each
+constexpr USHORT kMeshMapChunk = 0x0401;    // int32 texture vertices; 3 floats each; 3 uint32 per face
 constexpr USHORT kMeshEdgesChunk = 0x0402;  // one byte per face, bits 0-2 its visible edges; only when one is hidden
-constexpr USHORT kSplinesChunk = 0x0410;  // int32 steps, int32 splines; each int32 closed, int32 knots, knots
-constexpr USHORT kExtrudeChunk = 0x0420;  // float amount, uint32 bit 0 cap start, bit 1 cap end
+constexpr USHORT kSplinesChunk = 0x0410;    // int32 steps, int32 splines; each int32 closed, int32 knots, knots
+constexpr USHORT kExtrudeChunk = 0x0420;    // float amount, uint32 bit 0 cap start, bit 1 cap end
 
 // Version history of the scene file (the version chunk, first in the scene
 // chunk); a reader refuses a version it does not know:

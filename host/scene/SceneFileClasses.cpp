@@ -1,11 +1,11 @@
 #include "host/scene/SceneFileClasses.h"
 
 #include "host/objects/DerivedObject.h"
-#include "host/objects/Modifier.h"
-#include "host/refs/ClassDesc.h"
 #include "host/objects/ExtrudeModifier.h"
+#include "host/objects/Modifier.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
+#include "host/refs/ClassDesc.h"
 #include "host/scene/Control.h"
 #include "host/scene/DefaultMatrix3Control.h"
 #include "host/scene/INode.h"

@@ -16,7 +16,17 @@ namespace TavloSceneFile {
 // The host's own classes that have no descriptor: the scene file makes,
 // saves and loads them itself.
 enum class Builtin : std::uint8_t {
-    None, Node, FixedMatrix, DefaultMatrix, KeyedMatrix, RenderParams, Mesh, Splines, Derived, Extrude };
+    None,
+    Node,
+    FixedMatrix,
+    DefaultMatrix,
+    KeyedMatrix,
+    RenderParams,
+    Mesh,
+    Splines,
+    Derived,
+    Extrude
+};
 
 // What an object is among the builtins, by its class ID confirmed by its type.
 Builtin BuiltinOf(ReferenceTarget* t, const Class_ID& id);

@@ -90,7 +90,8 @@ public:
                 // nothing can fail any more.
                 if (res == IO_OK) Stage();
             } catch (const std::bad_alloc& e) {
-                res = FailAs(LoadProblem::OutOfMemory, Printf(L"loading stopped: %ls", WStr::FromUtf8(e.what()).data()));
+                res =
+                    FailAs(LoadProblem::OutOfMemory, Printf(L"loading stopped: %ls", WStr::FromUtf8(e.what()).data()));
             } catch (const std::exception& e) {
                 res = FailAs(LoadProblem::Other, Printf(L"loading stopped: %ls", WStr::FromUtf8(e.what()).data()));
             }
@@ -184,9 +185,8 @@ private:
                 const std::size_t length = static_cast<std::size_t>(head[2]) | static_cast<std::size_t>(head[3]) << 8 |
                                            static_cast<std::size_t>(head[4]) << 16 |
                                            static_cast<std::size_t>(head[5]) << 24;
-                return FailAt(begin + left,
-                              Printf(L"the data ends there, %llu bytes before its scene does",
-                                     static_cast<unsigned long long>(length + 6 - left)));
+                return FailAt(begin + left, Printf(L"the data ends there, %llu bytes before its scene does",
+                                                   static_cast<unsigned long long>(length + 6 - left)));
             }
             return FailFrom(IO_ERROR, WStr(L"the scene"));
         }
@@ -208,11 +208,13 @@ private:
                     return FailFrom(res, WStr(L"the scene's version"));
                 if (version > kVersion) {
                     failure_.version = version;
-                    return FailAs(LoadProblem::NewerVersion,
-                                  Printf(L"the scene file has version %d; this host reads version %d", version, kVersion));
+                    return FailAs(
+                        LoadProblem::NewerVersion,
+                        Printf(L"the scene file has version %d; this host reads version %d", version, kVersion));
                 }
                 if (version < 1)
-                    return Fail(Printf(L"the scene file has version %d; this host reads version %d", version, kVersion));
+                    return Fail(
+                        Printf(L"the scene file has version %d; this host reads version %d", version, kVersion));
                 versionSeen = true;
             } else if (iload_.CurChunkID() == kObjectChunk) {
                 if (!versionSeen) return Fail(WStr(L"the scene's objects come before its version"));
@@ -282,13 +284,18 @@ private:
         while ((res = iload_.OpenChunk()) == IO_OK) {
             Loaded& entry = loaded_.back();
             switch (iload_.CurChunkID()) {
-                case kClassChunk: res = ReadClass(entry, who); break;
+                case kClassChunk:
+                    res = ReadClass(entry, who);
+                    break;
                 case kDataChunk:
                     if (!entry.object) return Fail(who + WStr(L" has data before its class"));
                     res = ReadData(entry, who);
                     break;
-                case kRefsChunk: res = ReadRefs(entry, who); break;
-                default: break;
+                case kRefsChunk:
+                    res = ReadRefs(entry, who);
+                    break;
+                default:
+                    break;
             }
             if (res != IO_OK) return res;
             if ((res = iload_.CloseChunk()) != IO_OK) return FailFrom(res, who);
@@ -308,15 +315,33 @@ private:
         const Class_ID id(cls[1], cls[2]);
         entry.kind = BuiltinOf(super, id);
         switch (entry.kind) {
-            case Builtin::Node: entry.object = new INode(); break;
-            case Builtin::FixedMatrix: entry.object = new FixedMatrix3Control(); break;
-            case Builtin::DefaultMatrix: entry.object = new DefaultMatrix3Control(); break;
-            case Builtin::KeyedMatrix: entry.object = new KeyedMatrix3Control(); break;
-            case Builtin::Mesh: entry.object = CreateNewTriObject(); break;
-            case Builtin::Splines: entry.object = new SplineShape(); break;
-            case Builtin::Derived: entry.object = new DerivedObject(); break;
-            case Builtin::Extrude: entry.object = new ExtrudeModifier(); break;
-            case Builtin::RenderParams: entry.object = new ShapeRenderParams(); break;
+            case Builtin::Node:
+                entry.object = new INode();
+                break;
+            case Builtin::FixedMatrix:
+                entry.object = new FixedMatrix3Control();
+                break;
+            case Builtin::DefaultMatrix:
+                entry.object = new DefaultMatrix3Control();
+                break;
+            case Builtin::KeyedMatrix:
+                entry.object = new KeyedMatrix3Control();
+                break;
+            case Builtin::Mesh:
+                entry.object = CreateNewTriObject();
+                break;
+            case Builtin::Splines:
+                entry.object = new SplineShape();
+                break;
+            case Builtin::Derived:
+                entry.object = new DerivedObject();
+                break;
+            case Builtin::Extrude:
+                entry.object = new ExtrudeModifier();
+                break;
+            case Builtin::RenderParams:
+                entry.object = new ShapeRenderParams();
+                break;
             case Builtin::None: {
                 ClassDesc* desc = ClassDirectory::Get().Find(super, id);
                 if (!desc) return FailUnknownClass(who, super, id);
@@ -349,16 +374,34 @@ private:
         const int depth = iload_.OpenChunks();
         IOResult res = IO_OK;
         switch (entry.kind) {
-            case Builtin::Node: res = ReadNode(entry); break;
+            case Builtin::Node:
+                res = ReadNode(entry);
+                break;
             case Builtin::FixedMatrix:
-            case Builtin::DefaultMatrix: res = ReadFixedMatrix(entry); break;
-            case Builtin::KeyedMatrix: res = ReadKeys(static_cast<KeyedMatrix3Control*>(entry.object)); break;
-            case Builtin::Mesh: res = ReadMesh(static_cast<TriObject*>(entry.object)->GetMesh()); break;
-            case Builtin::Splines: res = ReadSplines(static_cast<SplineShape*>(entry.object)); break;
-            case Builtin::Derived: res = IO_OK; break;
-            case Builtin::Extrude: res = ReadExtrude(entry); break;
-            case Builtin::RenderParams: res = ReadRenderParams(static_cast<ShapeRenderParams*>(entry.object)); break;
-            case Builtin::None: res = entry.object->Load(&iload_); break;
+            case Builtin::DefaultMatrix:
+                res = ReadFixedMatrix(entry);
+                break;
+            case Builtin::KeyedMatrix:
+                res = ReadKeys(static_cast<KeyedMatrix3Control*>(entry.object));
+                break;
+            case Builtin::Mesh:
+                res = ReadMesh(static_cast<TriObject*>(entry.object)->GetMesh());
+                break;
+            case Builtin::Splines:
+                res = ReadSplines(static_cast<SplineShape*>(entry.object));
+                break;
+            case Builtin::Derived:
+                res = IO_OK;
+                break;
+            case Builtin::Extrude:
+                res = ReadExtrude(entry);
+                break;
+            case Builtin::RenderParams:
+                res = ReadRenderParams(static_cast<ShapeRenderParams*>(entry.object));
+                break;
+            case Builtin::None:
+                res = entry.object->Load(&iload_);
+                break;
         }
         if (res != IO_OK) return FailFrom(res, who + WStr(L" failed to load its data"));
         if (iload_.OpenChunks() != depth) return Fail(who + WStr(L" left its chunks unbalanced"));
@@ -436,8 +479,10 @@ private:
                     node->SetWireColor(flags[1]);
                     return IO_OK;
                 }
-                case kNodeParentChunk: return iload_.Read(&entry.parent, sizeof entry.parent, &read);
-                default: return IO_OK;
+                case kNodeParentChunk:
+                    return iload_.Read(&entry.parent, sizeof entry.parent, &read);
+                default:
+                    return IO_OK;
             }
         });
     }
@@ -507,7 +552,8 @@ private:
                 std::int32_t verts = 0, faces = 0;
                 if ((res = GetCount(verts, 12, 16, L"mesh vertices")) != IO_OK) return res;
                 if ((res = GetCount(faces, 14, 32, L"mesh faces")) != IO_OK) return res;
-                if (static_cast<std::size_t>(verts) * 12 + static_cast<std::size_t>(faces) * 14 > iload_.RemainingInChunk())
+                if (static_cast<std::size_t>(verts) * 12 + static_cast<std::size_t>(faces) * 14 >
+                    iload_.RemainingInChunk())
                     return iload_.Fail(WStr(L"a mesh is larger than its chunk"));
                 mesh.setNumVerts(verts);
                 mesh.setNumFaces(faces);
@@ -656,8 +702,9 @@ private:
                     const std::int32_t target = refs[top.next++];
                     if (target == kNone) continue;
                     if (target < 0 || target >= count)
-                        return FailIn(top.object, ObjectText(top.object) +
-                                    Printf(L" refers to object %d, which is not in the file", target));
+                        return FailIn(
+                            top.object,
+                            ObjectText(top.object) + Printf(L" refers to object %d, which is not in the file", target));
                     std::int32_t& by = namedBy[static_cast<std::size_t>(target)];
                     if (by != top.object) {
                         by = top.object;
@@ -665,8 +712,10 @@ private:
                     }
                     int& seen = height[static_cast<std::size_t>(target)];
                     if (seen == kOpen)
-                        return FailIn(top.object, ObjectText(top.object) +
-                                    Printf(L" cannot refer to object %d: the reference would close a loop", target));
+                        return FailIn(
+                            top.object,
+                            ObjectText(top.object) +
+                                Printf(L" cannot refer to object %d: the reference would close a loop", target));
                     if (seen == 0 && loaded_[static_cast<std::size_t>(target)].refsCount == 0) {
                         // Refers to nothing (a controller, a mesh): done at once.
                         seen = 1;
@@ -686,7 +735,7 @@ private:
                 const int h = top.below + 1;
                 if (h > kMaxDepth)
                     return FailIn(top.object, ObjectText(top.object) +
-                                Printf(L" stands on references nested more than %d deep", kMaxDepth));
+                                                  Printf(L" stands on references nested more than %d deep", kMaxDepth));
                 height[static_cast<std::size_t>(top.object)] = h;
                 order.push_back(top.object);
                 stack.pop_back();
@@ -742,15 +791,17 @@ private:
                 const Who who{i};
                 const int slots = entry.object->NumRefs();
                 if (!growing && done >= slots)
-                    return FailIn(who.index, who + Printf(L" has a reference in slot %d, but only %d slots", done, slots));
+                    return FailIn(who.index,
+                                  who + Printf(L" has a reference in slot %d, but only %d slots", done, slots));
                 const std::int32_t target = refs[static_cast<std::size_t>(done)];
                 // What it refers to was restored first and nothing refers to
                 // it yet: the chain it would make is its own.
                 ReferenceTarget* held = loaded_[static_cast<std::size_t>(target)].object;
                 if (held && held->NestingHeight() + entry.object->NestingLevel() > kMaxNestingLevels)
-                    return FailIn(who.index, who + Printf(L" cannot hold object %d in its slot %d: objects would be nested more "
-                                             L"than %d levels deep",
-                                             target, done, kMaxNestingLevels));
+                    return FailIn(who.index,
+                                  who + Printf(L" cannot hold object %d in its slot %d: objects would be nested more "
+                                               L"than %d levels deep",
+                                               target, done, kMaxNestingLevels));
                 return FailIn(who.index, who + Printf(L" cannot hold object %d in its slot %d", target, done));
             }
         }
@@ -761,7 +812,8 @@ private:
             if (entry.kind != Builtin::Node) return FailIn(who.index, who + WStr(L" is not a node but has a parent"));
             if (entry.parent < 0 || entry.parent >= count ||
                 loaded_[static_cast<std::size_t>(entry.parent)].kind != Builtin::Node)
-                return FailIn(who.index, who + Printf(L" has a parent (%d) that is not a node of the file", entry.parent));
+                return FailIn(who.index,
+                              who + Printf(L" has a parent (%d) that is not a node of the file", entry.parent));
             auto* node = static_cast<INode*>(entry.object);
             auto* parent = static_cast<INode*>(loaded_[static_cast<std::size_t>(entry.parent)].object);
             parent->AttachChild(node);
@@ -777,7 +829,8 @@ private:
             }
             chain.clear();
             std::int32_t j = i;
-            for (; j != kNone && level[static_cast<std::size_t>(j)] == 0; j = loaded_[static_cast<std::size_t>(j)].parent)
+            for (; j != kNone && level[static_cast<std::size_t>(j)] == 0;
+                 j = loaded_[static_cast<std::size_t>(j)].parent)
                 chain.push_back(j);
             int at = j == kNone ? 0 : level[static_cast<std::size_t>(j)];
             for (auto c = chain.rbegin(); c != chain.rend(); ++c) {

@@ -20,7 +20,7 @@ enum class LoadProblem : std::uint8_t {
     Damaged,       // a scene, but its data does not hold together
     UnknownClass,  // an object of a class no plug-in registered
     OutOfMemory,
-    Other,         // refused by what was loaded (a plug-in's own checks)
+    Other,  // refused by what was loaded (a plug-in's own checks)
 };
 
 struct LoadFailure {

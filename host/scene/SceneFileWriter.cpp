@@ -144,12 +144,12 @@ private:
                 // class's, and the index means nothing to the user. The advice
                 // is what the lookup above needs: the class ID, under any super class.
                 const Class_ID id = t->ClassID();
-                return isave_.Fail(Printf(
-                    L"an object of class ID (0x%08lX, 0x%08lX), super class %ls, cannot be saved: no plug-in "
-                    L"registered a class descriptor for that class ID. Register the plug-in's descriptor "
-                    L"(ClassDirectory::Get().Register) before saving: a descriptor whose ClassID() answers "
-                    L"(0x%08lX, 0x%08lX) is found whatever super class it reports",
-                    id.PartA(), id.PartB(), SuperClassText(super).data(), id.PartA(), id.PartB()));
+                return isave_.Fail(
+                    Printf(L"an object of class ID (0x%08lX, 0x%08lX), super class %ls, cannot be saved: no plug-in "
+                           L"registered a class descriptor for that class ID. Register the plug-in's descriptor "
+                           L"(ClassDirectory::Get().Register) before saving: a descriptor whose ClassID() answers "
+                           L"(0x%08lX, 0x%08lX) is found whatever super class it reports",
+                           id.PartA(), id.PartB(), SuperClassText(super).data(), id.PartA(), id.PartB()));
             }
             super = desc->SuperClassID();
         }
@@ -171,14 +171,19 @@ private:
 
     IOResult WriteData(ReferenceTarget* t, Builtin kind) {
         switch (kind) {
-            case Builtin::Node: return WriteNode(static_cast<INode*>(t));
+            case Builtin::Node:
+                return WriteNode(static_cast<INode*>(t));
             case Builtin::FixedMatrix:
             case Builtin::DefaultMatrix:
                 return PutMatrix(isave_, kMatrixValueChunk, static_cast<FixedMatrix3Control*>(t)->Value());
-            case Builtin::KeyedMatrix: return WriteKeys(static_cast<KeyedMatrix3Control*>(t));
-            case Builtin::Mesh: return WriteMesh(static_cast<TriObject*>(t)->GetMesh());
-            case Builtin::Splines: return WriteSplines(static_cast<SplineShape*>(t));
-            case Builtin::Derived: return IO_OK;  // the base and the modifiers are its references
+            case Builtin::KeyedMatrix:
+                return WriteKeys(static_cast<KeyedMatrix3Control*>(t));
+            case Builtin::Mesh:
+                return WriteMesh(static_cast<TriObject*>(t)->GetMesh());
+            case Builtin::Splines:
+                return WriteSplines(static_cast<SplineShape*>(t));
+            case Builtin::Derived:
+                return IO_OK;  // the base and the modifiers are its references
             case Builtin::Extrude: {
                 auto* e = static_cast<ExtrudeModifier*>(t);
                 Payload p;
@@ -196,7 +201,8 @@ private:
                 const IOResult closed = isave_.EndChunk();
                 return res != IO_OK ? res : closed;
             }
-            case Builtin::None: break;
+            case Builtin::None:
+                break;
         }
         return t->Save(&isave_);
     }
@@ -244,7 +250,8 @@ private:
 
     IOResult WriteMeshEdges(const Mesh& mesh) {
         bool anyHidden = false;
-        for (int f = 0; f < mesh.getNumFaces() && !anyHidden; ++f) anyHidden = (mesh.getFace(f).flags & EDGE_ALL) != EDGE_ALL;
+        for (int f = 0; f < mesh.getNumFaces() && !anyHidden; ++f)
+            anyHidden = (mesh.getFace(f).flags & EDGE_ALL) != EDGE_ALL;
         if (!anyHidden) return IO_OK;
         Payload edges;
         for (int f = 0; f < mesh.getNumFaces(); ++f)
@@ -284,7 +291,8 @@ private:
         if (res == IO_OK) res = closed;
         if (res == IO_OK) res = PutMatrix(isave_, kNodeOffsetChunk, node->GetObjOffsetTM());
         if (res == IO_OK) {
-            const std::uint32_t flags[2] = {node->Selected() ? 1u : 0u, static_cast<std::uint32_t>(node->GetWireColor())};
+            const std::uint32_t flags[2] = {node->Selected() ? 1u : 0u,
+                                            static_cast<std::uint32_t>(node->GetWireColor())};
             res = isave_.WriteChunk(kNodeFlagsChunk, flags, sizeof flags);
         }
         if (res == IO_OK) {

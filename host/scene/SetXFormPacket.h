@@ -33,9 +33,9 @@ public:
     SetXFormCommand command;
     Matrix3 tmParent;
     Matrix3 tmAxis;
-    Matrix3 tmValue;   // set
-    Point3 p;          // move offset or scale factors
-    Quat q;            // rotate
-    AngAxis aa;        // rotate, the same rotation as q
+    Matrix3 tmValue;  // set
+    Point3 p;         // move offset or scale factors
+    Quat q;           // rotate
+    AngAxis aa;       // rotate, the same rotation as q
     bool localOrigin = false;
 };

@@ -27,6 +27,6 @@ public:
     ModContext* modContext;
     DWORD distance;
     ULONG hitInfo;
-    HitData* hitData;  // owned; may be null
+    HitData* hitData;           // owned; may be null
     HitRecord* next = nullptr;  // set by the hit log that holds the record
 };

@@ -23,7 +23,8 @@ SvgWriter::SvgWriter(const Point3& background) : background_(background) {}
 std::string SvgWriter::HexColor(const Point3& c) {
     const DWORD packed = Color(c.x, c.y, c.z).ToRGB();  // 0x00BBGGRR
     char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02lx%02lx%02lx", packed & 0xFFul, (packed >> 8) & 0xFFul, (packed >> 16) & 0xFFul);
+    std::snprintf(buf, sizeof buf, "#%02lx%02lx%02lx", packed & 0xFFul, (packed >> 8) & 0xFFul,
+                  (packed >> 16) & 0xFFul);
     return buf;
 }
 
@@ -31,8 +32,8 @@ std::string SvgWriter::ToString(const GraphicsWindow& gw) const {
     std::ostringstream out;
     const int w = gw.getWinSizeX(), h = gw.getWinSizeY();
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 "
-        << w << ' ' << h << "\">\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"0 0 " << w
+        << ' ' << h << "\">\n"
         << "<rect x=\"0\" y=\"0\" width=\"" << w << "\" height=\"" << h << "\" fill=\"" << HexColor(background_)
         << "\"/>\n"
         << "<g stroke-width=\"1\" stroke-linecap=\"round\">\n";

@@ -1,12 +1,12 @@
 #include "host/viewport/WireDrawing.h"
 
 #include "host/foundation/Box3.h"
-#include "host/graphics/Color.h"
-#include "host/graphics/GraphicsWindow.h"
-#include "host/viewport/NodeView.h"
 #include "host/geometry/Mesh.h"
 #include "host/geometry/PolyShape.h"
+#include "host/graphics/Color.h"
+#include "host/graphics/GraphicsWindow.h"
 #include "host/graphics/UIColors.h"
+#include "host/viewport/NodeView.h"
 
 namespace {
 

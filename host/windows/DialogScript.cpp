@@ -54,11 +54,21 @@ void DialogScript::Perform(HWND dialog, const Step& step, int templateId) {
         }
     }
     switch (step.action) {
-        case DialogScript::Action::Type: UserInput::Type(control, step.text.c_str()); break;
-        case DialogScript::Action::Click: UserInput::Click(control); break;
-        case DialogScript::Action::Enter: UserInput::PressEnter(dialog); break;
-        case DialogScript::Action::Escape: UserInput::PressEscape(dialog); break;
-        case DialogScript::Action::CloseBox: UserInput::PressCloseBox(dialog); break;
+        case DialogScript::Action::Type:
+            UserInput::Type(control, step.text.c_str());
+            break;
+        case DialogScript::Action::Click:
+            UserInput::Click(control);
+            break;
+        case DialogScript::Action::Enter:
+            UserInput::PressEnter(dialog);
+            break;
+        case DialogScript::Action::Escape:
+            UserInput::PressEscape(dialog);
+            break;
+        case DialogScript::Action::CloseBox:
+            UserInput::PressCloseBox(dialog);
+            break;
         case DialogScript::Action::Look:
             if (step.look) step.look(dialog);
             break;

@@ -18,8 +18,8 @@ public:
     enum class Action { Type, Click, Enter, Escape, CloseBox, Look };
     struct Step {
         Action action = Action::Enter;
-        int control = 0;    // Type and Click
-        std::wstring text;  // Type
+        int control = 0;                 // Type and Click
+        std::wstring text;               // Type
         std::function<void(HWND)> look;  // Look
     };
 

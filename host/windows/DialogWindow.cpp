@@ -1,7 +1,9 @@
 #include "host/windows/DialogWindow.h"
 
 DialogWindow::DialogWindow(int tid, std::wstring caption, DWORD windowStyle, RECT du, DLGPROC procedure, bool isModal)
-    : Window(WindowKind::Dialog, 0, std::move(caption), windowStyle, du), templateId(tid), proc(procedure),
+    : Window(WindowKind::Dialog, 0, std::move(caption), windowStyle, du),
+      templateId(tid),
+      proc(procedure),
       modal(isModal) {}
 
 LRESULT DialogWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -14,7 +14,8 @@ bool SameIgnoringCase(const std::wstring& a, const wchar_t* b) {
 }
 }  // namespace
 
-ListBox::ListBox(int controlId, DWORD windowStyle, RECT du) : Window(WindowKind::ListBox, controlId, L"", windowStyle, du) {}
+ListBox::ListBox(int controlId, DWORD windowStyle, RECT du)
+    : Window(WindowKind::ListBox, controlId, L"", windowStyle, du) {}
 
 bool ListBox::MultipleSelection() const { return (Style() & LBS_EXTENDEDSEL) != 0; }
 

@@ -38,8 +38,7 @@ public:
     // Copied into DWORD storage, which the platform wants the template in.
     std::vector<DWORD> Finish() const {
         std::vector<DWORD> out((words.size() + 1) / 2, 0);
-        for (std::size_t i = 0; i < words.size(); ++i)
-            out[i / 2] |= static_cast<DWORD>(words[i]) << (i % 2 ? 16 : 0);
+        for (std::size_t i = 0; i < words.size(); ++i) out[i / 2] |= static_cast<DWORD>(words[i]) << (i % 2 ? 16 : 0);
         return out;
     }
 
@@ -53,11 +52,16 @@ unsigned ClassAtom(WindowKind kind) {
         case WindowKind::PushButton:
         case WindowKind::CheckBox:
         case WindowKind::RadioButton:
-        case WindowKind::GroupBox: return 0x0080;
-        case WindowKind::Edit: return 0x0081;
-        case WindowKind::ListBox: return 0x0083;
-        case WindowKind::CustomButton: return 0;
-        default: return 0x0082;
+        case WindowKind::GroupBox:
+            return 0x0080;
+        case WindowKind::Edit:
+            return 0x0081;
+        case WindowKind::ListBox:
+            return 0x0083;
+        case WindowKind::CustomButton:
+            return 0;
+        default:
+            return 0x0082;
     }
 }
 
@@ -65,10 +69,14 @@ unsigned ClassAtom(WindowKind kind) {
 DWORD KindStyle(WindowKind kind, DWORD style) {
     if ((style & 0xF) != 0) return style;
     switch (kind) {
-        case WindowKind::CheckBox: return style | BS_AUTOCHECKBOX;
-        case WindowKind::RadioButton: return style | BS_AUTORADIOBUTTON;
-        case WindowKind::GroupBox: return style | BS_GROUPBOX;
-        default: return style;
+        case WindowKind::CheckBox:
+            return style | BS_AUTOCHECKBOX;
+        case WindowKind::RadioButton:
+            return style | BS_AUTORADIOBUTTON;
+        case WindowKind::GroupBox:
+            return style | BS_GROUPBOX;
+        default:
+            return style;
     }
 }
 
@@ -141,27 +149,31 @@ LRESULT CALLBACK CustomButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             delete state;
             SetWindowLongPtrW(hwnd, 0, 0);
             break;
-        case CBM_IDENTIFY: return kCustomButtonMark;
+        case CBM_IDENTIFY:
+            return kCustomButtonMark;
         case CBM_SETTYPE:
             if (state) state->type = static_cast<int>(wParam);
             return 0;
-        case CBM_GETTYPE: return state ? state->type : CBT_PUSH;
+        case CBM_GETTYPE:
+            return state ? state->type : CBT_PUSH;
         case CBM_SETHIGHLIGHT:
             if (state) state->highlight = static_cast<COLORREF>(wParam);
             return 0;
-        case CBM_GETHIGHLIGHT: return state ? static_cast<LRESULT>(state->highlight) : 0;
-        case BM_GETCHECK: return state && state->checked ? BST_CHECKED : BST_UNCHECKED;
+        case CBM_GETHIGHLIGHT:
+            return state ? static_cast<LRESULT>(state->highlight) : 0;
+        case BM_GETCHECK:
+            return state && state->checked ? BST_CHECKED : BST_UNCHECKED;
         case BM_SETCHECK:
             if (state) state->checked = wParam == BST_CHECKED;
             return 0;
         case BM_CLICK:
             if (!state || !IsWindowEnabled(hwnd)) return 0;
             if (state->type == CBT_CHECK) state->checked = !state->checked;
-            SendMessageW(GetParent(hwnd), WM_COMMAND,
-                         MAKEWPARAM(static_cast<unsigned>(GetDlgCtrlID(hwnd)), BN_CLICKED),
+            SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(GetDlgCtrlID(hwnd)), BN_CLICKED),
                          reinterpret_cast<LPARAM>(hwnd));
             return 0;
-        default: break;
+        default:
+            break;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
@@ -268,13 +280,14 @@ HWND CreateTemplateDialog(HINSTANCE module, int templateId, HWND parent, DLGPROC
     if (!t) return nullptr;
     RegisterClasses();
     const std::vector<DWORD> data = BuildTemplate(*t, parent != nullptr);
-    HWND dialog = CreateDialogIndirectParamW(HostInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(data.data()), parent,
-                                             proc, param);
+    HWND dialog =
+        CreateDialogIndirectParamW(HostInstance(), reinterpret_cast<LPCDLGTEMPLATEW>(data.data()), parent, proc, param);
     if (!dialog) return nullptr;
     KeepUnits(dialog, RECT{0, 0, t->width, t->height});
     // The controls come in the template's order.
     std::size_t i = 0;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child && i < t->itemCount; child = GetWindow(child, GW_HWNDNEXT), ++i) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child && i < t->itemCount;
+         child = GetWindow(child, GW_HWNDNEXT), ++i) {
         const DialogItemTemplate& item = t->items[i];
         KeepUnits(child, RECT{item.x, item.y, item.x + item.width, item.y + item.height});
     }
@@ -325,8 +338,7 @@ RECT WindowPixels(HWND hwnd) {
     if (!IsWindow(hwnd)) return r;
     GetWindowRect(hwnd, &r);
     HWND parent = GetAncestor(hwnd, GA_PARENT);
-    if (parent && parent != GetDesktopWindow())
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    if (parent && parent != GetDesktopWindow()) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
@@ -341,11 +353,15 @@ WindowKind WindowKindOf(HWND hwnd) {
             case BS_CHECKBOX:
             case BS_AUTOCHECKBOX:
             case BS_3STATE:
-            case BS_AUTO3STATE: return WindowKind::CheckBox;
+            case BS_AUTO3STATE:
+                return WindowKind::CheckBox;
             case BS_RADIOBUTTON:
-            case BS_AUTORADIOBUTTON: return WindowKind::RadioButton;
-            case BS_GROUPBOX: return WindowKind::GroupBox;
-            default: return WindowKind::PushButton;
+            case BS_AUTORADIOBUTTON:
+                return WindowKind::RadioButton;
+            case BS_GROUPBOX:
+                return WindowKind::GroupBox;
+            default:
+                return WindowKind::PushButton;
         }
     }
     if (_wcsicmp(name, L"Edit") == 0) return WindowKind::Edit;

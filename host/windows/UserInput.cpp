@@ -16,7 +16,8 @@ void UserInput::Notify(HWND control, UINT code) {
 }
 
 bool UserInput::ClickListName(HWND list, const wchar_t* name, ListBox::Click how) {
-    const LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    const LRESULT index =
+        SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
     return index != LB_ERR && ClickListItem(list, static_cast<int>(index), how);
 }
 
@@ -76,7 +77,8 @@ bool UserInput::PressEnter(HWND dialog) {
     // Enter presses the default button only when a person could press it.
     HWND button = GetDlgItem(dialog, id);
     if (button && !Reachable(button)) return false;
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(button));
     return true;
 }
 
@@ -151,7 +153,8 @@ bool UserInput::PressEnter(HWND dialog) {
     // Enter presses the default button only when a person could press it.
     HWND button = GetDlgItem(dialog, id);
     if (button && !Reachable(button)) return false;
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(button));
     return true;
 }
 

@@ -328,12 +328,15 @@ HOST_API BOOL SetWindowText(HWND hwnd, const wchar_t* text) {
 
 HOST_API int GetWindowText(HWND hwnd, wchar_t* buffer, int maxCount) {
     if (maxCount <= 0) return 0;
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 HOST_API int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
-HOST_API BOOL SetDlgItemText(HWND dialog, int id, const wchar_t* text) { return SetWindowText(GetDlgItem(dialog, id), text); }
+HOST_API BOOL SetDlgItemText(HWND dialog, int id, const wchar_t* text) {
+    return SetWindowText(GetDlgItem(dialog, id), text);
+}
 
 HOST_API BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* window = WindowRegistry::Find(hwnd);

@@ -51,8 +51,7 @@ HOST_API std::vector<HWND> ChildWindows(HWND hwnd);
 
 // DialogBoxParam with the module's activation context (its manifest) active
 // for the dialog's life.
-HOST_API INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc,
-                                              LPARAM param);
+HOST_API INT_PTR IsolationAwareDialogBoxParam(HINSTANCE module, int templateId, HWND owner, DLGPROC proc, LPARAM param);
 // The module whose activation context is active, else null.
 HOST_API HINSTANCE ActiveActivationContext();
 

@@ -9,23 +9,38 @@ int Scale(int units, int base, int divisor) { return (units * base + divisor / 2
 
 const wchar_t* WindowKindName(WindowKind kind) {
     switch (kind) {
-        case WindowKind::Dialog: return L"dialog";
-        case WindowKind::PushButton: return L"push button";
-        case WindowKind::CheckBox: return L"check box";
-        case WindowKind::RadioButton: return L"radio button";
-        case WindowKind::GroupBox: return L"group box";
-        case WindowKind::Edit: return L"edit";
-        case WindowKind::ListBox: return L"list box";
-        case WindowKind::Static: return L"static";
-        case WindowKind::CustomButton: return L"custom button";
-        case WindowKind::Viewport: return L"viewport";
+        case WindowKind::Dialog:
+            return L"dialog";
+        case WindowKind::PushButton:
+            return L"push button";
+        case WindowKind::CheckBox:
+            return L"check box";
+        case WindowKind::RadioButton:
+            return L"radio button";
+        case WindowKind::GroupBox:
+            return L"group box";
+        case WindowKind::Edit:
+            return L"edit";
+        case WindowKind::ListBox:
+            return L"list box";
+        case WindowKind::Static:
+            return L"static";
+        case WindowKind::CustomButton:
+            return L"custom button";
+        case WindowKind::Viewport:
+            return L"viewport";
     }
     return L"";
 }
 
 Window::Window(WindowKind k, int controlId, std::wstring s, DWORD st, RECT du)
-    : kind(k), id(controlId), text(std::move(s)), style(st), enabled((st & WS_DISABLED) == 0),
-      shown((st & WS_VISIBLE) != 0), dialogUnits(du) {}
+    : kind(k),
+      id(controlId),
+      text(std::move(s)),
+      style(st),
+      enabled((st & WS_DISABLED) == 0),
+      shown((st & WS_VISIBLE) != 0),
+      dialogUnits(du) {}
 
 Window::~Window() = default;
 

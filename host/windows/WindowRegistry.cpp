@@ -19,7 +19,6 @@ Registry& TheRegistry() {
 std::uintptr_t Key(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
 }  // namespace
 
-
 HWND WindowRegistry::Add(std::unique_ptr<Window> window, HWND parent) {
     Registry& r = TheRegistry();
     Window* parentWindow = Find(parent);

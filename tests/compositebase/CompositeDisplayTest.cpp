@@ -1,14 +1,14 @@
 // The composite in the viewport: drawing its components or its box, hit
 // testing at object and component level, and its boxes.
-#include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
 #include "host/graphics/DisplayFlags.h"
-#include "host/viewport/HitRecord.h"
-#include "host/scene/INode.h"
-#include "host/objects/ModContext.h"
-#include "host/scene/NodeMaterials.h"
-#include "host/objects/Primitives.h"
 #include "host/graphics/UIColors.h"
+#include "host/objects/ModContext.h"
+#include "host/objects/Primitives.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
+#include "host/scene/NodeMaterials.h"
+#include "host/viewport/HitRecord.h"
 #include "support/DisplayFixtures.h"
 
 #include <gtest/gtest.h>

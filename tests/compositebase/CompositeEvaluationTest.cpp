@@ -1,12 +1,12 @@
 // The composite seen as one object: super class, evaluation, conversion,
 // collapse, render mesh, ray intersection, display authority and mapping.
 #include "host/app/CoreInterface.h"
+#include "host/foundation/Ray.h"
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
+#include "host/objects/Primitives.h"
 #include "host/refs/Hold.h"
 #include "host/scene/INode.h"
-#include "host/objects/Primitives.h"
-#include "host/foundation/Ray.h"
 #include "host/scene/Scene.h"
 #include "host/viewport/View.h"
 #include "support/GeometryFixtures.h"

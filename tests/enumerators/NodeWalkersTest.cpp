@@ -235,9 +235,14 @@ TEST_F(AnyInstancesTest, ASecondNodeShowingTheObjectInAnyWayIsAnInstance) {
         INode* first = MakeNode(object, L"First");
         INode* second = nullptr;
         switch (k.second) {
-            case kNone: break;
-            case kDirect: second = MakeNode(object, L"Second"); break;
-            case kPipeline: second = MakeNode(new Pipeline(object), L"Second"); break;
+            case kNone:
+                break;
+            case kDirect:
+                second = MakeNode(object, L"Second");
+                break;
+            case kPipeline:
+                second = MakeNode(new Pipeline(object), L"Second");
+                break;
             case kComposite: {
                 INode* node = nullptr;
                 EditableComposite* composite = MakeComposite(&node, L"Second");
@@ -245,7 +250,9 @@ TEST_F(AnyInstancesTest, ASecondNodeShowingTheObjectInAnyWayIsAnInstance) {
                 second = node;
                 break;
             }
-            case kLeaf: second = MakeNode(new SimpleLeaf(object, false), L"Second"); break;
+            case kLeaf:
+                second = MakeNode(new SimpleLeaf(object, false), L"Second");
+                break;
         }
         CountingInstances walk;
         object->DoEnumDependents(&walk);

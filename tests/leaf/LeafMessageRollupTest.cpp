@@ -48,8 +48,9 @@ TEST_F(LeafMessageRollupTest, MessagePageInsteadOfTheParameters) {
     EXPECT_EQ(GetDlgCtrlID(text), 0xFFFF);
     wchar_t shown[256] = {};
     GetWindowText(text, shown, 256);
-    EXPECT_EQ(std::wstring(shown),
-              L"The parameters of objects \nwith sub-object modes can \nnot be edited when they are \npart of a MorvaBlock.");
+    EXPECT_EQ(
+        std::wstring(shown),
+        L"The parameters of objects \nwith sub-object modes can \nnot be edited when they are \npart of a MorvaBlock.");
     EXPECT_TRUE(GetWindowLongPtr(text, GWL_STYLE) & SS_CENTER);
     leaf.EndEditParams(ip, 0, nullptr);
     EXPECT_EQ(SimpleLeaf::leafMessageRollup, page);

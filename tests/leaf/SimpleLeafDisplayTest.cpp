@@ -3,14 +3,14 @@
 // geometry or display, places that box in the world by the node, and an
 // empty leaf draws, hits and bounds nothing.
 #include "host/foundation/Box3.h"
-#include "host/scene/Control.h"
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
-#include "host/scene/INode.h"
-#include "host/scene/SetXFormPacket.h"
 #include "host/objects/ModContext.h"
 #include "host/objects/Primitives.h"
 #include "host/refs/RemapDir.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
+#include "host/scene/SetXFormPacket.h"
 #include "leaf/SimpleLeaf.h"
 #include "support/CompositeFixtures.h"
 #include "support/DisplayFixtures.h"

@@ -1,21 +1,21 @@
 // SimpleLeaf: construction and CreateLeaf, references and sub-animatables,
 // the interface table, temporary leaves, cloning, its material-ID part, its
 // two chunks, and the operations it passes on to the wrapped object.
-#include "host/refs/Hold.h"
-#include "host/foundation/ILoad.h"
 #include "host/app/IObjParam.h"
-#include "host/objects/IObjectMtlIDs.h"
+#include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 #include "host/geometry/Mesh.h"
+#include "host/objects/IObjectMtlIDs.h"
 #include "host/objects/ObjectState.h"
 #include "host/objects/Primitives.h"
-#include "host/refs/RemapDir.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
-#include "host/viewport/View.h"
+#include "host/refs/Hold.h"
+#include "host/refs/RemapDir.h"
+#include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
-#include "host/scene/INode.h"
+#include "host/viewport/View.h"
 #include "leaf/SimpleLeaf.h"
 #include "support/SceneSamples.h"
 

@@ -102,25 +102,37 @@ TEST_F(MtlIdPropsTest, ReadsEachKind) {
         std::function<Object*()> make;
         IdSet ids;
     } cases[] = {
-        {"mesh", [] { return MeshWithIDs({4, 1, 4}); }, {1, 4}},
+        {"mesh",
+         [] {
+             return MeshWithIDs({4, 1, 4});
+         },
+         {1, 4}},
         {"poly", [] { return PolyWithIDs(3, 8); }, {3, 8}},
         {"patch", [] { return PatchWithIDs(2, 6); }, {2, 6}},
         {"spline", [] { return SplineWithIDs(5, 5, 6, 7); }, {5, 6, 7}},
         {"linear", [] { return SquareWithIDs(1, 2, 3, 2); }, {1, 2, 3}},
-        {"self-reporting", [] { return new SelfReportingObject({9, 11}); }, {9, 11}},
+        {"self-reporting",
+         [] {
+             return new SelfReportingObject({9, 11});
+         },
+         {9, 11}},
         {"empty mesh", [] { return CreateNewTriObject(); }, {}},
         {"empty poly", [] { return new PolyObject(); }, {}},
         {"empty patch", [] { return new PatchObject(); }, {}},
-        {"one-knot spline", [] {
+        {"one-knot spline",
+         [] {
              auto* s = new SplineShape();
              s->GetShape().NewSpline()->AddKnot(SplineKnot::Corner(Point3(), 3));
              return s;
-         }, {}},
-        {"one-point line", [] {
+         },
+         {}},
+        {"one-point line",
+         [] {
              auto* s = new LinearShape();
              s->GetShape().NewLine().Append(PolyPt(Point3(), 3));
              return s;
-         }, {}},
+         },
+         {}},
         {"self-reporting, none", [] { return new SelfReportingObject(); }, {}},
         {"other", [] { return CreateDerivedObject(); }, {}},
     };
@@ -169,12 +181,18 @@ TEST_F(MtlIdPropsTest, GivesEachKindDirectly) {
         const char* what;
         std::function<Object*()> make;
     } cases[] = {
-        {"mesh", [] { return MeshWithIDs({4, 1}); }},
+        {"mesh",
+         [] {
+             return MeshWithIDs({4, 1});
+         }},
         {"poly", [] { return PolyWithIDs(3, 8); }},
         {"patch", [] { return PatchWithIDs(2, 6); }},
         {"spline", [] { return SplineWithIDs(5, 5, 6, 7); }},
         {"linear", [] { return SquareWithIDs(1, 2, 3, 2); }},
-        {"self-reporting", [] { return new SelfReportingObject({9, 11}); }},
+        {"self-reporting",
+         [] {
+             return new SelfReportingObject({9, 11});
+         }},
     };
     for (Case& c : cases) {
         Object* object = c.make();
@@ -210,7 +228,11 @@ TEST_F(MtlIdPropsTest, GivesThroughTheMaterialModifier) {
         std::function<Object*()> make;
         int mode;
     } cases[] = {
-        {"mesh, mode 2", [] { return MeshWithIDs({4, 1}); }, MTLID_VIA_MODIFIER},
+        {"mesh, mode 2",
+         [] {
+             return MeshWithIDs({4, 1});
+         },
+         MTLID_VIA_MODIFIER},
         {"both bits", [] { return PolyWithIDs(4, 1); }, MTLID_VIA_MODIFIER | MTLID_VIA_PIPELINE},
         {"no kind, mode 1", [] { return new scenetest::Solid(); }, MTLID_VIA_PIPELINE},
     };

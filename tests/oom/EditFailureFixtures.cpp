@@ -88,8 +88,7 @@ long RunWarm(const failing_allocator::Scenario& s) {
         failing_allocator::FailAt(std::atol(only));
         try {
             s.op();
-        } catch (const std::bad_alloc&) {
-        }
+        } catch (const std::bad_alloc&) {}
         failing_allocator::Disarm();
         s.tearDown();
         return 0;
@@ -143,8 +142,7 @@ void OomEditTest::ExpectUsable(long k, const CompositeDump& first) {
     ISave save;
     ASSERT_EQ(SceneFile::Save(TheScene(), save), IO_OK) << "allocation " << k;
     const std::vector<unsigned char> bytes = save.Bytes();
-    while (theHold.Undo()) {
-    }
+    while (theHold.Undo()) {}
     EXPECT_EQ(Dump(*block), first) << "allocation " << k << ": undo all";
     Scene loaded;
     ILoad load(bytes);

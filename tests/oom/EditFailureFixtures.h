@@ -31,7 +31,9 @@ struct CompositeDump {
     std::vector<ColumnDump> columns;
     int names = 0;  // entries of the name table
     int mtlID = 0;
-    bool operator==(const CompositeDump& o) const { return columns == o.columns && names == o.names && mtlID == o.mtlID; }
+    bool operator==(const CompositeDump& o) const {
+        return columns == o.columns && names == o.names && mtlID == o.mtlID;
+    }
     bool operator!=(const CompositeDump& o) const { return !(*this == o); }
 };
 std::ostream& operator<<(std::ostream& os, const CompositeDump& d);

@@ -1,8 +1,8 @@
 // The editing operations when an allocation fails, for every allocation of
 // each: they either fail as a whole, leaving the composite, the hold and the
 // scene as they were, or finish and leave all of it usable; nothing leaks.
-#include "oom/FailingAllocator.h"
 #include "oom/EditFailureFixtures.h"
+#include "oom/FailingAllocator.h"
 
 #include "component/ComponentIterator.h"
 #include "host/app/CommandPanel.h"
@@ -92,40 +92,40 @@ private:
 
 // 100 as the users' scenes have, and 128, which fills the rows' room.
 TEST_F(EditFailure, AddIntoACompositeOfAHundred) {
-  for (const int count : {100, kFullRows}) {
-    SCOPED_TRACE(count);
-    Part* part = nullptr;
-    bool freed = false;
-    CompositeDump before;
-    long refused = 0;
-    long total = RunWarm({
-        [&] {
-            Build(count);
-            part = new Part(&freed);
-            before = Dump(*block);
-        },
-        [&] { AddInHold(*block, part); },
-        [&](long k, bool threw) {
-            ExpectHoldClosed(k);
-            // A failed Add leaves the object with the caller, wherever it failed.
-            ASSERT_FALSE(freed) << "allocation " << k << ": the object handed in was freed";
-            const bool taken = part->HasDependents();
-            if (!taken) {
-                ++refused;
-                EXPECT_EQ(Dump(*block), before) << "allocation " << k;
-                part->DeleteThis();
-                part = nullptr;
-            } else {
-                EXPECT_FALSE(threw) << "allocation " << k << ": kept the object and reported a failure";
-                EXPECT_EQ(block->NumRefCols(), count + 1) << "allocation " << k;
-            }
-            ExpectUsable(k, before);
-        },
-        [&] { TearDownScene(); },
-    });
-    EXPECT_GT(total, 0);
-    EXPECT_GT(refused, 0);
-  }
+    for (const int count : {100, kFullRows}) {
+        SCOPED_TRACE(count);
+        Part* part = nullptr;
+        bool freed = false;
+        CompositeDump before;
+        long refused = 0;
+        long total = RunWarm({
+            [&] {
+                Build(count);
+                part = new Part(&freed);
+                before = Dump(*block);
+            },
+            [&] { AddInHold(*block, part); },
+            [&](long k, bool threw) {
+                ExpectHoldClosed(k);
+                // A failed Add leaves the object with the caller, wherever it failed.
+                ASSERT_FALSE(freed) << "allocation " << k << ": the object handed in was freed";
+                const bool taken = part->HasDependents();
+                if (!taken) {
+                    ++refused;
+                    EXPECT_EQ(Dump(*block), before) << "allocation " << k;
+                    part->DeleteThis();
+                    part = nullptr;
+                } else {
+                    EXPECT_FALSE(threw) << "allocation " << k << ": kept the object and reported a failure";
+                    EXPECT_EQ(block->NumRefCols(), count + 1) << "allocation " << k;
+                }
+                ExpectUsable(k, before);
+            },
+            [&] { TearDownScene(); },
+        });
+        EXPECT_GT(total, 0);
+        EXPECT_GT(refused, 0);
+    }
 }
 
 // A plug-in filling a new column through the rows, inside its hold: a
@@ -212,7 +212,6 @@ TEST_F(EditFailure, UndoAndRedoOfAnAdd) {
     EXPECT_GT(total, 0);
 }
 
-
 Object* Box(int) { return CreateBoxObject(1, 1, 1); }
 Object* Square(int i) { return SplineWithIDs(1, 2, 3, static_cast<MtlID>(4 + i % 3)); }
 
@@ -231,8 +230,8 @@ TEST_F(EditFailure, ConversionToATriangleMesh) {
         Class_ID to;
         int expected;  // faces or splines of the visible components
     };
-    for (const Case& c : {Case{&Box, triObjectClassID, VisibleBoxFaces()},
-                          Case{&Square, splineShapeClassID, VisibleBoxFaces() / 12}}) {
+    for (const Case& c :
+         {Case{&Box, triObjectClassID, VisibleBoxFaces()}, Case{&Square, splineShapeClassID, VisibleBoxFaces() / 12}}) {
         SCOPED_TRACE(c.to == triObjectClassID ? "to a mesh" : "to a shape");
         Object* result = nullptr;
         CompositeDump before;
@@ -619,8 +618,8 @@ TEST_F(EditFailure, ComponentEditsOutsideAHold) {
     };
     const Case cases[] = {
         {"Add", [](SimpleComposite& b, Handed& h, ComponentIterator*) { AddHanded(b, h, false); }, 101},
-        {"Add with a controller",
-         [](SimpleComposite& b, Handed& h, ComponentIterator*) { AddHanded(b, h, true); }, 101},
+        {"Add with a controller", [](SimpleComposite& b, Handed& h, ComponentIterator*) { AddHanded(b, h, true); },
+         101},
         {"Remove", [](SimpleComposite& b, Handed&, ComponentIterator* at) { b.Remove(*at); }, 100},
         {"SelectOp", [](SimpleComposite& b, Handed&, ComponentIterator*) { b.SelectOp(8, 1); }, 100},
         {"HideOp", [](SimpleComposite& b, Handed&, ComponentIterator*) { b.HideOp(8, 1); }, 100},
@@ -713,7 +712,6 @@ TEST_F(EditFailure, LeafSetMtlIDWithADependentThatAllocates) {
         },
     });
 }
-
 
 class PanelFailure : public OomEditTest {
 protected:
@@ -846,7 +844,6 @@ TEST_F(PanelFailure, GivingTheSelectionAnIDAtObjectLevel) {
     });
 }
 
-
 Scene& TheScene() { return GetCOREInterface()->GetScene(); }
 
 // Attaching a node's object, or a composite's components, as one undo entry
@@ -928,7 +925,6 @@ TEST_F(EditFailure, ExtractingTheSelectedComponents) {
         EXPECT_GT(total, 0);
     }
 }
-
 
 // The edits of the open parameters that open their own entry: the Delete
 // key and a selection made in the list. A failure leaves no entry and the

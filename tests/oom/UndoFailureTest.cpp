@@ -85,8 +85,7 @@ protected:
         theHold.Put(new AssignedMtlIDRestore(composite, composite->AssignedMtlID(), 7));
         composite->AssignedMtlID() = 7;
         ComponentIterator* it = composite->MakeIterator();
-        for (it->First(); !it->IsDone() && it->SubObjIndex() != 4; it->Next()) {
-        }
+        for (it->First(); !it->IsDone() && it->SubObjIndex() != 4; it->Next()) {}
         composite->Remove(*it);
         it->DeleteThis();
         Matrix3 value, parent, old;

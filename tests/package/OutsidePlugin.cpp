@@ -16,9 +16,9 @@
 #include "host/refs/ClassDesc.h"
 #include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
-#include "host/scene/Control.h"
 #include "host/scene/SceneFile.h"
 #include "host/windows/ControlReader.h"
 #include "host/windows/DialogScript.h"
@@ -101,8 +101,7 @@ void EditInThePanel() {
 
     ScriptedUser user(ip);
     Check(user.ClickName(page, IDC_COMPONENT_LIST, L"Middle") &&
-              ControlReader::SelectedItems(page, IDC_COMPONENT_LIST) == Names{L"Middle"} &&
-              shelf->IsSubObjSelected(1),
+              ControlReader::SelectedItems(page, IDC_COMPONENT_LIST) == Names{L"Middle"} && shelf->IsSubObjSelected(1),
           "a click in the list selects the middle board");
     Check(ControlReader::IsEnabled(page, IDC_RENAME), "the rename button is enabled for one component");
 
@@ -129,10 +128,9 @@ int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : "outside.scene";
     static ShelfDesc shelfDesc;
     ClassDirectory::Get().Register(&shelfDesc);
-    Check(Holds(PatchMesh::kMinSteps, 1) && Holds(PatchMesh::kMaxSteps, 16) &&
-              Holds(CommandPanel::kWidth, 116) && Holds(CommandPanel::kTitleHeight, 10) &&
-              Holds(CommandPanel::kGap, 3) && Holds(ILoad::kBudgetPerByte, std::size_t{32}) &&
-              Holds(ILoad::kBudgetBase, std::size_t{512 * 1024}) &&
+    Check(Holds(PatchMesh::kMinSteps, 1) && Holds(PatchMesh::kMaxSteps, 16) && Holds(CommandPanel::kWidth, 116) &&
+              Holds(CommandPanel::kTitleHeight, 10) && Holds(CommandPanel::kGap, 3) &&
+              Holds(ILoad::kBudgetPerByte, std::size_t{32}) && Holds(ILoad::kBudgetBase, std::size_t{512 * 1024}) &&
               Holds(FixedMatrix3Control::kStoredValueSize, std::size_t{48}),
           "the exported classes' constants bind by reference");
     {

@@ -1,5 +1,5 @@
-#include "host/scene/INode.h"
 #include "host/refs/RemapDir.h"
+#include "host/scene/INode.h"
 #include "refarray/RefArrayBase.h"
 #include "support/CompositeFixtures.h"
 
@@ -119,9 +119,8 @@ TEST_F(RefArrayTest, ThreeRowNumberingAndTrackNames) {
         int flat, row, column;
         const wchar_t* name;
     };
-    const Case cases[] = {{1, 0, 0, L"Row 0, Column 0"}, {2, 1, 0, L"Row 1, Column 0"},
-                          {3, 2, 0, L"Row 2, Column 0"}, {4, 0, 1, L"Row 0, Column 1"},
-                          {8, 1, 2, L"Row 1, Column 2"}, {9, 2, 2, L"Row 2, Column 2"}};
+    const Case cases[] = {{1, 0, 0, L"Row 0, Column 0"}, {2, 1, 0, L"Row 1, Column 0"}, {3, 2, 0, L"Row 2, Column 0"},
+                          {4, 0, 1, L"Row 0, Column 1"}, {8, 1, 2, L"Row 1, Column 2"}, {9, 2, 2, L"Row 2, Column 2"}};
     for (const Case& k : cases) grid->ReplaceReference(k.flat, new TestObject(&tally));
 
     EXPECT_EQ(grid->NumRefCols(), 3);
@@ -365,8 +364,7 @@ TEST_F(ReplaceByRowColumnTest, BadRowOrNegativeColumnReachesNoOtherReference) {
         int row, column;
     };
     // The last two columns have no flat index an int can hold.
-    const Place places[] = {{2, 0},  {-1, 0}, {2, 1}, {-1, 1}, {1, -1}, {0, -1}, {5, -3}, {0, INT_MAX},
-                            {1, 1 << 30}};
+    const Place places[] = {{2, 0}, {-1, 0}, {2, 1}, {-1, 1}, {1, -1}, {0, -1}, {5, -3}, {0, INT_MAX}, {1, 1 << 30}};
     for (const Place& k : places) {
         SCOPED_TRACE(testing::Message() << "row " << k.row << ", column " << k.column);
         EXPECT_EQ(RangeErrorMessage([&] { Rows().GetReference(k.row, k.column); }), kTabMessage);

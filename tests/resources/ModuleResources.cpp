@@ -64,8 +64,9 @@ bool ReadResFile(const std::string& path, std::vector<RawResource>& out, std::st
         }
         // The first entry of a .res file is an empty one of type 0.
         if (typeNumbered && nameNumbered && type != 0)
-            out.push_back({type, id, std::vector<unsigned char>(b.begin() + static_cast<std::ptrdiff_t>(headerEnd),
-                                                                b.begin() + static_cast<std::ptrdiff_t>(headerEnd + dataSize))});
+            out.push_back({type, id,
+                           std::vector<unsigned char>(b.begin() + static_cast<std::ptrdiff_t>(headerEnd),
+                                                      b.begin() + static_cast<std::ptrdiff_t>(headerEnd + dataSize))});
         at = (headerEnd + dataSize + 3) & ~static_cast<std::size_t>(3);
     }
     return true;

@@ -95,8 +95,10 @@ public:
         }
     }
     void Skip(std::size_t n) {
-        if (at + n > b.size()) Fail();
-        else at += n;
+        if (at + n > b.size())
+            Fail();
+        else
+            at += n;
     }
     void AlignDword() { Skip((4 - at % 4) % 4); }
 
@@ -128,17 +130,38 @@ bool KindOf(unsigned atom, const std::wstring& name, DWORD style, WindowKind& ki
         case 0x80:
             switch (style & 0xF) {
                 case BS_PUSHBUTTON:
-                case BS_DEFPUSHBUTTON: kind = WindowKind::PushButton; return true;
-                case 2: case BS_AUTOCHECKBOX: case 5: case 6: kind = WindowKind::CheckBox; return true;
-                case 4: case BS_AUTORADIOBUTTON: kind = WindowKind::RadioButton; return true;
-                case BS_GROUPBOX: kind = WindowKind::GroupBox; return true;
-                default: return false;
+                case BS_DEFPUSHBUTTON:
+                    kind = WindowKind::PushButton;
+                    return true;
+                case 2:
+                case BS_AUTOCHECKBOX:
+                case 5:
+                case 6:
+                    kind = WindowKind::CheckBox;
+                    return true;
+                case 4:
+                case BS_AUTORADIOBUTTON:
+                    kind = WindowKind::RadioButton;
+                    return true;
+                case BS_GROUPBOX:
+                    kind = WindowKind::GroupBox;
+                    return true;
+                default:
+                    return false;
             }
-        case 0x81: kind = WindowKind::Edit; return true;
-        case 0x82: kind = WindowKind::Static; return true;
-        case 0x83: kind = WindowKind::ListBox; return true;
-        case 0: break;
-        default: return false;
+        case 0x81:
+            kind = WindowKind::Edit;
+            return true;
+        case 0x82:
+            kind = WindowKind::Static;
+            return true;
+        case 0x83:
+            kind = WindowKind::ListBox;
+            return true;
+        case 0:
+            break;
+        default:
+            return false;
     }
     if (upper != L"TAVLOCUSTOMBUTTON") return false;
     kind = WindowKind::CustomButton;
@@ -158,10 +181,10 @@ TEST_F(CompiledResourceTest, DialogsEqualTheModelTemplates) {
         const RawResource* compiled = Find(kDialogType, static_cast<unsigned>(model.id));
         ASSERT_NE(compiled, nullptr);
         Reader in(compiled->data);
-        EXPECT_EQ(in.Word(), 1u);       // extended template
+        EXPECT_EQ(in.Word(), 1u);  // extended template
         EXPECT_EQ(in.Word(), 0xFFFFu);
-        in.Dword();                     // help id
-        EXPECT_EQ(in.Dword(), 0u);      // no extended style
+        in.Dword();                 // help id
+        EXPECT_EQ(in.Dword(), 0u);  // no extended style
         EXPECT_EQ(in.Dword(), model.style);
         const unsigned itemCount = in.Word();
         EXPECT_EQ(in.Short(), 0);
@@ -170,15 +193,15 @@ TEST_F(CompiledResourceTest, DialogsEqualTheModelTemplates) {
         EXPECT_EQ(in.Short(), model.height);
         unsigned atom;
         std::wstring name;
-        in.NameOrAtom(atom, name);      // menu
+        in.NameOrAtom(atom, name);  // menu
         EXPECT_TRUE(atom == 0 && name.empty());
-        in.NameOrAtom(atom, name);      // class
+        in.NameOrAtom(atom, name);  // class
         EXPECT_TRUE(atom == 0 && name.empty());
         EXPECT_EQ(in.Text(), model.caption);
         ASSERT_TRUE(model.style & DS_SETFONT);
         EXPECT_EQ(static_cast<int>(in.Word()), model.pointSize);
-        in.Word();                      // weight
-        in.Skip(2);                     // italic, character set
+        in.Word();   // weight
+        in.Skip(2);  // italic, character set
         EXPECT_EQ(in.Text(), model.font);
         ASSERT_TRUE(in.ok);
         ASSERT_EQ(itemCount, model.itemCount);
@@ -204,7 +227,7 @@ TEST_F(CompiledResourceTest, DialogsEqualTheModelTemplates) {
             std::wstring text;
             in.NameOrAtom(textAtom, text);
             EXPECT_EQ(text, item.text);
-            in.Skip(in.Word());         // creation data
+            in.Skip(in.Word());  // creation data
             ASSERT_TRUE(in.ok);
         }
     }

@@ -2,8 +2,8 @@
 // three answers built on it.
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
-#include "host/refs/Hold.h"
 #include "host/objects/Primitives.h"
+#include "host/refs/Hold.h"
 #include "support/GeometryFixtures.h"
 
 #include <gtest/gtest.h>

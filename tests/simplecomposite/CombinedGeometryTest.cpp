@@ -1,9 +1,9 @@
 // The composite's combined mesh, shape and render mesh, their caches, and
 // the ray test on the combined mesh.
+#include "host/foundation/Ray.h"
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
 #include "host/objects/Primitives.h"
-#include "host/foundation/Ray.h"
 #include "host/viewport/View.h"
 #include "support/GeometryFixtures.h"
 
@@ -67,8 +67,8 @@ TEST_F(CombinedGeometryTest, CombinedMeshIsThePairwiseCombinationOfTheVisibleCom
     const Mesh circleCaps = CapsOf(*circle);
     TriObject* triangle = static_cast<TriObject*>(Convertible().ConvertToType(0, triObjectClassID));
     const Mesh& extruded = static_cast<TriObject*>(pipe->Eval(0).obj)->mesh;
-    const Mesh expected = PairwiseCombination({&box->mesh, &circleCaps, &extruded, &triangle->mesh},
-                                              {tms[0], tms[1], tms[2], tms[3]});
+    const Mesh expected =
+        PairwiseCombination({&box->mesh, &circleCaps, &extruded, &triangle->mesh}, {tms[0], tms[1], tms[2], tms[3]});
     EXPECT_EQ(combined, expected);
     EXPECT_EQ(combined.getNumFaces(), 12 + circleCaps.getNumFaces() + 12 + 1);
     EXPECT_EQ(combined.getFaceMtlIndex(combined.getNumFaces() - 1), 9);

@@ -3,8 +3,8 @@
 #include "host/objects/ISubObjType.h"
 #include "host/refs/Hold.h"
 #include "host/viewport/HitLog.h"
-#include "simplecomposite/OpSelectionRestore.h"
 #include "simplecomposite/OperandSelectionChangeRestore.h"
+#include "simplecomposite/OpSelectionRestore.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>

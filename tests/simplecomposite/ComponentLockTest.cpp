@@ -2,8 +2,8 @@
 // not leave the composite locked (its iterators would be done at once for
 // good), a nested lock leaves the outer one in place, and the animate switch
 // comes back.
-#include "compositebase/ComponentLock.h"
 #include "component/ComponentIterator.h"
+#include "compositebase/ComponentLock.h"
 #include "host/objects/Primitives.h"
 #include "host/refs/Hold.h"
 #include "host/scene/Control.h"

@@ -1,7 +1,7 @@
 #include "component/ComponentIterator.h"
+#include "host/refs/RemapDir.h"
 #include "host/scene/DefaultMatrix3Control.h"
 #include "host/scene/KeyedMatrix3Control.h"
-#include "host/refs/RemapDir.h"
 #include "host/scene/SetXFormPacket.h"
 #include "leaf/SimpleLeaf.h"
 #include "refarray/IRefArray.h"
@@ -71,8 +71,7 @@ protected:
     }
     static void RemoveAt(SimpleComposite& c, int index) {
         ComponentIterator* it = c.MakeIterator();
-        for (it->First(); !it->IsDone() && it->SubObjIndex() != index; it->Next()) {
-        }
+        for (it->First(); !it->IsDone() && it->SubObjIndex() != index; it->Next()) {}
         c.Remove(*it);
         it->DeleteThis();
     }
@@ -193,7 +192,7 @@ TEST_F(ComponentManagementTest, TemporaryLeavesAreRefused) {
     EXPECT_FALSE(Parts(*composite).Add(0, around, WStr(L"Around"), value, parent, old, nullptr));
     EXPECT_EQ(Capture(*composite), before);
     EXPECT_EQ(leaf->GetLeafObject()->NumRefs(), 0);  // still alive (the sanitizer build checks)
-    around->DeleteThis();  // and with it the leaf, which only it referred to
+    around->DeleteThis();                            // and with it the leaf, which only it referred to
 
     auto* shown = static_cast<SimpleLeaf*>(SimpleLeaf::CreateLeaf(new Solid(), false, true));
     INode* node = MakeNode(shown, L"Shown");
@@ -678,8 +677,8 @@ TEST_F(ExtractionTest, SharedControllersAreCopiedOnce) {
     Control* shared = static_cast<Control*>(composite->GetReference(4));  // Axle's
     Matrix3 value, parent, oldParent;
     const int twin = composite->NumRefCols();
-    ASSERT_TRUE(static_cast<IComponent*>(composite)->Add(0, new Solid(), WStr(L"Twin"), value, parent, oldParent,
-                                                         shared));
+    ASSERT_TRUE(
+        static_cast<IComponent*>(composite)->Add(0, new Solid(), WStr(L"Twin"), value, parent, oldParent, shared));
     Control* watched = static_cast<Control*>(composite->GetReference(2));  // Wheel's
     INode* watcherNode = MakeNode(nullptr, L"Watcher");
     watcherNode->SetTMController(watched);  // another maker refers to Wheel's controller

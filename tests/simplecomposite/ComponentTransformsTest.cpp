@@ -169,16 +169,24 @@ TEST_F(ComponentTransformsTest, EachStepMovesTheComponentsTheFlagsSelect) {
     };
     BitArray saved;
     const Step steps[] = {
-        {"select in order", [&] { for (int i : {2, 5, 66}) parts.SelectOp(i, 1); }},
+        {"select in order",
+         [&] {
+             for (int i : {2, 5, 66}) parts.SelectOp(i, 1);
+         }},
         {"select below the last", [&] { parts.SelectOp(1, 1); }},
         {"deselect the last", [&] { parts.SelectOp(66, 0); }},
         {"deselect in the middle", [&] { parts.SelectOp(2, 0); }},
         {"select again", [&] { parts.SelectOp(5, 1); }},
-        {"written directly", [&] { composite->selBits.Set(69); composite->selBits.Clear(1); }},
+        {"written directly",
+         [&] {
+             composite->selBits.Set(69);
+             composite->selBits.Clear(1);
+         }},
         {"kept aside", [&] { saved = composite->selBits; }},
         {"cleared", [&] { parts.ClearSelection(); }},
         {"put back whole", [&] { composite->selBits = saved; }},
-        {"selected in a hold", [&] {
+        {"selected in a hold",
+         [&] {
              theHold.Begin();
              parts.SelectOp(10, 1);
              parts.SelectOp(5, 0);
@@ -223,8 +231,8 @@ TEST_F(ComponentTransformsTest, ComponentsSharingAControllerMoveOnce) {
         bool adjustGeometry;
         bool baseClass;
     };
-    for (const Case& k : {Case{"selected", false, false}, Case{"adjust geometry", true, false},
-                          Case{"the base class", false, true}}) {
+    for (const Case& k :
+         {Case{"selected", false, false}, Case{"adjust geometry", true, false}, Case{"the base class", false, true}}) {
         SCOPED_TRACE(k.what);
         EditableComposite* composite = MakeComposite();
         INode* node = MakeNode(new Solid(), L"Shared");
@@ -252,7 +260,8 @@ TEST_F(ComponentTransformsTest, AnimatedDragMakesAKey) {
     auto* keyed = new KeyedMatrix3Control();
     keyed->SetKey(0, Matrix3());
     Matrix3 value, newParent, oldParent;
-    ASSERT_TRUE(static_cast<IComponent&>(*composite).Add(0, new Solid(), WStr(L"K"), value, newParent, oldParent, keyed));
+    ASSERT_TRUE(
+        static_cast<IComponent&>(*composite).Add(0, new Solid(), WStr(L"K"), value, newParent, oldParent, keyed));
     composite->selBits.Set(0);
     composite->TransformStart(0);
     AnimateOn();

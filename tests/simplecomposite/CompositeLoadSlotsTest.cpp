@@ -178,9 +178,9 @@ TEST_F(CompositeLoadSlotsTest, SlotsStoredWhileTheLoadIsOpenAreCheckedAtItsEnd) 
         ILoad iload(one);
         ASSERT_EQ(iload.OpenChunk(), IO_OK);
         ASSERT_EQ(c.Load(&iload), IO_OK);
-        ASSERT_EQ(c.ReplaceReference(1, object), REF_SUCCEED);   // column 0, within the count
+        ASSERT_EQ(c.ReplaceReference(1, object), REF_SUCCEED);  // column 0, within the count
         ASSERT_EQ(c.ReplaceReference(2, control), REF_SUCCEED);
-        ASSERT_EQ(c.ReplaceReference(6, object), REF_SUCCEED);   // column 2, past it, an object as a controller
+        ASSERT_EQ(c.ReplaceReference(6, object), REF_SUCCEED);  // column 2, past it, an object as a controller
         ASSERT_EQ(c.ReplaceReference(5, object), REF_SUCCEED);
         EXPECT_EQ(c.NumRefCols(), 3);
         ASSERT_EQ(iload.RunPostLoadCallbacks(), IO_OK);
@@ -208,7 +208,7 @@ TEST_F(CompositeLoadSlotsTest, ALaterLoadChecksWhatTheRowsHeldBeforeIt) {
         ASSERT_EQ(iload.OpenChunk(), IO_OK);
         ASSERT_EQ(c.Load(&iload), IO_OK);
         ASSERT_EQ(c.ReplaceReference(1, new FixedMatrix3Control()), REF_SUCCEED);  // the wrong kind
-    }  // given up: no end of the load
+    }                                                                              // given up: no end of the load
     BroadcastNotification(NOTIFY_FILE_POST_OPEN);
     ASSERT_NE(c.GetReference(0, 0), nullptr);
 

@@ -3,19 +3,19 @@
 // everything it made and leaves the open scene as it was. Also replays the
 // committed fuzz corpus (each seed must load) and regression inputs.
 #include "host/foundation/HeapOperators.h"
-#include "host/refs/Hold.h"
 #include "host/foundation/ILoad.h"
-#include "host/scene/INode.h"
+#include "host/refs/Hold.h"
 #include "host/refs/Notify.h"
+#include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <cstdio>
-#include <dirent.h>
 #include <string>
 #include <vector>
 

@@ -24,9 +24,8 @@ protected:
         composite = MakeComposite();
         for (const wchar_t* name : {L"A", L"B", L"C"}) AddPart(*composite, new Solid(), name);
         cache = std::make_unique<GeometryCache>(
-            *composite,
-            GeometryCache::Named{objValid, meshCache, meshValid, shapeValid, operandFlags, classifying, bboxCache,
-                                 bboxValid});
+            *composite, GeometryCache::Named{objValid, meshCache, meshValid, shapeValid, operandFlags, classifying,
+                                             bboxCache, bboxValid});
     }
     void FillNamed() {
         objValid = meshValid = shapeValid = bboxValid = FOREVER;
@@ -37,8 +36,8 @@ protected:
     // Every cache laid out as for the composite now, nothing pending.
     void StartAll() {
         const std::uint64_t stamp = composite->hiddenBits.Stamp();
-        for (PendingChanges* p : {&cache->meshLayout.pending, &cache->boxPending, &cache->pickPending,
-                                  &cache->displayPending})
+        for (PendingChanges* p :
+             {&cache->meshLayout.pending, &cache->boxPending, &cache->pickPending, &cache->displayPending})
             p->Start(FOREVER, stamp);
     }
     std::vector<bool> Known() const {
@@ -66,7 +65,7 @@ TEST_F(GeometryCacheTest, InvalidationForgetsByPart) {
         bool boxesGo;
     };
     const Case cases[] = {
-        {PART_GEOM, false, true, true},    {0x1000, false, true, true},       {PART_ALL, false, true, true},
+        {PART_GEOM, false, true, true},    {0x1000, false, true, true},      {PART_ALL, false, true, true},
         {PART_SELECT, false, true, false}, {PART_MTLID, false, true, false}, {PART_ALL, true, false, false},
     };
     for (const Case& c : cases) {

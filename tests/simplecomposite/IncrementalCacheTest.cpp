@@ -8,17 +8,17 @@
 #include "component/ComponentIterator.h"
 #include "host/foundation/AngAxis.h"
 #include "host/foundation/Quat.h"
+#include "host/graphics/UpdateDisplayContext.h"
+#include "host/objects/ModContext.h"
 #include "host/objects/Primitives.h"
 #include "host/objects/TriObject.h"
 #include "host/refs/Hold.h"
-#include "host/scene/KeyedMatrix3Control.h"
-#include "host/graphics/UpdateDisplayContext.h"
-#include "host/objects/ModContext.h"
 #include "host/scene/INode.h"
+#include "host/scene/KeyedMatrix3Control.h"
 #include "host/viewport/HitRecord.h"
 #include "host/viewport/ViewExp.h"
-#include "support/DisplayFixtures.h"
 #include "simplecomposite/ComponentDisplayItem.h"
+#include "support/DisplayFixtures.h"
 #include "support/SceneFixtures.h"
 
 #include <gtest/gtest.h>
@@ -317,11 +317,21 @@ TEST_F(RandomEdits, EveryUpdateIsWhatABuildAfreshGives) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step << ", edit " << op);
             switch (op) {
                 case 0:
-                case 1: Drag(*outer, 1 + step % 4); break;
-                case 2: Drag(*inner, 2); break;
-                case 3: ReshapeObjectOf(*outer, PART_GEOM); break;
-                case 4: ReshapeObjectOf(*inner, PART_GEOM); break;
-                case 5: ReshapeObjectOf(*outer, PART_TOPO); break;
+                case 1:
+                    Drag(*outer, 1 + step % 4);
+                    break;
+                case 2:
+                    Drag(*inner, 2);
+                    break;
+                case 3:
+                    ReshapeObjectOf(*outer, PART_GEOM);
+                    break;
+                case 4:
+                    ReshapeObjectOf(*inner, PART_GEOM);
+                    break;
+                case 5:
+                    ReshapeObjectOf(*outer, PART_TOPO);
+                    break;
                 case 6: {
                     theHold.Begin();
                     AddPart(*outer, step % 2 ? static_cast<Object*>(shared) : CreateBoxObject(1, 1, 1), L"Added",
@@ -333,8 +343,7 @@ TEST_F(RandomEdits, EveryUpdateIsWhatABuildAfreshGives) {
                     theHold.Begin();
                     ComponentIterator* it = outer->MakeIterator();
                     const int i = AnyComponent(*outer);
-                    for (it->First(); !it->IsDone() && it->SubObjIndex() != i; it->Next()) {
-                    }
+                    for (it->First(); !it->IsDone() && it->SubObjIndex() != i; it->Next()) {}
                     if (!it->IsDone()) outer->Remove(*it);
                     it->DeleteThis();
                     theHold.Accept(L"Delete");
@@ -345,9 +354,14 @@ TEST_F(RandomEdits, EveryUpdateIsWhatABuildAfreshGives) {
                     if (i >= 0) outer->HideOp(i, !outer->IsSubObjHidden(i));
                     break;
                 }
-                case 9: theHold.Undo(); break;
-                case 10: theHold.Redo(); break;
-                default: break;  // asked again, unchanged
+                case 9:
+                    theHold.Undo();
+                    break;
+                case 10:
+                    theHold.Redo();
+                    break;
+                default:
+                    break;  // asked again, unchanged
             }
             const TimeValue t = kTimes[std::uniform_int_distribution<int>(0, 2)(random)];
             const Mesh before = Detached(held);

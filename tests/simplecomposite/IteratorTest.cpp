@@ -1,10 +1,10 @@
 #include "component/ComponentIterator.h"
 #include "component/IComponent.h"
-#include "simplecomposite/SimpleCompositeIterator.h"
-#include "simplecomposite/SimpleCompositeReverseIterator.h"
+#include "host/graphics/UIColors.h"
 #include "host/scene/INode.h"
 #include "host/scene/KeyedMatrix3Control.h"
-#include "host/graphics/UIColors.h"
+#include "simplecomposite/SimpleCompositeIterator.h"
+#include "simplecomposite/SimpleCompositeReverseIterator.h"
 #include "support/CompositeFixtures.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST_F(IteratorTest, WalksSkipInvalidComponents) {
         std::vector<int> forward;
     };
     const Case cases[] = {
-        {"VCV", {0, 2}}, {"VOV", {0, 2}}, {"VNV", {0, 2}}, {"CVV", {1, 2}}, {"VVO", {0, 1}},
+        {"VCV", {0, 2}}, {"VOV", {0, 2}}, {"VNV", {0, 2}}, {"CVV", {1, 2}},   {"VVO", {0, 1}},
         {"NCO", {}},     {"V", {0}},      {"", {}},        {"OVCCV", {1, 4}},
     };
     for (const Case& k : cases) {

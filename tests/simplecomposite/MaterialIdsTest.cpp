@@ -31,8 +31,8 @@ using scenetest::Watcher;
 // A composite whose editing state tests may set.
 class MtlComposite : public samples::SampleComposite {
 public:
-    using SimpleComposite::editObj;
     using CompositeBase::subObjLevel;
+    using SimpleComposite::editObj;
 };
 
 class MaterialIdsTest : public scenetest::SceneTest {
@@ -136,8 +136,7 @@ TEST_F(MaterialIdsTest, OffersTheFirstGap) {
         std::vector<std::vector<MtlID>> parts;
         unsigned short next;
     } cases[] = {
-        {{{0}}, 1},           {{{3}}, 0},         {{{3, 5}}, 4},      {{{0, 1}, {2}}, 3},
-        {{{1}, {0, 3}}, 2},   {{{0xFFFE, 0xFFFF}}, 0},
+        {{{0}}, 1}, {{{3}}, 0}, {{{3, 5}}, 4}, {{{0, 1}, {2}}, 3}, {{{1}, {0, 3}}, 2}, {{{0xFFFE, 0xFFFF}}, 0},
     };
     for (Case& c : cases) {
         MtlComposite* composite = Make(c.parts);
@@ -195,15 +194,18 @@ TEST_F(MaterialIdsTest, HasFaceSelectionNeedsAllThree) {
         MtlComposite* edited;
         bool selected;
         int answer;
-    } cases[] = {{1, composite, true, 1}, {0, composite, true, 0}, {1, other, true, 0},
-                 {1, nullptr, true, 0},   {1, composite, false, 0}};
+    } cases[] = {{1, composite, true, 1},
+                 {0, composite, true, 0},
+                 {1, other, true, 0},
+                 {1, nullptr, true, 0},
+                 {1, composite, false, 0}};
     for (Case& c : cases) {
         composite->subObjLevel = c.level;
         MtlComposite::editObj = c.edited;
         composite->ClearSelection();
         if (c.selected) composite->SelectOp(1, 1);
         EXPECT_EQ(Api(*composite).HasFaceSelection(nullptr), c.answer) << "case " << (&c - cases);
-    }    // The selected component's object deleted: a hole is no selection.
+    }  // The selected component's object deleted: a hole is no selection.
     composite->subObjLevel = 1;
     MtlComposite::editObj = composite;
     composite->SelectOp(1, 1);

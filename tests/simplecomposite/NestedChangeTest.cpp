@@ -22,14 +22,15 @@ struct Shown {
     int faces = 0;
     Point3 low, high;
     bool operator==(const Shown& o) const {
-        return verts == o.verts && faces == o.faces && (low - o.low).Length() < 1e-4f && (high - o.high).Length() < 1e-4f;
+        return verts == o.verts && faces == o.faces && (low - o.low).Length() < 1e-4f &&
+               (high - o.high).Length() < 1e-4f;
     }
     bool operator!=(const Shown& o) const { return !(*this == o); }
 };
 
 void PrintTo(const Shown& s, std::ostream* os) {
-    *os << s.verts << " verts, " << s.faces << " faces, box (" << s.low.x << "," << s.low.y << "," << s.low.z
-        << ")-(" << s.high.x << "," << s.high.y << "," << s.high.z << ")";
+    *os << s.verts << " verts, " << s.faces << " faces, box (" << s.low.x << "," << s.low.y << "," << s.low.z << ")-("
+        << s.high.x << "," << s.high.y << "," << s.high.z << ")";
 }
 
 class NestedChangeTest : public scenetest::SceneTest {
@@ -57,8 +58,7 @@ protected:
     }
     void RemoveFromInner(int i) {
         ComponentIterator* it = inner->MakeIterator();
-        for (it->First(); !it->IsDone() && it->SubObjIndex() != i; it->Next()) {
-        }
+        for (it->First(); !it->IsDone() && it->SubObjIndex() != i; it->Next()) {}
         inner->Remove(*it);
         it->DeleteThis();
     }

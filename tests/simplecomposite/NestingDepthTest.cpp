@@ -7,16 +7,16 @@
 #include "host/foundation/ILoad.h"
 #include "host/foundation/ISave.h"
 #include "host/geometry/Mesh.h"
+#include "host/graphics/HitRegion.h"
 #include "host/objects/DerivedObject.h"
 #include "host/objects/MaterialModifier.h"
 #include "host/refs/Hold.h"
 #include "host/refs/RemapDir.h"
-#include "host/graphics/HitRegion.h"
-#include "host/viewport/ViewExp.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
+#include "host/viewport/ViewExp.h"
 #include "leaf/SimpleLeaf.h"
 #include "support/MtlIdFixtures.h"
 #include "support/SceneSamples.h"
@@ -163,7 +163,7 @@ TEST_F(NestingDepthTest, CountsTheObjectsAlongTheLongestChain) {
     NestingDepth depth;
     EXPECT_EQ(depth.Below(outer), 4);  // outer, leaf, inner, part
     EXPECT_EQ(depth.Below(part), 1);
-    EXPECT_EQ(depth.Above(part), 4);   // the node counts nothing
+    EXPECT_EQ(depth.Above(part), 4);  // the node counts nothing
     EXPECT_EQ(depth.Above(outer), 1);
     EXPECT_EQ(depth.Through(inner), 4);
     EXPECT_EQ(depth.Below(nullptr), 0);
@@ -242,8 +242,8 @@ TEST_F(NestingDepthTest, TheReferenceRowsRefuseNestingPastTheBound) {
     EXPECT_EQ(top->LinkCount(deepest), 0);
 
     // One level less fits in top, but not once top is itself a component.
-    Object* fits = static_cast<Object*>(static_cast<IRefArray*>(static_cast<SampleComposite*>(deepest))
-                                            ->GetReference(0, 0));
+    Object* fits =
+        static_cast<Object*>(static_cast<IRefArray*>(static_cast<SampleComposite*>(deepest))->GetReference(0, 0));
     EXPECT_EQ(rows.ReplaceReference(0, 0, fits, 0), REF_SUCCEED);
     EXPECT_EQ(rows.GetReference(0, 0), fits);
     EXPECT_EQ(rows.ReplaceReference(0, 0, flat, 0), REF_SUCCEED);  // fits handed back: deepest still holds it

@@ -2,10 +2,10 @@
 // time, and its components seen as pipeline branches.
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
-#include "host/refs/Hold.h"
-#include "host/scene/INode.h"
 #include "host/objects/Primitives.h"
+#include "host/refs/Hold.h"
 #include "host/scene/Control.h"
+#include "host/scene/INode.h"
 #include "support/GeometryFixtures.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ protected:
         c.HasOnlyShapeOperands(0);
         c.BBoxCache() = Box3(Point3(0, 0, 0), Point3(1, 1, 1));
     }
-    static RefResult Send(GeometryTestComposite& c, RefMessage message, PartID part, ReferenceTarget* target = nullptr) {
+    static RefResult Send(GeometryTestComposite& c, RefMessage message, PartID part,
+                          ReferenceTarget* target = nullptr) {
         return c.NotifyRefChanged(FOREVER, target, part, message, 1);
     }
 };
@@ -64,15 +65,18 @@ TEST_F(NotificationTest, ASlotChangedThroughTheReferencesEmptiesTheCaches) {
     struct Case {
         const char* what;
         void (*change)(GeometryTestComposite&);
-        int faces;       // of the combined mesh afterwards
-        float right;     // the box's right edge afterwards
-        BOOL shape;      // IsShapeObject afterwards
+        int faces;    // of the combined mesh afterwards
+        float right;  // the box's right edge afterwards
+        BOOL shape;   // IsShapeObject afterwards
     };
     const Case cases[] = {
-        {"a column added", [](GeometryTestComposite& c) { c.AddComponent(CreateBoxObject(1, 1, 1), TransMatrix(Point3(10, 0, 0))); },
-         48, 10.5f, 0},
+        {"a column added",
+         [](GeometryTestComposite& c) { c.AddComponent(CreateBoxObject(1, 1, 1), TransMatrix(Point3(10, 0, 0))); }, 48,
+         10.5f, 0},
         {"a controller replaced",
-         [](GeometryTestComposite& c) { c.ReplaceReference(2, new FixedMatrix3Control(TransMatrix(Point3(20, 0, 0)))); },
+         [](GeometryTestComposite& c) {
+             c.ReplaceReference(2, new FixedMatrix3Control(TransMatrix(Point3(20, 0, 0))));
+         },
          36, 20.5f, 0},
         {"every object replaced by a shape",
          [](GeometryTestComposite& c) {

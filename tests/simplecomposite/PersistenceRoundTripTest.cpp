@@ -3,9 +3,9 @@
 // flags, classification, material ID, controllers (animated ones included),
 // leaves and nested composites, with what they share still shared.
 #include "component/ComponentIterator.h"
-#include "host/scene/Control.h"
 #include "host/foundation/ILoad.h"
 #include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/KeyedMatrix3Control.h"
 #include "host/scene/Scene.h"
@@ -53,17 +53,16 @@ protected:
 // What a column holds, as far as a file keeps it.
 struct ColumnState {
     bool hasObject = false;
-    int size = -1;           // a SampleObject's size
+    int size = -1;            // a SampleObject's size
     std::wstring objectKind;  // the object's class name
     bool hasControl = false;
-    Matrix3 at0, at10;        // the controller's value at times 0 and 10
+    Matrix3 at0, at10;  // the controller's value at times 0 and 10
     bool named = false;
     std::wstring name;
     bool hidden = false;
     bool operator==(const ColumnState& o) const {
-        return hasObject == o.hasObject && size == o.size && objectKind == o.objectKind &&
-               hasControl == o.hasControl && at0.Equals(o.at0) && at10.Equals(o.at10) && named == o.named &&
-               name == o.name && hidden == o.hidden;
+        return hasObject == o.hasObject && size == o.size && objectKind == o.objectKind && hasControl == o.hasControl &&
+               at0.Equals(o.at0) && at10.Equals(o.at10) && named == o.named && name == o.name && hidden == o.hidden;
     }
 };
 
@@ -194,8 +193,8 @@ namespace {
 // Changes the id of every chunk with id from (and a payload of size bytes)
 // to to, so that a reader skips it.
 void RenameChunks(std::vector<unsigned char>& bytes, USHORT from, USHORT to, std::uint32_t size) {
-    const unsigned char header[] = {static_cast<unsigned char>(from), static_cast<unsigned char>(from >> 8),
-                                    static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
+    const unsigned char header[] = {static_cast<unsigned char>(from),       static_cast<unsigned char>(from >> 8),
+                                    static_cast<unsigned char>(size),       static_cast<unsigned char>(size >> 8),
                                     static_cast<unsigned char>(size >> 16), static_cast<unsigned char>(size >> 24)};
     for (auto at = bytes.begin();
          (at = std::search(at, bytes.end(), std::begin(header), std::end(header))) != bytes.end(); ++at) {
@@ -215,17 +214,27 @@ std::vector<unsigned char> Saved(Scene& scene) { return samples::SaveSceneBytes(
 TEST_F(PersistenceRoundTripTest, DamagedCompositeDataSettlesAfterOneSave) {
     struct Case {
         const char* what;
-        std::function<void(SampleComposite&)> damage;             // before saving
+        std::function<void(SampleComposite&)> damage;            // before saving
         std::function<void(std::vector<unsigned char>&)> patch;  // of the saved bytes
         int components = 3;
     };
     const auto none = [](std::vector<unsigned char>&) {};
     const Case cases[] = {
-        {"more names than columns", [](SampleComposite& c) { c.Names().SetSize(7); c.Names().SetName(6, L"x"); }, none},
+        {"more names than columns",
+         [](SampleComposite& c) {
+             c.Names().SetSize(7);
+             c.Names().SetName(6, L"x");
+         },
+         none},
         {"fewer names than columns", [](SampleComposite& c) { c.Names().SetSize(1); }, none},
         {"no names", [](SampleComposite& c) { c.Names().SetSize(0); }, none},
         {"fewer hidden flags than columns", [](SampleComposite& c) { c.Hidden().SetSize(1, true); }, none},
-        {"many more hidden flags", [](SampleComposite& c) { c.Hidden().SetSize(1000); c.Hidden().Set(999); }, none},
+        {"many more hidden flags",
+         [](SampleComposite& c) {
+             c.Hidden().SetSize(1000);
+             c.Hidden().Set(999);
+         },
+         none},
         {"no column count", [](SampleComposite&) {},
          [](std::vector<unsigned char>& b) { RenameChunks(b, 1000, 1001, 4); }},
         {"no column count and more names", [](SampleComposite& c) { c.Names().SetSize(5); },

@@ -66,8 +66,8 @@ protected:
         for (int i = 0; i < 60; ++i) {
             const float x = -13.5f + 3.0f * static_cast<float>(i % 10), y = -7.5f + 3.0f * static_cast<float>(i / 10);
             const float size = 0.6f + 0.4f * static_cast<float>(i % 3);
-            c->AddComponent(CreateBoxObject(size, size, 1), RotateZMatrix(0.2f * static_cast<float>(i)) *
-                                                                 TransMatrix(Point3(x, y, 0)));
+            c->AddComponent(CreateBoxObject(size, size, 1),
+                            RotateZMatrix(0.2f * static_cast<float>(i)) * TransMatrix(Point3(x, y, 0)));
         }
         c->AddComponent(CreateCircleShape(2.0f), TransMatrix(Point3(1, 1, 0)));
         auto* inner = new PickComposite();
@@ -107,8 +107,13 @@ protected:
         regions.push_back({"window", RECT_RGN, 0, {IPoint2{40, 40}, IPoint2{200, 150}}});
         regions.push_back({"crossing", RECT_RGN, 1, {IPoint2{120, 60}, IPoint2{190, 90}}});
         regions.push_back({"circle", CIRCLE_RGN, 1, {IPoint2{150, 100}, IPoint2{170, 100}}});
-        regions.push_back({"fence", FENCE_RGN, 0, {IPoint2{50, 50}, IPoint2{250, 60}, IPoint2{150, 180}, IPoint2{-1, 0}}});
-        const int flagSets[] = {0, HIT_SELONLY, HIT_UNSELONLY, HIT_ABORTONHIT, HIT_SELONLY | HIT_ABORTONHIT,
+        regions.push_back(
+            {"fence", FENCE_RGN, 0, {IPoint2{50, 50}, IPoint2{250, 60}, IPoint2{150, 180}, IPoint2{-1, 0}}});
+        const int flagSets[] = {0,
+                                HIT_SELONLY,
+                                HIT_UNSELONLY,
+                                HIT_ABORTONHIT,
+                                HIT_SELONLY | HIT_ABORTONHIT,
                                 HIT_UNSELONLY | HIT_ABORTONHIT};
         int hits = 0;
         for (const Region& r : regions) {
@@ -162,8 +167,7 @@ TEST_F(PickTreeTest, PicksFollowTheCompositeAsItChanges) {
     // A component added behind the composite's back, one removed.
     c->AddComponent(CreateBoxObject(3, 3, 1), TransMatrix(Point3(0, 0, 0)));
     ComponentIterator* it = c->MakeIterator();
-    for (it->First(); it->SubObjIndex() != 25; it->Next()) {
-    }
+    for (it->First(); it->SubObjIndex() != 25; it->Next()) {}
     c->Remove(*it);
     it->DeleteThis();
     {

@@ -35,8 +35,20 @@ namespace {
 using samples::SampleComposite;
 using samples::SampleObject;
 
-enum Op { kAdd, kNestedAdd, kAttachNode, kAttachComposite, kRemove, kExtract, kSelect, kTransform, kMakeLeaf,
-          kDeleteNode, kRename, kOpCount };
+enum Op {
+    kAdd,
+    kNestedAdd,
+    kAttachNode,
+    kAttachComposite,
+    kRemove,
+    kExtract,
+    kSelect,
+    kTransform,
+    kMakeLeaf,
+    kDeleteNode,
+    kRename,
+    kOpCount
+};
 
 const char* OpName(int op) {
     static const char* names[] = {"add",    "nested add", "attach node", "attach composite", "remove", "extract",
@@ -148,8 +160,7 @@ protected:
     }
     static ComponentIterator* At(SimpleComposite& c, int column) {
         ComponentIterator* it = c.MakeIterator();
-        for (it->First(); !it->IsDone() && it->SubObjIndex() != column; it->Next()) {
-        }
+        for (it->First(); !it->IsDone() && it->SubObjIndex() != column; it->Next()) {}
         return it;
     }
     static Matrix3 RandomPlace(std::mt19937& rng) {
@@ -294,13 +305,11 @@ protected:
         if (last.bytes.empty()) return "the last scene does not save";
         std::string failure;
         for (int round = 0; round < 2 && failure.empty(); ++round) {
-            while (theHold.Undo()) {
-            }
+            while (theHold.Undo()) {}
             const Snapshot undone = Take();
             if (!(undone == first)) failure = "undo all differs from the first scene in" + Difference(first, undone);
             if (!failure.empty()) break;
-            while (theHold.Redo()) {
-            }
+            while (theHold.Redo()) {}
             const Snapshot redone = Take();
             if (!(redone == last)) failure = "redo all differs from the last scene in" + Difference(last, redone);
         }
@@ -345,8 +354,8 @@ TEST_F(RandomUndoTest, UndoAllAndRedoAllGiveBackEveryScene) {
         const std::string failure = Check(steps);
         if (failure.empty()) continue;
         const std::vector<Step> shrunk = Shrink(steps);
-        ADD_FAILURE() << "sequence " << seed << ": " << failure << "\nshrunk to " << shrunk.size()
-                      << " steps (" << Check(shrunk) << "):" << Describe(shrunk);
+        ADD_FAILURE() << "sequence " << seed << ": " << failure << "\nshrunk to " << shrunk.size() << " steps ("
+                      << Check(shrunk) << "):" << Describe(shrunk);
         return;
     }
 }

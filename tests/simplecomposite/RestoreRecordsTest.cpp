@@ -1,7 +1,7 @@
 #include "simplecomposite/OpAdditionRestore.h"
+#include "simplecomposite/OperandSelectionChangeRestore.h"
 #include "simplecomposite/OpRemovalRestore.h"
 #include "simplecomposite/OpSelectionRestore.h"
-#include "simplecomposite/OperandSelectionChangeRestore.h"
 #include "simplecomposite/ToggleHiddenRestore.h"
 #include "simplecomposite/UiUpdateRestore.h"
 #include "support/SceneFixtures.h"
@@ -42,8 +42,12 @@ TEST_F(RestoreRecordsTest, RecordsDescribeThemselves) {
         std::make_unique<OperandSelectionChangeRestore>(), std::make_unique<UiUpdateRestore>(composite),
         std::make_unique<ToggleHiddenRestore>(composite),  std::make_unique<OpSelectionRestore>(composite, 0),
         std::make_unique<OpRemovalRestore>(composite, 0),  std::make_unique<OpAdditionRestore>(composite, 0)};
-    const wchar_t* names[] = {L"OperandSelectionChangeRestore", L"UiUpdateRestore", L"ToggleHiddenRestore",
-                              L"OpSelectionRestore", L"OpRemovalRestore", L"OpAdditionRestore"};
+    const wchar_t* names[] = {L"OperandSelectionChangeRestore",
+                              L"UiUpdateRestore",
+                              L"ToggleHiddenRestore",
+                              L"OpSelectionRestore",
+                              L"OpRemovalRestore",
+                              L"OpAdditionRestore"};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(records[i]->Description(), names[i]);
         EXPECT_EQ(records[i]->Size(), 24);
@@ -118,7 +122,7 @@ TEST_F(RestoreRecordsTest, SelectionRecordsKeepOneFlag) {
     composite->SelectOp(2, 1);
     const std::vector<bool> before = Selection();
     theHold.Begin();
-    composite->SelectOp(2, 1);    // already selected
+    composite->SelectOp(2, 1);  // already selected
     composite->SelectOp(300, 1);
     composite->SelectOp(2, 0);
     composite->SelectOp(9999, 1);  // outside the flags

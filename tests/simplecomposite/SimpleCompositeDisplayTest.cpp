@@ -2,21 +2,21 @@
 // drawing and the hit tests, the display items of the newer graphics, and
 // the cached local box.
 #include "component/ComponentIterator.h"
-#include "host/objects/DerivedObject.h"
-#include "host/objects/ExtrudeModifier.h"
-#include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
-#include "host/graphics/DisplayFlags.h"
-#include "host/scene/INode.h"
-#include "host/graphics/IObjectDisplay.h"
 #include "host/foundation/Matrix44.h"
-#include "host/objects/Primitives.h"
-#include "host/scene/SetXFormPacket.h"
-#include "host/viewport/SvgWriter.h"
+#include "host/graphics/DisplayFlags.h"
+#include "host/graphics/IObjectDisplay.h"
 #include "host/graphics/RenderItemHandleArray.h"
 #include "host/graphics/UIColors.h"
 #include "host/graphics/UpdateDisplayContext.h"
 #include "host/graphics/UpdateNodeContext.h"
+#include "host/objects/DerivedObject.h"
+#include "host/objects/ExtrudeModifier.h"
+#include "host/objects/Primitives.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
+#include "host/scene/SetXFormPacket.h"
+#include "host/viewport/SvgWriter.h"
 #include "simplecomposite/ComponentDisplayItem.h"
 #include "support/CompositeFixtures.h"
 #include "support/DisplayFixtures.h"
@@ -27,10 +27,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <tuple>
-#include <vector>
 #include <regex>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace TavloSDK::Graphics;
 
@@ -143,7 +143,8 @@ TEST_F(SimpleCompositeDisplayTest, ThePictureShowsTheSelectedComponentsInTheSele
     const std::string other = SvgWriter::HexColor(GetUIColor(COLOR_SELECTION));
     int selectedLines = 0, otherLines = 0;
     float selectedLeft = 1e9f;
-    static const std::regex line(R"re(<line x1="([-0-9.]+)" y1="[-0-9.]+" x2="[-0-9.]+" y2="[-0-9.]+" stroke="(#[0-9a-f]{6})"/>)re");
+    static const std::regex line(
+        R"re(<line x1="([-0-9.]+)" y1="[-0-9.]+" x2="[-0-9.]+" y2="[-0-9.]+" stroke="(#[0-9a-f]{6})"/>)re");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), line); it != std::sregex_iterator(); ++it) {
         if ((*it)[2] == selected) {
             ++selectedLines;

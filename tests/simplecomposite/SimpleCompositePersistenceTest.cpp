@@ -1,14 +1,14 @@
 // SimpleComposite's chunks: what Save writes and in which order, Load in any
 // order and with chunks missing, old versions, damaged values, the fix-up
 // registered once per file operation, and round trips through scene files.
-#include "host/scene/Control.h"
-#include "host/refs/Hold.h"
 #include "host/foundation/HeapOperators.h"
 #include "host/foundation/ILoad.h"
+#include "host/foundation/ISave.h"
+#include "host/refs/Hold.h"
+#include "host/refs/Notify.h"
+#include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/KeyedMatrix3Control.h"
-#include "host/foundation/ISave.h"
-#include "host/refs/Notify.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
 #include "support/SampleFileTest.h"
@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cwchar>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <string>
@@ -190,11 +190,12 @@ TEST_F(CompositePersistenceTest, LoadTakesChunksInAnyOrderAndIgnoresUnknownOnes)
         .Value<std::int32_t>(999, 1)
         .Nested(1020, [&](ISave& s) { names.Save(&s); })
         .Value<std::int32_t>(1000, 3)
-        .Nested(1050, [](ISave& s) {
-            ShapeObject base;
-            base.SetGenUVs(true);
-            base.Save(&s);
-        })
+        .Nested(1050,
+                [](ISave& s) {
+                    ShapeObject base;
+                    base.SetGenUVs(true);
+                    base.Save(&s);
+                })
         .Value<std::int32_t>(1030, 3);
     SampleComposite c;
     ILoad* l = nullptr;
@@ -276,13 +277,16 @@ TEST_F(CompositePersistenceTest, DamagedChunksFailTheLoad) {
         {"material ID cut off", [](ChunkWriter& w) { w.Value<std::int8_t>(1070, 3); }},
         {"names past their chunk", [](ChunkWriter& w) { w.Value<std::int32_t>(1020, 5); }},
         {"bits past their chunk", [](ChunkWriter& w) { w.Value<std::int32_t>(1040, 500); }},
-        {"base cut off", [](ChunkWriter& w) { w.Nested(1050, [](ISave& s) {
-             const std::int16_t half = 1;
-             unsigned long n = 0;
-             s.BeginChunk(0x2800);
-             s.Write(&half, sizeof half, &n);
-             s.EndChunk();
-         }); }},
+        {"base cut off",
+         [](ChunkWriter& w) {
+             w.Nested(1050, [](ISave& s) {
+                 const std::int16_t half = 1;
+                 unsigned long n = 0;
+                 s.BeginChunk(0x2800);
+                 s.Write(&half, sizeof half, &n);
+                 s.EndChunk();
+             });
+         }},
     };
     for (const Case& c : cases) {
         ChunkWriter w;
@@ -329,7 +333,8 @@ TEST_F(CompositePersistenceTest, LoadingAFileEndsWithTheFixUp) {
     ASSERT_FALSE(bytes.empty());
     struct Probe {
         static void Proc(void* param, NotifyInfo*) {
-            *static_cast<int*>(param) = SampleComposite::LoadInProgress() ? NumNotificationsRegistered(NOTIFY_FILE_POST_OPEN) : -1;
+            *static_cast<int*>(param) =
+                SampleComposite::LoadInProgress() ? NumNotificationsRegistered(NOTIFY_FILE_POST_OPEN) : -1;
         }
     };
     int seen = 0;

@@ -1,5 +1,5 @@
-#include "host/scene/INode.h"
 #include "host/refs/RemapDir.h"
+#include "host/scene/INode.h"
 #include "simplecomposite/SimpleComposite.h"
 #include "support/CompositeFixtures.h"
 

@@ -45,8 +45,7 @@ protected:
     void RemoveInHold(int i) {
         theHold.Begin();
         ComponentIterator* it = composite->MakeIterator();
-        for (it->First(); !it->IsDone() && it->SubObjIndex() != i; it->Next()) {
-        }
+        for (it->First(); !it->IsDone() && it->SubObjIndex() != i; it->Next()) {}
         composite->Remove(*it);
         it->DeleteThis();
         theHold.Accept(L"Delete Component");
@@ -74,11 +73,9 @@ protected:
     // the history and the scene: every object goes exactly once.
     void WalkHistoryAndDiscard() {
         for (int round = 0; round < 2; ++round) {
-            while (theHold.Undo()) {
-            }
+            while (theHold.Undo()) {}
             if (round == 0)
-                while (theHold.Redo()) {
-                }
+                while (theHold.Redo()) {}
         }
         theHold.Reset();
         TheScene().Clear();

@@ -3,10 +3,10 @@
 // and a fixture that leaves the host clean after every test.
 #pragma once
 
-#include "host/scene/Control.h"
-#include "host/refs/Hold.h"
 #include "host/foundation/HeapOperators.h"
 #include "host/objects/Object.h"
+#include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <gtest/gtest.h>

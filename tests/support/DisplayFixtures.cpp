@@ -1,7 +1,7 @@
 #include "support/DisplayFixtures.h"
 
-#include "host/foundation/Box3.h"
 #include "host/app/CoreInterface.h"
+#include "host/foundation/Box3.h"
 #include "host/scene/INode.h"
 
 void UseTopView(ViewExp& vpt) {

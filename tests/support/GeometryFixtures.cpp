@@ -1,8 +1,8 @@
 #include "support/GeometryFixtures.h"
 
 #include "component/ComponentIterator.h"
-#include "host/scene/Control.h"
 #include "host/refs/Hold.h"
+#include "host/scene/Control.h"
 
 int GeometryTestComposite::AddComponent(Object* obj, const Matrix3& tm, const wchar_t* name) {
     // Component i is column i: its object is flat reference 1 + 2i, its
@@ -72,9 +72,9 @@ float SurfaceArea(const Mesh& mesh) {
     for (int f = 0; f < mesh.getNumFaces(); ++f) {
         const Face& face = mesh.getFace(f);
         const Point3& a = mesh.getVert(static_cast<int>(face.v[0]));
-        area += 0.5f * CrossProd(mesh.getVert(static_cast<int>(face.v[1])) - a,
-                                 mesh.getVert(static_cast<int>(face.v[2])) - a)
-                           .Length();
+        area += 0.5f *
+                CrossProd(mesh.getVert(static_cast<int>(face.v[1])) - a, mesh.getVert(static_cast<int>(face.v[2])) - a)
+                    .Length();
     }
     return area;
 }

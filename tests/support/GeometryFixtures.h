@@ -6,9 +6,9 @@
 
 #include "host/foundation/Interval.h"
 #include "host/foundation/Matrix3.h"
+#include "host/foundation/Ray.h"
 #include "host/geometry/Mesh.h"
 #include "host/objects/Object.h"
-#include "host/foundation/Ray.h"
 #include "simplecomposite/SimpleComposite.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +45,8 @@ public:
     ~ChangeWatcher() override;
     int NumRefs() override { return 1; }
     ReferenceTarget* GetReference(int) override { return target_; }
-    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
-                               RefMessage message, BOOL propagate) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID, RefMessage message,
+                               BOOL propagate) override;
 
     int changes = 0;
     PartID parts = 0;

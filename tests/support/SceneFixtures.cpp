@@ -72,8 +72,8 @@ void EditableComposite::SetupUI2() {
 }
 
 bool Column::operator==(const Column& o) const {
-    return object == o.object && control == o.control && named == o.named && name == o.name &&
-           selected == o.selected && hidden == o.hidden && tm.Equals(o.tm, 1e-4f);
+    return object == o.object && control == o.control && named == o.named && name == o.name && selected == o.selected &&
+           hidden == o.hidden && tm.Equals(o.tm, 1e-4f);
 }
 
 CompositeState Capture(EditableComposite& composite) {
@@ -133,8 +133,8 @@ SceneState CaptureScene() {
 void PrintTo(const SceneState& state, std::ostream* os) {
     *os << state.nodes.size() << " nodes:";
     for (const NodeState& n : state.nodes) {
-        *os << "\n  {" << n.node << " " << Narrow(n.name) << " obj " << n.object << " ctrl " << n.control
-            << " parent " << n.parent << " children " << n.children.size() << " ";
+        *os << "\n  {" << n.node << " " << Narrow(n.name) << " obj " << n.object << " ctrl " << n.control << " parent "
+            << n.parent << " children " << n.children.size() << " ";
         PrintMatrix(n.tm, os);
         *os << "}";
     }

@@ -5,12 +5,12 @@
 // and a fixture that leaves the scene, the hold and the editing state clean.
 #pragma once
 
-#include "host/scene/Control.h"
 #include "host/app/CoreInterface.h"
-#include "host/refs/Hold.h"
-#include "host/scene/INode.h"
 #include "host/app/IObjParam.h"
 #include "host/objects/Object.h"
+#include "host/refs/Hold.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
 #include "host/scene/Scene.h"
 #include "simplecomposite/SimpleComposite.h"
 
@@ -156,8 +156,7 @@ protected:
     static EditableComposite* MakeComposite(INode** node = nullptr, const wchar_t* name = L"Block",
                                             const Matrix3& tm = Matrix3());
     // Adds object as a component named name at tm (relative to the composite).
-    static int AddPart(SimpleComposite& composite, Object* object, const wchar_t* name,
-                       const Matrix3& tm = Matrix3());
+    static int AddPart(SimpleComposite& composite, Object* object, const wchar_t* name, const Matrix3& tm = Matrix3());
     // Component i's transform relative to its composite at time t.
     static Matrix3 PartTM(SimpleComposite& composite, int i, TimeValue t = 0);
 };

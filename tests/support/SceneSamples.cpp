@@ -1,19 +1,19 @@
 #include "support/SceneSamples.h"
 
-#include "host/refs/ClassDesc.h"
-#include "host/scene/Control.h"
 #include "host/foundation/ILoad.h"
-#include "host/scene/INode.h"
 #include "host/foundation/ISave.h"
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
 #include "host/objects/LinearShape.h"
 #include "host/objects/PatchObject.h"
 #include "host/objects/PolyObject.h"
-#include "host/scene/KeyedMatrix3Control.h"
 #include "host/objects/Primitives.h"
 #include "host/objects/TriObject.h"
+#include "host/refs/ClassDesc.h"
 #include "host/refs/RemapDir.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
+#include "host/scene/KeyedMatrix3Control.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
 #include "leaf/SimpleLeaf.h"
@@ -196,8 +196,8 @@ void BuildSampleScene(Scene& scene, int variant) {
             auto* patch = new PatchObject();
             std::array<std::uint32_t, 16> cp{};
             for (int k = 0; k < 16; ++k)
-                cp[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(
-                    patch->patch.AddVert(Point3(static_cast<float>(k % 4), static_cast<float>(k / 4), k == 5 ? 1.0f : 0.0f)));
+                cp[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(patch->patch.AddVert(
+                    Point3(static_cast<float>(k % 4), static_cast<float>(k / 4), k == 5 ? 1.0f : 0.0f)));
             patch->patch.AddPatch(cp, 4);
             patch->patch.SetMeshSteps(2);
             auto* outline = new LinearShape();

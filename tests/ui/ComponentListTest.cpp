@@ -5,11 +5,11 @@
 #include "host/graphics/DisplayFlags.h"
 #include "host/graphics/GraphicsWindow.h"
 #include "host/graphics/UIColors.h"
+#include "host/objects/Primitives.h"
 #include "host/refs/Hold.h"
 #include "host/scene/Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/Scene.h"
-#include "host/objects/Primitives.h"
 #include "host/scene/SetXFormPacket.h"
 #include "host/viewport/ViewExp.h"
 #include "host/windows/ColorManager.h"
@@ -75,11 +75,9 @@ TEST_F(ComponentListTest, ClickingNamesSelectsComponents) {
         Ints selected;
         bool rename, extract;
     } steps[] = {
-        {L"Axle", ListBox::Click::Plain, {1}, true, true},
-        {L"Body", ListBox::Click::Ctrl, {1, 3}, false, true},
+        {L"Axle", ListBox::Click::Plain, {1}, true, true},         {L"Body", ListBox::Click::Ctrl, {1, 3}, false, true},
         {L"Wheel", ListBox::Click::Shift, {0, 1, 3}, false, true},  // from Body, the anchor, up to Wheel
-        {L"Wheel", ListBox::Click::Ctrl, {1, 3}, false, true},
-        {L"Axle", ListBox::Click::Ctrl, {3}, true, true},
+        {L"Wheel", ListBox::Click::Ctrl, {1, 3}, false, true},     {L"Axle", ListBox::Click::Ctrl, {3}, true, true},
         {L"Body", ListBox::Click::Ctrl, {}, false, false},
     };
     for (const auto& s : steps) {
@@ -261,12 +259,18 @@ TEST_F(ComponentListTest, EveryChangeOfMembershipRefillsTheList) {
         Ints data;
     } cases[] = {
         {"object deleted", [](PanelComposite& c) { c.GetReference(0, 1)->DeleteMe(); }, {L"Wheel", L"Body"}, {0, 3}},
-        {"controller deleted", [](PanelComposite& c) { c.GetReference(1, 1)->DeleteMe(); }, {L"Wheel", L"Body"},
+        {"controller deleted",
+         [](PanelComposite& c) { c.GetReference(1, 1)->DeleteMe(); },
+         {L"Wheel", L"Body"},
          {0, 3}},
-        {"hole made", [](PanelComposite& c) { static_cast<IRefArray&>(c).DeleteReference(0, 1); },
-         {L"Wheel", L"Body"}, {0, 3}},
-        {"component added", [](PanelComposite& c) { AddPart(c, CreateBoxObject(1, 1, 1), L"Seat"); },
-         {L"Wheel", L"Axle", L"Body", L"Seat"}, {0, 1, 3, 5}},
+        {"hole made",
+         [](PanelComposite& c) { static_cast<IRefArray&>(c).DeleteReference(0, 1); },
+         {L"Wheel", L"Body"},
+         {0, 3}},
+        {"component added",
+         [](PanelComposite& c) { AddPart(c, CreateBoxObject(1, 1, 1), L"Seat"); },
+         {L"Wheel", L"Axle", L"Body", L"Seat"},
+         {0, 1, 3, 5}},
         {"a plug-in's hole undone",
          [](PanelComposite& c) {
              theHold.Begin();
@@ -275,7 +279,8 @@ TEST_F(ComponentListTest, EveryChangeOfMembershipRefillsTheList) {
              c.SetupUI2();
              theHold.Undo();
          },
-         {L"Wheel", L"Axle", L"Body"}, {0, 1, 3}},
+         {L"Wheel", L"Axle", L"Body"},
+         {0, 1, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -195,9 +195,14 @@ TEST_F(ComponentToolsTest, ClicksSelect) {
         int flags;
         Indices selected;
     } cases[] = {
-        {WheelEdge(), 0, {0}},      {BodyEdge(), MOUSE_CTRL, {0, 3}}, {AxleEnd(), MOUSE_CTRL, {0, 1, 3}},
-        {Nowhere(), MOUSE_CTRL, {0, 1, 3}}, {BodyEdge(), MOUSE_ALT, {0, 1}}, {Nowhere(), MOUSE_ALT, {0, 1}},
-        {BodyEdge(), 0, {3}},       {Nowhere(), 0, {}},
+        {WheelEdge(), 0, {0}},
+        {BodyEdge(), MOUSE_CTRL, {0, 3}},
+        {AxleEnd(), MOUSE_CTRL, {0, 1, 3}},
+        {Nowhere(), MOUSE_CTRL, {0, 1, 3}},
+        {BodyEdge(), MOUSE_ALT, {0, 1}},
+        {Nowhere(), MOUSE_ALT, {0, 1}},
+        {BodyEdge(), 0, {3}},
+        {Nowhere(), 0, {}},
     };
     const int entries = theHold.NumUndoEntries();
     std::vector<Indices> seen{{}};
@@ -282,8 +287,8 @@ TEST_F(ComponentToolsTest, RotateDragTurnsAboutTheGizmoCentre) {
     const float angle = 30.0f * 3.14159265f / 180.0f;
     const Point3 centre(0, 0, 0);  // between the wheel (-2) and the body (2)
     for (int i : {0, 3}) {
-        const Matrix3 turned = before[static_cast<std::size_t>(i)] * TransMatrix(-centre) * RotateZMatrix(angle) *
-                               TransMatrix(centre);
+        const Matrix3 turned =
+            before[static_cast<std::size_t>(i)] * TransMatrix(-centre) * RotateZMatrix(angle) * TransMatrix(centre);
         EXPECT_TRUE(SameTM(PartTM(*cart, i), turned)) << i;
     }
     EXPECT_EQ(PartTM(*cart, 1), before[1]);

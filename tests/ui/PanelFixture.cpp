@@ -51,8 +51,12 @@ PanelComposite* PanelTest::MakeCart(INode** node) {
     return composite;
 }
 
-void PanelTest::Open(SimpleComposite& composite, ULONG flags) { composite.BeginEditParams(GetEditingInterface(), flags); }
-void PanelTest::Close(SimpleComposite& composite, ULONG flags) { composite.EndEditParams(GetEditingInterface(), flags); }
+void PanelTest::Open(SimpleComposite& composite, ULONG flags) {
+    composite.BeginEditParams(GetEditingInterface(), flags);
+}
+void PanelTest::Close(SimpleComposite& composite, ULONG flags) {
+    composite.EndEditParams(GetEditingInterface(), flags);
+}
 
 namespace {
 HWND List() { return GetDlgItem(SimpleComposite::hParams2, IDC_COMPONENT_LIST); }

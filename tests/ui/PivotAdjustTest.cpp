@@ -95,8 +95,9 @@ TEST_F(PivotAdjustTest, PressingAndReleasingAdjustGeometry) {
     }
     EXPECT_EQ(watcher.Count(REFMSG_CHANGE, PART_SELECT), 1);
     // One from entering the level, one from the mode.
-    EXPECT_EQ(watcher.Count(REFMSG_SUBANIM_STRUCTURE_CHANGED, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(cart))),
-              2);
+    EXPECT_EQ(
+        watcher.Count(REFMSG_SUBANIM_STRUCTURE_CHANGED, static_cast<PartID>(reinterpret_cast<std::uintptr_t>(cart))),
+        2);
 
     cart->SelectOp(3, 0);  // whatever happens meanwhile
     ASSERT_TRUE(user.Click(PivotPage(), IDC_ADJUST_GEOMETRY));

@@ -119,9 +119,8 @@ TEST(CommandModeStackTest, CurrentModeAndPickMode) {
     stack.SetStandard(CID_OBJROTATE);
     EXPECT_EQ(stack.Current()->ID(), CID_OBJROTATE);
     EXPECT_EQ(stack.Depth(), 0);
-    EXPECT_EQ(log, (std::vector<std::wstring>{L"enter 50", L"exit 50", L"enter 51", L"exit 51", L"pick on",
-                                              L"pick off", L"enter 51", L"exit 51", L"pick on", L"pick off",
-                                              L"exit 51"}));
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"enter 50", L"exit 50", L"enter 51", L"exit 51", L"pick on", L"pick off",
+                                              L"enter 51", L"exit 51", L"pick on", L"pick off", L"exit 51"}));
 }
 
 struct CountingUser final : EventUser {

@@ -2,6 +2,7 @@
 // through the index the scene keeps, and that index follows the scene: a
 // node that moved, went, came back with an undo or was added is picked
 // where it is now.
+#include "host/app/NodeHitTest.h"
 #include "host/objects/Primitives.h"
 #include "host/objects/TriObject.h"
 #include "host/refs/Hold.h"
@@ -10,7 +11,6 @@
 #include "host/scene/Scene.h"
 #include "host/scene/SetXFormPacket.h"
 #include "host/viewport/HitRecord.h"
-#include "host/app/NodeHitTest.h"
 #include "host/viewport/ViewExp.h"
 #include "support/DisplayFixtures.h"
 #include "support/SceneFixtures.h"

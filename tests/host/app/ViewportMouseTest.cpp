@@ -85,11 +85,14 @@ TEST_F(ViewportMouseTest, EventsReachTheModesProcedure) {
     } cases[] = {
         {"click", 2, [](ScriptedUser& u) { u.ClickViewport(At(1)); }, {"point0 1", "point1 1"}},
         {"click of one point", 1, [](ScriptedUser& u) { u.ClickViewport(At(1)); }, {"point0 1"}},
-        {"shift drag", 2, [](ScriptedUser& u) { u.DragViewport(At(0), At(20), MOUSE_SHIFT, 2); },
+        {"shift drag",
+         2,
+         [](ScriptedUser& u) { u.DragViewport(At(0), At(20), MOUSE_SHIFT, 2); },
          {"point0 0 s", "move1 10 s", "move1 20 s", "point1 20 s"}},
         {"free move", 2, [](ScriptedUser& u) { u.MoveMouse(At(5)); }, {"free0 5"}},
         {"right click", 2, [](ScriptedUser& u) { u.RightClickViewport(At(3)); }, {"prop0 3"}},
-        {"right click in a drag", 2,
+        {"right click in a drag",
+         2,
          [](ScriptedUser& u) {
              u.PressViewport(At(0));
              u.DragTo(At(4));
@@ -140,9 +143,11 @@ TEST_F(ViewportMouseTest, AModeChangeCancelsTheSequence) {
         std::function<void(IObjParam*, CommandMode* other)> change;
         Log events;
     } cases[] = {
-        {"another mode pushed", [](IObjParam* editing, CommandMode* other) { editing->PushCommandMode(other); },
+        {"another mode pushed",
+         [](IObjParam* editing, CommandMode* other) { editing->PushCommandMode(other); },
          {"point0 0", "move1 4", "exit m", "enter o", "abort1 4", "free0 6"}},
-        {"the standard mode set", [](IObjParam* editing, CommandMode*) { editing->SetStdCommandMode(CID_OBJROTATE); },
+        {"the standard mode set",
+         [](IObjParam* editing, CommandMode*) { editing->SetStdCommandMode(CID_OBJROTATE); },
          {"point0 0", "move1 4", "exit m", "abort1 4"}},
     };
     for (const Case& c : cases) {
@@ -193,10 +198,10 @@ TEST(ScaleTransformerTest, FactorsByToolAndConstraint) {
         int commandClass, constraint;
         Point3 factors;
     } cases[] = {
-        {USCALE_COMMAND, AXIS_X, Point3(f, f, f)},    {SCALE_COMMAND, AXIS_X, Point3(f, 1, 1)},
-        {SCALE_COMMAND, AXIS_Y, Point3(1, f, 1)},     {SCALE_COMMAND, AXIS_Z, Point3(1, 1, f)},
-        {SCALE_COMMAND, AXIS_XY, Point3(f, f, 1)},    {SQUASH_COMMAND, AXIS_Z, Point3(r, r, f)},
-        {SQUASH_COMMAND, AXIS_X, Point3(f, r, r)},    {SQUASH_COMMAND, AXIS_XY, Point3(f, f, 0.25f)},
+        {USCALE_COMMAND, AXIS_X, Point3(f, f, f)}, {SCALE_COMMAND, AXIS_X, Point3(f, 1, 1)},
+        {SCALE_COMMAND, AXIS_Y, Point3(1, f, 1)},  {SCALE_COMMAND, AXIS_Z, Point3(1, 1, f)},
+        {SCALE_COMMAND, AXIS_XY, Point3(f, f, 1)}, {SQUASH_COMMAND, AXIS_Z, Point3(r, r, f)},
+        {SQUASH_COMMAND, AXIS_X, Point3(f, r, r)}, {SQUASH_COMMAND, AXIS_XY, Point3(f, f, 0.25f)},
     };
     for (const Case& c : cases) {
         const Point3 got = ScaleTransformer::Factors(f, c.commandClass, c.constraint);

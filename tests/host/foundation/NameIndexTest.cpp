@@ -40,20 +40,23 @@ TEST(NameIndexTest, LookUpsFollowJoiningAndLeaving) {
         if (op < 30 || names.Count() == 0) {
             names.AddName(op % 7 == 0 ? nullptr : name);
         } else if (op < 80) {
-            names.SetName(static_cast<int>(next(static_cast<std::uint32_t>(names.Count()))), op % 9 == 0 ? nullptr : name);
+            names.SetName(static_cast<int>(next(static_cast<std::uint32_t>(names.Count()))),
+                          op % 9 == 0 ? nullptr : name);
         } else if (op < 86) {
             names.SetSize(names.Count() - static_cast<int>(next(4)));
         } else if (op < 90) {
             names.SetSize(names.Count() + static_cast<int>(next(3)));
         } else if (op < 92) {
-            names.Delete(static_cast<int>(next(static_cast<std::uint32_t>(names.Count()))), 1 + static_cast<int>(next(3)));
+            names.Delete(static_cast<int>(next(static_cast<std::uint32_t>(names.Count()))),
+                         1 + static_cast<int>(next(3)));
         } else if (op < 93) {
             NameTab copy(names);
             names = copy;
         }
         if (next(3) == 0) {
             for (const std::wstring& p : pool)
-                ASSERT_EQ(names.FindName(p.c_str()), FirstByScan(names, p.c_str())) << "step " << step << " '" << p.c_str() << "'";
+                ASSERT_EQ(names.FindName(p.c_str()), FirstByScan(names, p.c_str()))
+                    << "step " << step << " '" << p.c_str() << "'";
         }
     }
 }
@@ -115,7 +118,9 @@ TEST(NameIndexTest, ManyDistinctNamesRenamedAtRandom) {
 // names, with the table shrinking and growing under pending entries.
 TEST(NameIndexTest, LargeTableCatchesUpAtEachLookUp) {
     constexpr int kCount = 40000;
-    const auto nameOf = [](std::uint32_t k) { return k % 3 == 0 ? std::wstring(L"Shared") : L"Part" + std::to_wstring(k); };
+    const auto nameOf = [](std::uint32_t k) {
+        return k % 3 == 0 ? std::wstring(L"Shared") : L"Part" + std::to_wstring(k);
+    };
     NameTab names;
     for (int i = 0; i < kCount; ++i) names.AddName(nameOf(static_cast<std::uint32_t>(i)).c_str());
     Random next{7};

@@ -222,8 +222,8 @@ TEST(NameTabFileTest, OddUnitsAnywhereInATextLoadAsDecoded) {
                 const std::vector<std::optional<Units>> entries = {
                     Units{'a', 'b'}, text, Units{0xD800, 0x0000, 0xDC00}, std::nullopt, Units{}, text};
                 NameTab loaded;
-                const std::string what = std::to_string(units) + " units, odd unit " + std::to_string(o[0]) +
-                                         " at " + std::to_string(at);
+                const std::string what =
+                    std::to_string(units) + " units, odd unit " + std::to_string(o[0]) + " at " + std::to_string(at);
                 ASSERT_EQ(LoadTable(InChunk(TableBytes(entries)), loaded), IO_OK) << what;
                 std::vector<Name> expected;
                 for (const auto& e : entries) expected.push_back(e ? Name(Decode(*e)) : std::nullopt);
@@ -375,16 +375,19 @@ TEST(NameTabFileTest, ATableThatJustFitsTheLimitIsWritten) {
 // characters (one wchar_t, or a pair where wchar_t holds UTF-16), every lone
 // surrogate to U+FFFD, and saving gives the file's pairs back unchanged.
 TEST(NameTabFileTest, AFileLoadsToTheSameNamesOnEveryPlatform) {
-    const std::vector<unsigned char> table = {
-        0x06, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x41, 0x00, 0x3D, 0xD8, 0x00, 0xDE, 0x42, 0x00,
-        0x03, 0x00, 0x00, 0x00, 0x78, 0x00, 0x00, 0xD8, 0x79, 0x00, 0x02, 0x00, 0x00, 0x00, 0x7A, 0x00,
-        0x00, 0xDC, 0x02, 0x00, 0x00, 0x00, 0x00, 0xDE, 0x3D, 0xD8, 0x01, 0x00, 0x00, 0x00, 0x3D, 0xD8,
-        0x04, 0x00, 0x00, 0x00, 0x01, 0xD8, 0x00, 0xDC, 0xFF, 0xDB, 0xFF, 0xDF};
-    const std::u32string names[] = {U"A\U0001F600B", U"x\uFFFDy", U"z\uFFFD", U"\uFFFD\uFFFD", U"\uFFFD",
-                                    U"\U00010400\U0010FFFF"};
-    const std::vector<std::optional<Units>> saved = {Units{0x41, 0xD83D, 0xDE00, 0x42}, Units{0x78, 0xFFFD, 0x79},
-                                                     Units{0x7A, 0xFFFD},  Units{0xFFFD, 0xFFFD},
-                                                     Units{0xFFFD},        Units{0xD801, 0xDC00, 0xDBFF, 0xDFFF}};
+    const std::vector<unsigned char> table = {0x06, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x41, 0x00, 0x3D, 0xD8,
+                                              0x00, 0xDE, 0x42, 0x00, 0x03, 0x00, 0x00, 0x00, 0x78, 0x00, 0x00, 0xD8,
+                                              0x79, 0x00, 0x02, 0x00, 0x00, 0x00, 0x7A, 0x00, 0x00, 0xDC, 0x02, 0x00,
+                                              0x00, 0x00, 0x00, 0xDE, 0x3D, 0xD8, 0x01, 0x00, 0x00, 0x00, 0x3D, 0xD8,
+                                              0x04, 0x00, 0x00, 0x00, 0x01, 0xD8, 0x00, 0xDC, 0xFF, 0xDB, 0xFF, 0xDF};
+    const std::u32string names[] = {U"A\U0001F600B", U"x\uFFFDy", U"z\uFFFD",
+                                    U"\uFFFD\uFFFD", U"\uFFFD",   U"\U00010400\U0010FFFF"};
+    const std::vector<std::optional<Units>> saved = {Units{0x41, 0xD83D, 0xDE00, 0x42},
+                                                     Units{0x78, 0xFFFD, 0x79},
+                                                     Units{0x7A, 0xFFFD},
+                                                     Units{0xFFFD, 0xFFFD},
+                                                     Units{0xFFFD},
+                                                     Units{0xD801, 0xDC00, 0xDBFF, 0xDFFF}};
     NameTab loaded;
     ASSERT_EQ(LoadTable(InChunk(table), loaded), IO_OK);
     ASSERT_EQ(loaded.Count(), 6);

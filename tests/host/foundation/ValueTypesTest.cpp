@@ -311,10 +311,16 @@ TEST(WStrTest, Utf8BothWays) {
         {"plain.scene", U"plain.scene", true},
         {"caf\xC3\xA9.scene", U"caf\u00E9.scene", true},
         {"\xE4\xB8\xAD\xEF\xBF\xBD", U"\u4E2D\uFFFD", true},
-        {"a\xF0\x9F\x98\x80" "b", U"a\U0001F600b", true},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         U"a\U0001F600b", true},
         {"\xF4\x8F\xBF\xBF", U"\U0010FFFF", true},
-        {"a\x80" "b", U"a\uFFFDb", false},
-        {"a\xFF" "b", U"a\uFFFDb", false},
+        {"a\x80"
+         "b",
+         U"a\uFFFDb", false},
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb", false},
         {"a\xC3", U"a\uFFFD", false},
         {"a\xE4\xB8z", U"a\uFFFDz", false},
         {"\xC0\xAF", U"\uFFFD\uFFFD", false},

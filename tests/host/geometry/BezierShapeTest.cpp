@@ -1,6 +1,6 @@
 // Bezier shapes, their splines, selections and poly-shapes.
-#include "host/geometry/BezierShape.h"
 #include "host/foundation/Exceptions.h"
+#include "host/geometry/BezierShape.h"
 #include "host/objects/Primitives.h"
 
 #include <gtest/gtest.h>

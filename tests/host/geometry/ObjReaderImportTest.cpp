@@ -7,10 +7,10 @@
 
 #include "support/TempPath.h"
 
-#include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
+#include <assimp/Importer.hpp>
 
 #include <filesystem>
 #include <map>

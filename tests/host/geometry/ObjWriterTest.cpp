@@ -198,7 +198,7 @@ TEST(ObjWriterTest, TheLibraryGoesBesideTheFileUnderANameWithoutWhiteSpace) {
         {"out/my cart.OBJ", "out/my_cart.mtl"},
         {"out/cart", "out/cart.mtl"},
         {"a b/c\td.obj", "a b/c_d.mtl"},  // only the file's own name changes
-        {"parts.mtl", "parts.mtl.mtl"},      // never the OBJ file itself
+        {"parts.mtl", "parts.mtl.mtl"},   // never the OBJ file itself
         {".obj", ".obj.mtl"},
         {"folder.obj/cart", "folder.obj/cart.mtl"},
         {"caf\xC3\xA9.obj", "caf\xC3\xA9.mtl"},

@@ -84,12 +84,12 @@ TEST(PolyShapeCapTest, PatchCapHasStraightEdgedPatches) {
 // like their outline, and islands that run against it, are marked reversed.
 TEST(PolyShapeCapTest, OrganizeCurvesFindsNestingAndDirection) {
     PolyShape shape;
-    AddSquare(shape, 0, 0, 10);        // 0: outline
-    AddSquare(shape, 0, 0, 6, true);   // 1: hole, already running the other way
-    AddSquare(shape, 0, 0, 2);         // 2: island in the hole, running like 0
-    AddSquare(shape, 20, 0, 4);        // 3: another outline
-    AddSquare(shape, 20, 0, 1);        // 4: hole of 3 running the same way: reversed
-    AddOpenLine(shape);                // 5: open, at the top
+    AddSquare(shape, 0, 0, 10);       // 0: outline
+    AddSquare(shape, 0, 0, 6, true);  // 1: hole, already running the other way
+    AddSquare(shape, 0, 0, 2);        // 2: island in the hole, running like 0
+    AddSquare(shape, 20, 0, 4);       // 3: another outline
+    AddSquare(shape, 20, 0, 1);       // 4: hole of 3 running the same way: reversed
+    AddOpenLine(shape);               // 5: open, at the top
     ShapeHierarchy& h = shape.OrganizeCurves(0);
     ASSERT_EQ(h.hier.Count(), 6);
     std::vector<int> parentLine(6, -2);

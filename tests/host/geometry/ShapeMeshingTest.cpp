@@ -1,12 +1,12 @@
 // Shapes made into meshes: caps of closed outlines, the renderable tubes,
 // and the spline-shape object's conversion and render mesh built on them.
-#include "host/refs/ClassDesc.h"
-#include "host/refs/Hold.h"
-#include "host/objects/Primitives.h"
 #include "host/geometry/ShapeMeshing.h"
 #include "host/objects/LinearShape.h"
+#include "host/objects/Primitives.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
+#include "host/refs/ClassDesc.h"
+#include "host/refs/Hold.h"
 #include "host/viewport/View.h"
 #include "support/GeometryFixtures.h"
 
@@ -56,7 +56,8 @@ TEST(ShapeMeshingTest, ConcaveOutlinesAreCappedExactly) {
     const Mesh l = Cap(Outline({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}}));
     EXPECT_EQ(l.getNumFaces(), 4);
     EXPECT_NEAR(SurfaceArea(l), 3.0f, 1e-5f);
-    const Mesh u = Cap(Outline({{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {2, 3, 0}, {2, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}}));
+    const Mesh u =
+        Cap(Outline({{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {2, 3, 0}, {2, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}}));
     EXPECT_NEAR(SurfaceArea(u), 7.0f, 1e-5f);
     for (int f = 0; f < u.getNumFaces(); ++f) EXPECT_TRUE(u.getFaceNormal(f).Equals(Point3(0, 0, 1)));
 }

@@ -67,12 +67,9 @@ TEST(HostFormatsTest, NameTableRejectsWhatItsChunkCannotHold) {
         std::size_t at;
         std::int32_t value;
     } cases[] = {
-        {"negative count", 6, -1},
-        {"absurd count", 6, 0x7FFFFFFF},
-        {"count one too many", 6, 2},
-        {"name longer than the chunk", 10, 4},
-        {"huge name", 10, 0x40000000},
-        {"length below -1", 10, -2},
+        {"negative count", 6, -1},     {"absurd count", 6, 0x7FFFFFFF},
+        {"count one too many", 6, 2},  {"name longer than the chunk", 10, 4},
+        {"huge name", 10, 0x40000000}, {"length below -1", 10, -2},
     };
     for (const Case& c : cases) {
         std::vector<unsigned char> bad = good;

@@ -2,6 +2,8 @@
 // linear-shape objects (their kinds, their conversions and their display
 // through a triangle mesh), the material modifier in a pipeline, its
 // parameter block and its making by class.
+#include "host/foundation/Ray.h"
+#include "host/graphics/IObjectDisplay.h"
 #include "host/objects/DerivedObject.h"
 #include "host/objects/LinearShape.h"
 #include "host/objects/MaterialModifier.h"
@@ -10,12 +12,10 @@
 #include "host/objects/Primitives.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
-#include "host/graphics/IObjectDisplay.h"
 #include "host/refs/ClassDesc.h"
 #include "host/refs/Hold.h"
 #include "host/refs/IParamBlock.h"
 #include "host/refs/RemapDir.h"
-#include "host/foundation/Ray.h"
 #include "support/MtlIdFixtures.h"
 
 #include <gtest/gtest.h>
@@ -49,14 +49,14 @@ public:
 // The is-subclass-of query answers an object's own class and the classes it
 // is derived from, and nothing else.
 TEST(SubclassQueryTest, AnswersOwnAndBaseClassesOnly) {
-    Owned<Object> tri(CreateNewTriObject()), custom(new CustomMesh()), poly(new PolyObject()),
-        patch(new PatchObject()), spline(new SplineShape()), linear(new LinearShape()), derived(new DerivedObject());
+    Owned<Object> tri(CreateNewTriObject()), custom(new CustomMesh()), poly(new PolyObject()), patch(new PatchObject()),
+        spline(new SplineShape()), linear(new LinearShape()), derived(new DerivedObject());
     const Class_ID all[] = {triObjectClassID, polyObjectClassID, patchObjectClassID, splineShapeClassID,
                             linearShapeClassID};
     struct Case {
         Object* object;
         int matches;  // index into all, -1 for none
-    } cases[] = {{tri.get(), 0}, {custom.get(), 0}, {poly.get(), 1}, {patch.get(), 2},
+    } cases[] = {{tri.get(), 0},    {custom.get(), 0}, {poly.get(), 1},    {patch.get(), 2},
                  {spline.get(), 3}, {linear.get(), 4}, {derived.get(), -1}};
     for (const Case& c : cases) {
         for (int k = 0; k < 5; ++k)
@@ -218,10 +218,8 @@ TEST(MaterialModifierTest, GivesEveryKindItsID) {
         const char* name;
         std::function<Object*()> make;
     } cases[] = {
-        {"mesh", [] { return MeshWithIDs({1, 2, 3}); }},
-        {"poly", [] { return PolyWithIDs(3, 8); }},
-        {"patch", [] { return PatchWithIDs(2, 6); }},
-        {"spline", [] { return SplineWithIDs(1, 2, 3, 4); }},
+        {"mesh", [] { return MeshWithIDs({1, 2, 3}); }},      {"poly", [] { return PolyWithIDs(3, 8); }},
+        {"patch", [] { return PatchWithIDs(2, 6); }},         {"spline", [] { return SplineWithIDs(1, 2, 3, 4); }},
         {"linear", [] { return SquareWithIDs(1, 2, 3, 4); }},
     };
     for (Case& c : cases) {
@@ -307,8 +305,11 @@ TEST(ParamBlockConversionTest, FloatsBecomeIntsInRange) {
     const struct {
         float f;
         int i;
-    } cases[] = {{1e30f, std::numeric_limits<int>::max()}, {-1e30f, std::numeric_limits<int>::min()},
-                 {std::numeric_limits<float>::quiet_NaN(), 0}, {7.9f, 7}, {-7.9f, -7}};
+    } cases[] = {{1e30f, std::numeric_limits<int>::max()},
+                 {-1e30f, std::numeric_limits<int>::min()},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {7.9f, 7},
+                 {-7.9f, -7}};
     Interval valid = FOREVER;
     for (const auto& c : cases) {
         Owned<IParamBlock> block(new IParamBlock(&floats, 1));

@@ -1,12 +1,12 @@
 // The polygon-mesh, patch and linear-shape objects in the viewport: drawn
 // and hit through their triangles or their lines, with their boxes, and the
 // meshed ones with a render item of their wireframe.
+#include "host/foundation/Matrix44.h"
+#include "host/graphics/DisplayFlags.h"
 #include "host/graphics/IObjectDisplay.h"
 #include "host/graphics/RenderItemHandleArray.h"
 #include "host/graphics/UpdateDisplayContext.h"
 #include "host/graphics/UpdateNodeContext.h"
-#include "host/foundation/Matrix44.h"
-#include "host/graphics/DisplayFlags.h"
 #include "host/objects/LinearShape.h"
 #include "host/objects/PatchObject.h"
 #include "host/objects/PolyObject.h"

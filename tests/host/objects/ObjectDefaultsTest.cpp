@@ -1,9 +1,9 @@
 // What host objects answer by default, and the triangle-mesh object.
-#include "host/refs/ClassDesc.h"
-#include "host/objects/Primitives.h"
 #include "host/foundation/Ray.h"
-#include "host/refs/RemapDir.h"
+#include "host/objects/Primitives.h"
 #include "host/objects/TriObject.h"
+#include "host/refs/ClassDesc.h"
+#include "host/refs/RemapDir.h"
 #include "host/viewport/View.h"
 #include "support/GeometryFixtures.h"
 
@@ -78,7 +78,8 @@ TEST_F(ObjectDefaultsTest, CollapseTypesNameThePreferredClass) {
     };
     TriObject* box = CreateBoxObject(1, 1, 1);
     SplineShape* circle = CreateCircleShape(1);
-    for (const Case& c : {Case{box, triObjectClassID, L"Triangle Mesh"}, Case{circle, splineShapeClassID, L"Spline Shape"}}) {
+    for (const Case& c :
+         {Case{box, triObjectClassID, L"Triangle Mesh"}, Case{circle, splineShapeClassID, L"Spline Shape"}}) {
         Tab<Class_ID> ids;
         Tab<WStr*> names;
         c.object->GetCollapseTypes(ids, names);

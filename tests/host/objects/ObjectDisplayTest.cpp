@@ -1,17 +1,17 @@
 // The host's mesh and shape objects in the viewport: their wireframes, hit
 // tests, boxes and render items.
-#include "host/scene/Control.h"
-#include "host/refs/Hold.h"
-#include "host/scene/INode.h"
-#include "host/graphics/IObjectDisplay.h"
 #include "host/foundation/Matrix44.h"
-#include "host/objects/Primitives.h"
+#include "host/graphics/DisplayFlags.h"
+#include "host/graphics/IObjectDisplay.h"
 #include "host/graphics/RenderItemHandleArray.h"
 #include "host/graphics/UIColors.h"
 #include "host/graphics/UpdateDisplayContext.h"
 #include "host/graphics/UpdateNodeContext.h"
+#include "host/objects/Primitives.h"
+#include "host/refs/Hold.h"
+#include "host/scene/Control.h"
+#include "host/scene/INode.h"
 #include "host/viewport/ViewExp.h"
-#include "host/graphics/DisplayFlags.h"
 #include "support/DisplayFixtures.h"
 
 #include <gtest/gtest.h>
@@ -110,11 +110,11 @@ TEST_F(ObjectDisplayTest, AMeshIsHitByItsEdges) {
     const Matrix3 before = TransMatrix(Point3(1, 2, 3));
     gw->setTransform(before);
 
-    EXPECT_EQ(Hit(box, POINT_RGN, 0, {{119, 95}}), 1);   // near the right side
-    EXPECT_EQ(Hit(box, POINT_RGN, 0, {{140, 100}}), 0);  // well away
-    EXPECT_EQ(Hit(box, RECT_RGN, 0, {{70, 80}, {130, 120}}), 1);   // wholly inside the window
-    EXPECT_EQ(Hit(box, RECT_RGN, 0, {{70, 80}, {100, 120}}), 0);   // half inside
-    EXPECT_EQ(Hit(box, RECT_RGN, 1, {{70, 80}, {100, 120}}), 1);   // half inside, crossing
+    EXPECT_EQ(Hit(box, POINT_RGN, 0, {{119, 95}}), 1);            // near the right side
+    EXPECT_EQ(Hit(box, POINT_RGN, 0, {{140, 100}}), 0);           // well away
+    EXPECT_EQ(Hit(box, RECT_RGN, 0, {{70, 80}, {130, 120}}), 1);  // wholly inside the window
+    EXPECT_EQ(Hit(box, RECT_RGN, 0, {{70, 80}, {100, 120}}), 0);  // half inside
+    EXPECT_EQ(Hit(box, RECT_RGN, 1, {{70, 80}, {100, 120}}), 1);  // half inside, crossing
     EXPECT_EQ(Hit(box, CIRCLE_RGN, 1, {{150, 150}, {150, 160}}), 0);
 
     // The window is put back as it was.

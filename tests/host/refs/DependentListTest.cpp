@@ -7,9 +7,7 @@
 namespace {
 
 // Makers are only named by the list, never called: addresses in an array do.
-ReferenceMaker* Maker(std::vector<char>& arena, std::size_t i) {
-    return reinterpret_cast<ReferenceMaker*>(&arena[i]);
-}
+ReferenceMaker* Maker(std::vector<char>& arena, std::size_t i) { return reinterpret_cast<ReferenceMaker*>(&arena[i]); }
 
 // Past the two held inline the list grows and keeps every entry in order;
 // a copy is a whole copy, alone in its storage; shortening and popping

@@ -65,7 +65,6 @@ TEST_F(HoldGuardsTest, SuspensionEndsWithItsScopeEvenOnAThrow) {
         const HoldSuspension suspended;
         EXPECT_TRUE(theHold.IsSuspended());
         throw std::runtime_error("inside");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_FALSE(theHold.IsSuspended());
 }

@@ -278,7 +278,10 @@ TEST_F(HoldTest, RestoreToKeepsTheFirstRecords) {
         int count;
         Log undone;
         int left;
-    } cases[] = {{1, {"undo c", "undo b"}, 1}, {3, {}, 3}, {7, {}, 3}, {0, {"undo c", "undo b", "undo a"}, 0},
+    } cases[] = {{1, {"undo c", "undo b"}, 1},
+                 {3, {}, 3},
+                 {7, {}, 3},
+                 {0, {"undo c", "undo b", "undo a"}, 0},
                  {-2, {"undo c", "undo b", "undo a"}, 0}};
     // The count outlives the loop: a case's records stay in the history until the next Reset.
     int deleted = 0;
@@ -611,7 +614,6 @@ TEST_F(HoldTest, AllocationFailureChangesNothing) {
     newT->DeleteThis();
 }
 
-
 // ---- Failing records and the bound of undo levels ---------------------------------------
 
 // A record that throws from Restore or Redo while told to, changing nothing.
@@ -640,7 +642,7 @@ TEST_F(HoldTest, FailingRecordRunsTheOthersBack) {
         const char* name;
         std::function<void()> prepare;  // leaves the records a, b (failing), c where op finds them
         std::function<void()> op;
-        Log ran;                        // what op runs before b throws, and runs back
+        Log ran;  // what op runs before b throws, and runs back
         int undoEntries, redoEntries, openRecords;
     };
     bool armed = false;
@@ -651,10 +653,27 @@ TEST_F(HoldTest, FailingRecordRunsTheOthersBack) {
         theHold.Put(new LogRecord(log, "c"));
     };
     const Case cases[] = {
-        {"undo", [&] { put(); theHold.Accept(L"abc"); }, [] { theHold.Undo(); },
-         {"undo c", "redo c"}, 1, 0, 0},
-        {"redo", [&] { put(); theHold.Accept(L"abc"); theHold.Undo(); }, [] { theHold.Redo(); },
-         {"redo a", "undo a"}, 0, 1, 0},
+        {"undo",
+         [&] {
+             put();
+             theHold.Accept(L"abc");
+         },
+         [] { theHold.Undo(); },
+         {"undo c", "redo c"},
+         1,
+         0,
+         0},
+        {"redo",
+         [&] {
+             put();
+             theHold.Accept(L"abc");
+             theHold.Undo();
+         },
+         [] { theHold.Redo(); },
+         {"redo a", "undo a"},
+         0,
+         1,
+         0},
         {"restore", put, [] { theHold.Restore(); }, {"undo c", "redo c"}, 0, 0, 3},
         {"restore to 1", put, [] { theHold.RestoreTo(1); }, {"undo c", "redo c"}, 0, 0, 3},
         // A cancel that cannot take the edit back keeps it as an undo entry and closes the hold.

@@ -115,7 +115,7 @@ TEST(ReferenceRestoreTest, RestoresSlotsInOrder) {
     EXPECT_EQ(maker.GetReference(3), a);
     EXPECT_EQ(maker.LinkCount(a), 2);
     EXPECT_EQ(a->Dependents(), std::vector<ReferenceMaker*>{&maker});
-    EXPECT_EQ(gone, 1);  // made: nothing refers to it any more
+    EXPECT_EQ(gone, 1);                                                        // made: nothing refers to it any more
     EXPECT_EQ(maker.RestoreReferences(targets, 4, false, done), REF_SUCCEED);  // again: nothing changes
     EXPECT_EQ(maker.LinkCount(a), 2);
 

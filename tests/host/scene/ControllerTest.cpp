@@ -1,13 +1,13 @@
 #include "host/foundation/AngAxis.h"
+#include "host/foundation/Quat.h"
+#include "host/refs/IParamBlock.h"
+#include "host/refs/RemapDir.h"
 #include "host/scene/Control.h"
 #include "host/scene/DefaultMatrix3Control.h"
 #include "host/scene/KeyedMatrix3Control.h"
-#include "host/foundation/Quat.h"
-#include "host/refs/RemapDir.h"
 #include "host/scene/SetXFormPacket.h"
-#include "host/refs/IParamBlock.h"
-#include "support/TestTargets.h"
 #include "support/SceneFixtures.h"
+#include "support/TestTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST_F(ControllerTest, SetRequestIsSeenFromTheParent) {
 TEST_F(ControllerTest, MoveRotateScaleActAboutTheirAxes) {
     const Matrix3 parent = TransMatrix(Point3(5, 0, 0));
     const Matrix3 value = TransMatrix(Point3(2, 0, 0));  // world (7, 0, 0)
-    const Matrix3 turnedAxes = RotateZMatrix(kQuarter);   // the axes' x points along world y
+    const Matrix3 turnedAxes = RotateZMatrix(kQuarter);  // the axes' x points along world y
 
     const Matrix3 moved = SetXFormPacket(Point3(1, 0, 0), parent, turnedAxes).Apply(value);
     EXPECT_TRUE(SameTM(moved, TransMatrix(Point3(2, 1, 0))));

@@ -128,7 +128,11 @@ TEST_F(MaterialSceneFileTest, DamagedObjectDataFails) {
         std::vector<unsigned char> bytes;
     } cases[] = {
         {"poly: more vertices than bytes", [] { return PolyWithIDs(3, 8); },
-         Chunk(0x0600, [](ISave& s) { Put<std::int32_t>(s, 1000000); Put<std::int32_t>(s, 0); })},
+         Chunk(0x0600,
+               [](ISave& s) {
+                   Put<std::int32_t>(s, 1000000);
+                   Put<std::int32_t>(s, 0);
+               })},
         {"poly: face with a missing vertex", [] { return PolyWithIDs(3, 8); },
          Chunk(0x0600,
                [](ISave& s) {

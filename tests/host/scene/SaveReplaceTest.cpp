@@ -48,7 +48,8 @@ void WriteAll(const fs::path& path, const std::vector<unsigned char>& bytes) {
 std::vector<std::string> Entries(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, error)) names.push_back(e.path().filename().u8string());
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, error))
+        names.push_back(e.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -103,7 +104,9 @@ protected:
         WriteAll(FromUtf8(path), oldBytes_);
         return path;
     }
-    void ExpectOnly(const std::vector<std::string>& names) { EXPECT_EQ(Entries(dir_), names) << "in " << dir_.u8string(); }
+    void ExpectOnly(const std::vector<std::string>& names) {
+        EXPECT_EQ(Entries(dir_), names) << "in " << dir_.u8string();
+    }
 
     fs::path dir_;
     Scene scene_;
@@ -190,7 +193,9 @@ TEST_F(SaveReplaceTest, ATargetThatIsNoRegularFileIsRefused) {
 // Saving into, and loading from, a folder that is not there: the path and
 // the system's reason, for a plain name and one that is not ASCII.
 TEST_F(SaveReplaceTest, AMissingFolderFailsWithThePathAndTheReason) {
-    for (const std::string folder : {"missing", "n\xC3\xA9" "e \xE4\xB8\xAD"}) {
+    for (const std::string folder : {"missing",
+                                     "n\xC3\xA9"
+                                     "e \xE4\xB8\xAD"}) {
         const std::string path = PathOf(folder + "/new.scene");
         WStr message;
         EXPECT_EQ(SceneFile::SaveFile(scene_, path.c_str(), &message), IO_ERROR);
@@ -200,8 +205,7 @@ TEST_F(SaveReplaceTest, AMissingFolderFailsWithThePathAndTheReason) {
         Scene opened;
         EXPECT_EQ(SceneFile::LoadFile(path.c_str(), opened, &message), IO_ERROR);
         EXPECT_TRUE(Contains(message, path)) << message.ToUtf8();
-        EXPECT_NE(message.str().find(L"cannot be opened: " + NoFolderReason()), std::wstring::npos)
-            << message.ToUtf8();
+        EXPECT_NE(message.str().find(L"cannot be opened: " + NoFolderReason()), std::wstring::npos) << message.ToUtf8();
     }
     ExpectOnly({});
 }

@@ -2,23 +2,23 @@
 // file with their sharing, holes and hierarchy; every kind of damaged or
 // hostile file fails with a message, frees what it made and leaves the open
 // scene as it was.
-#include "host/scene/Control.h"
+#include "host/foundation/FileSystem.h"
+#include "host/foundation/HeapOperators.h"
+#include "host/foundation/ILoad.h"
+#include "host/foundation/ISave.h"
+#include "host/geometry/Mesh.h"
 #include "host/objects/DerivedObject.h"
 #include "host/objects/ExtrudeModifier.h"
-#include "host/geometry/Mesh.h"
 #include "host/objects/ObjectState.h"
 #include "host/objects/Primitives.h"
 #include "host/objects/SplineShape.h"
 #include "host/objects/TriObject.h"
-#include "host/scene/DefaultMatrix3Control.h"
-#include "host/foundation/FileSystem.h"
-#include "host/foundation/HeapOperators.h"
 #include "host/refs/Hold.h"
-#include "host/foundation/ILoad.h"
+#include "host/refs/Notify.h"
+#include "host/scene/Control.h"
+#include "host/scene/DefaultMatrix3Control.h"
 #include "host/scene/INode.h"
 #include "host/scene/KeyedMatrix3Control.h"
-#include "host/foundation/ISave.h"
-#include "host/refs/Notify.h"
 #include "host/scene/Scene.h"
 #include "host/scene/SceneFile.h"
 #include "support/SceneSamples.h"
@@ -168,7 +168,8 @@ TEST_F(SceneFileTest, NodesObjectsAndControllersRoundTripThroughAFile) {
     EXPECT_EQ(lc->GetWireColor(), 0x00112233u);
     EXPECT_EQ(lc->GetObjOffsetTM(), TransMatrix(Point3(0, 0, 3)));
     EXPECT_EQ(ValueOf(lb), TransMatrix(Point3(1, 2, 3)));
-    EXPECT_NE(dynamic_cast<DefaultMatrix3Control*>(la->GetTMController()), nullptr);  // the scene's default kept its class
+    EXPECT_NE(dynamic_cast<DefaultMatrix3Control*>(la->GetTMController()),
+              nullptr);  // the scene's default kept its class
     EXPECT_EQ(static_cast<SampleObject*>(lc->GetObjectRef())->Size(), 9);
     // The node without an object keeps its hole.
     INode* empty = loaded.GetNode(3);
@@ -198,7 +199,8 @@ TEST_F(SceneFileTest, AFailingPostOpenHandlerDoesNotFailALoadThatReplacedTheScen
     Scene source;
     source.CreateNode(new SampleObject(1), L"New");
     const std::vector<unsigned char> bytes = samples::SaveSceneBytes(source);
-    const std::vector<unsigned char> damaged(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    const std::vector<unsigned char> damaged(bytes.begin(),
+                                             bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
     RegisterNotification(Throws::Proc, nullptr, NOTIFY_FILE_POST_OPEN);
     Scene scene;
     scene.CreateNode(new SampleObject(2), L"Old");
@@ -226,7 +228,8 @@ TEST_F(SceneFileTest, DamagedAndHostileFilesFailAndLeaveTheSceneUntouched) {
     std::vector<Case> cases;
     {
         FileBuilder f;
-        cases.push_back({"valid reference", f.Node({1, 2}).Object(CTRL_MATRIX3_CLASS_ID, fixed, {}).Sample().Done(), nullptr});
+        cases.push_back(
+            {"valid reference", f.Node({1, 2}).Object(CTRL_MATRIX3_CLASS_ID, fixed, {}).Sample().Done(), nullptr});
     }
     {
         ISave s;
@@ -295,9 +298,9 @@ TEST_F(SceneFileTest, DamagedAndHostileFilesFailAndLeaveTheSceneUntouched) {
         bytes.erase(bytes.end() - 4, bytes.end());
         const auto* p = reinterpret_cast<const unsigned char*>(refs);
         bytes.insert(bytes.end(), p, p + sizeof refs);
-        bytes[2] = static_cast<unsigned char>(bytes[2] + 4);   // the scene chunk
+        bytes[2] = static_cast<unsigned char>(bytes[2] + 4);    // the scene chunk
         bytes[18] = static_cast<unsigned char>(bytes[18] + 4);  // the object chunk
-        bytes[bytes.size() - 8 - 4] = 8;                       // the list's own length
+        bytes[bytes.size() - 8 - 4] = 8;                        // the list's own length
         cases.push_back({"slot count past its chunk", bytes, L"reference slots"});
     }
     {
@@ -394,14 +397,20 @@ TEST_F(SceneFileTest, ControllerChunksOfEveryLayoutLoad) {
     const Class_ID fixed = fixedMatrix3ControlClassID, keyed = keyedMatrix3ControlClassID;
     const Case cases[] = {
         {"as written", {classChunk(fixed), dataChunk(0x0200), refsChunk(0, 0)}, fixed, true, nullptr},
-        {"a default controller", {classChunk(defaultMatrix3ControlClassID), dataChunk(0x0200), refsChunk(0, 0)},
-         defaultMatrix3ControlClassID, true, nullptr},
+        {"a default controller",
+         {classChunk(defaultMatrix3ControlClassID), dataChunk(0x0200), refsChunk(0, 0)},
+         defaultMatrix3ControlClassID,
+         true,
+         nullptr},
         {"the value under another id", {classChunk(fixed), dataChunk(0x0201), refsChunk(0, 0)}, fixed, false, nullptr},
         {"the references first", {refsChunk(0, 0), classChunk(fixed), dataChunk(0x0200)}, fixed, true, nullptr},
         {"a longer class chunk", {classChunk(fixed, 16), dataChunk(0x0200), refsChunk(0, 0)}, fixed, true, nullptr},
         {"an empty slot listed", {classChunk(fixed), dataChunk(0x0200), refsChunk(1, 1)}, fixed, true, nullptr},
         {"a keyed controller's class", {classChunk(keyed), dataChunk(0x0200), refsChunk(0, 0)}, keyed, false, nullptr},
-        {"a slot claimed, none listed", {classChunk(fixed), dataChunk(0x0200), refsChunk(1, 0)}, Class_ID(), false,
+        {"a slot claimed, none listed",
+         {classChunk(fixed), dataChunk(0x0200), refsChunk(1, 0)},
+         Class_ID(),
+         false,
          L"reference slots"},
         {"no class", {dataChunk(0x0200), refsChunk(0, 0), dataChunk(0x0200)}, Class_ID(), false, L"before its class"},
     };
@@ -448,15 +457,16 @@ TEST_F(SceneFileTest, LoadFailuresNameTheFileAndSayFirstWhatIsWrong) {
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
-        std::wstring lead;     // what the message begins with, after the file
+        std::wstring lead;      // what the message begins with, after the file
         const wchar_t* detail;  // a part of the account that follows
     };
     std::vector<Case> cases;
-    cases.push_back({"not a scene file", std::vector<unsigned char>(text.begin(), text.end()),
-                     L"is not a scene file (", L"chunk 0x6568 claims"});
+    cases.push_back({"not a scene file", std::vector<unsigned char>(text.begin(), text.end()), L"is not a scene file (",
+                     L"chunk 0x6568 claims"});
     cases.push_back({"newer version", FileBuilder(7).Node({-1, -1}).Done(),
                      L"is a scene file of a newer version (7) than this host reads", L"this host reads version 1"});
-    cases.push_back({"truncated", std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(half)),
+    cases.push_back({"truncated",
+                     std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(half)),
                      L"is damaged at byte " + std::to_wstring(half) + L" (", L"before its scene does"});
     {
         FileBuilder f;
@@ -599,7 +609,8 @@ std::vector<Modifier*> Extrudes(Scene& scene) {
             pending.pop_back();
             if (auto* derived = dynamic_cast<DerivedObject*>(object)) {
                 for (int m = 0; m < derived->NumModifiers(); ++m)
-                    if (dynamic_cast<ExtrudeModifier*>(derived->GetModifier(m))) found.push_back(derived->GetModifier(m));
+                    if (dynamic_cast<ExtrudeModifier*>(derived->GetModifier(m)))
+                        found.push_back(derived->GetModifier(m));
                 pending.push_back(derived->GetObjRef());
             }
             for (int r = 0; object && r < object->NumRefs(); ++r)
@@ -659,7 +670,7 @@ TEST_F(SceneFileTest, NestingPastTheBoundFailsTheLoad) {
     struct Case {
         const char* what;
         int depth;
-        bool nodes;  // a hierarchy of nodes rather than a chain of references
+        bool nodes;              // a hierarchy of nodes rather than a chain of references
         const wchar_t* failure;  // in the message; null: loads
     };
     for (const Case& c : {Case{"a chain of 200 references", 200, false, L"nested more than 64 levels"},

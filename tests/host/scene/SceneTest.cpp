@@ -207,7 +207,8 @@ std::wstring Order(Scene& scene) {
 // by index between the steps, and Contains follows.
 TEST_F(SceneNodesTest, DeletionsUndoneInAnyOrderKeepTheOrder) {
     std::vector<INode*> nodes;
-    for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H"}) nodes.push_back(MakeNode(nullptr, name));
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"E", L"F", L"G", L"H"})
+        nodes.push_back(MakeNode(nullptr, name));
     struct Step {
         int node;
         const wchar_t* after;

@@ -1,7 +1,7 @@
+#include "host/objects/ModContext.h"
+#include "host/scene/INode.h"
 #include "host/viewport/HitData.h"
 #include "host/viewport/HitLog.h"
-#include "host/scene/INode.h"
-#include "host/objects/ModContext.h"
 #include "host/viewport/ViewExp.h"
 
 #include <gtest/gtest.h>

@@ -34,7 +34,8 @@ const DialogItemTemplate kItems[] = {
     {kCustom, WindowKind::CustomButton, L"Custom", 0, 50, 84, 40, 10},
 };
 const DialogTemplate kTemplates[] = {
-    {kTestDialog, L"Test", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100, L"MS Sans Serif", 8, kItems, std::size(kItems)},
+    {kTestDialog, L"Test", WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100, L"MS Sans Serif", 8, kItems,
+     std::size(kItems)},
     {kPage, L"", WS_CHILD, 100, 100, L"MS Sans Serif", 8, kItems, std::size(kItems)},
 };
 
@@ -104,10 +105,10 @@ TEST_F(WindowModelTest, ModalDialogRunsTheScriptUntilEndDialog) {
     // The edit box, the first tab stop, has the focus from the start and
     // loses it as the dialog goes; typing updates, then changes it. Escape
     // and the unanswered close box both gave IDCANCEL; Enter gave IDOK.
-    const std::vector<WPARAM> commands = {
-        MAKEWPARAM(kEdit, EN_SETFOCUS), MAKEWPARAM(kEdit, EN_UPDATE), MAKEWPARAM(kEdit, EN_CHANGE),
-        MAKEWPARAM(IDCANCEL, BN_CLICKED), MAKEWPARAM(IDCANCEL, BN_CLICKED), MAKEWPARAM(IDOK, BN_CLICKED),
-        MAKEWPARAM(kEdit, EN_KILLFOCUS)};
+    const std::vector<WPARAM> commands = {MAKEWPARAM(kEdit, EN_SETFOCUS),   MAKEWPARAM(kEdit, EN_UPDATE),
+                                          MAKEWPARAM(kEdit, EN_CHANGE),     MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                                          MAKEWPARAM(IDCANCEL, BN_CLICKED), MAKEWPARAM(IDOK, BN_CLICKED),
+                                          MAKEWPARAM(kEdit, EN_KILLFOCUS)};
     EXPECT_EQ(record.commands, commands);
     const auto init = std::find(record.messages.begin(), record.messages.end(), WM_INITDIALOG);
     EXPECT_LT(init, std::find(record.messages.begin(), record.messages.end(), WM_COMMAND));
@@ -184,7 +185,7 @@ TEST_F(WindowModelTest, ListBoxMessages) {
         WPARAM w;
         LPARAM l;
     } bad[] = {{LB_GETITEMDATA, 2, 0}, {LB_SETITEMDATA, 5, 1}, {LB_GETSEL, 2, 0},
-               {LB_SETSEL, 1, 2},      {LB_GETTEXTLEN, 9, 0}, {LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), 0}};
+               {LB_SETSEL, 1, 2},      {LB_GETTEXTLEN, 9, 0},  {LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), 0}};
     for (const auto& c : bad) EXPECT_EQ(SendMessage(list, c.msg, c.w, c.l), LB_ERR) << c.msg;
     SendMessage(list, LB_SETHORIZONTALEXTENT, 120, 0);
     EXPECT_EQ(SendMessage(list, LB_GETHORIZONTALEXTENT, 0, 0), 120);
@@ -224,7 +225,7 @@ TEST_F(WindowModelTest, ListBoxExtendedSelectionByClicks) {
         C how;
         const wchar_t* after;
     } steps[] = {
-        {L"b", C::Plain, L".x..."}, {L"d", C::Ctrl, L".x.x."}, {L"b", C::Ctrl, L"...x."},
+        {L"b", C::Plain, L".x..."}, {L"d", C::Ctrl, L".x.x."},  {L"b", C::Ctrl, L"...x."},
         {L"a", C::Shift, L"xx..."}, {L"e", C::Plain, L"....x"}, {L"c", C::Shift, L"..xxx"},
     };
     for (const auto& s : steps) {
