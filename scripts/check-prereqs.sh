@@ -7,7 +7,7 @@
 #
 # --example     cmake >= 3.25, a C++17 compiler, make (also implied by the others)
 # --tests       + GoogleTest / GoogleMock, assimp (reads the OBJ export back),
-#               Doxygen (the API reference)
+#               Doxygen (the API reference), clang-format 14 (the style check)
 # --benchmarks  + Google Benchmark
 # --fuzz        + clang 14 with libFuzzer and the sanitizer runtimes
 # --windows     + mingw-w64 (posix threads), GoogleTest's sources, 64-bit Wine
@@ -77,6 +77,7 @@ if [[ $need_tests -eq 1 ]]; then
     compgen -G '/usr/local/lib/cmake/assimp*/assimpConfig.cmake' >/dev/null ||
     report "assimp (assimpConfig.cmake)" libassimp-dev
   command -v doxygen >/dev/null 2>&1 || report "Doxygen" doxygen
+  command -v clang-format-14 >/dev/null 2>&1 || report "clang-format 14 (the style check)" clang-format-14
 fi
 if [[ $need_bench -eq 1 ]]; then
   find_config benchmark benchmarkConfig.cmake ||

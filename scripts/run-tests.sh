@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite three times: the dev preset
+# Checks the format of every source (scripts/check-format.sh), then builds and
+# runs the whole test suite three times: the dev preset
 # (RelWithDebInfo, also compiles the benchmarks and examples), the asan preset
 # (Debug with AddressSanitizer and UBSan) and the windows preset (cross-built
 # with mingw-w64 for 64-bit Windows, every test program and example run under
@@ -31,6 +32,11 @@ stop_wine() {
   fi
 }
 trap stop_wine EXIT
+
+start=$SECONDS
+echo "==== [format] clang-format ===="
+scripts/check-format.sh || fail "format"
+summary+=("format: every source as clang-format 14 makes it ($(took "$start"))")
 
 for preset in dev asan windows; do
   start=$SECONDS
