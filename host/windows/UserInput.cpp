@@ -21,6 +21,21 @@ bool UserInput::ClickListName(HWND list, const wchar_t* name, ListBox::Click how
     return index != LB_ERR && ClickListItem(list, static_cast<int>(index), how);
 }
 
+bool UserInput::PressDefault(HWND dialog, int id) {
+    // Enter presses the default button only when a person could press it.
+    HWND button = GetDlgItem(dialog, id);
+    if (button && !Reachable(button)) return false;
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(button));
+    return true;
+}
+
+bool UserInput::PressEscape(HWND dialog) {
+    if (!IsWindow(dialog)) return false;
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return true;
+}
+
 #if TAVLOHOST_WINDOW_MODEL
 bool UserInput::Click(HWND control) {
     if (!Reachable(control)) return false;
@@ -74,18 +89,7 @@ bool UserInput::PressEnter(HWND dialog) {
     for (HWND child : window->Children())
         if (auto* button = dynamic_cast<Button*>(WindowRegistry::Find(child)); button && button->IsDefault())
             id = button->Id();
-    // Enter presses the default button only when a person could press it.
-    HWND button = GetDlgItem(dialog, id);
-    if (button && !Reachable(button)) return false;
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
-                reinterpret_cast<LPARAM>(button));
-    return true;
-}
-
-bool UserInput::PressEscape(HWND dialog) {
-    if (!IsWindow(dialog)) return false;
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    return true;
+    return PressDefault(dialog, id);
 }
 
 bool UserInput::PressCloseBox(HWND dialog) {
@@ -150,18 +154,7 @@ bool UserInput::PressEnter(HWND dialog) {
     if (!IsWindow(dialog)) return false;
     const LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
     const int id = HIWORD(def) == DC_HASDEFID ? static_cast<int>(LOWORD(def)) : IDOK;
-    // Enter presses the default button only when a person could press it.
-    HWND button = GetDlgItem(dialog, id);
-    if (button && !Reachable(button)) return false;
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
-                reinterpret_cast<LPARAM>(button));
-    return true;
-}
-
-bool UserInput::PressEscape(HWND dialog) {
-    if (!IsWindow(dialog)) return false;
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    return true;
+    return PressDefault(dialog, id);
 }
 
 bool UserInput::PressCloseBox(HWND dialog) {

@@ -27,4 +27,6 @@ public:
 private:
     static bool Reachable(HWND hwnd);
     static void Notify(HWND control, UINT code);
+    // Presses button id of dialog as Enter does; false when it is out of reach.
+    static bool PressDefault(HWND dialog, int id);
 };
